@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/DrawList.h"
+#include "platform/InputEvent.h"
+#include "platform/TextMetrics.h"
+
+namespace sumfall::platform {
+
+struct IVec2 {
+    int x = 0;
+    int y = 0;
+};
+
+// What the engine needs of a window system. Chosen once by the app.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual void PollEvents(std::vector<InputEvent>& out) = 0;
+    // Drawable size in pixels.
+    [[nodiscard]] virtual IVec2 WindowSize() const = 0;
+    virtual void Render(const DrawList& list) = 0;
+    [[nodiscard]] virtual TextMetrics& Metrics() = 0;
+    virtual void PlaySound(const std::string& clip, float volume) = 0;
+    // Writes the last rendered frame as PNG.
+    [[nodiscard]] virtual bool SaveScreenshot(const std::string& path) = 0;
+};
+
+}  // namespace sumfall::platform

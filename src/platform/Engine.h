@@ -1,0 +1,226 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/DrawList.h"
+#include "platform/Key.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Overlay.h"
+#include "platform/Template.h"
+
+namespace sumfall::platform {
+
+class Camera;
+class Canvas;
+class TriggerBody;
+
+// The engine: one screen of objects at a time, stepped frame by frame. See Frame() for the order of phases.
+class Engine {
+public:
+    static constexpr float FIXED_STEP = 0.02f;
+    static constexpr int MAX_FIXED_STEPS_PER_FRAME = 5;
+
+    explicit Engine(Backend& backend);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // ----- screens -----
+    using ScreenBuilder = std::function<void(Engine&)>;
+    void RegisterScreen(const std::string& name, ScreenBuilder builder);
+    [[nodiscard]] bool HasScreen(const std::string& name) const { return screens_.count(name) != 0; }
+    // Asks for a screen change at the end of this frame. An unknown name is logged and ignored.
+    void LoadScreen(const std::string& name);
+    // Builds a screen now, replacing the current one (the app's first screen; tests).
+    void LoadScreenNow(const std::string& name);
+    [[nodiscard]] const std::string& CurrentScreenName() const { return currentScreen_; }
+    [[nodiscard]] int ScreenLoadCount() const { return screenLoads_; }
+
+    // ----- the loop -----
+    // Runs one frame of the given real duration.
+    void Frame(float deltaSeconds);
+    [[nodiscard]] float DeltaTime() const { return inFixedStep_ ? FIXED_STEP : deltaTime_; }
+    [[nodiscard]] double Time() const { return time_; }
+    [[nodiscard]] double FixedTime() const { return fixedTime_; }
+    [[nodiscard]] std::uint64_t FrameCount() const { return frameCount_; }
+    [[nodiscard]] std::uint64_t FixedStepCount() const { return fixedSteps_; }
+    [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
+    void RequestQuit() { quitRequested_ = true; }
+
+    // ----- objects -----
+    Object* CreateObject(const std::string& name, Object* parent = nullptr);
+    Object* Instantiate(const Template& t, Vec3 position, float rotation = 0.0f, Object* parent = nullptr);
+    // Removal takes effect once the current phase's handlers have run; with a delay, that many seconds later.
+    void Destroy(Object* obj, float delaySeconds = 0.0f);
+    // Active objects only.
+    [[nodiscard]] Object* Find(const std::string& nameOrPath) const;
+    [[nodiscard]] Object* FindWithTag(const std::string& tag) const;
+    [[nodiscard]] std::vector<Object*> FindObjectsWithTag(const std::string& tag) const;
+    [[nodiscard]] std::size_t ObjectCount() const { return objects_.size(); }
+    [[nodiscard]] std::vector<Object*> RootObjects() const;
+    template <class T>
+    [[nodiscard]] std::vector<T*> FindComponents() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && c->IsActiveAndEnabled()) out.push_back(t);
+        return out;
+    }
+    // The primitive sphere: an object with a SphereRenderer.
+    Object* CreatePrimitiveSphere();
+
+    // ----- view -----
+    [[nodiscard]] Camera* MainCamera() const;
+    [[nodiscard]] Canvas* MainCanvas() const;
+    // The game's viewport inside the window, in window pixels (top-left origin).
+    [[nodiscard]] Rect Viewport() const { return viewport_; }
+    [[nodiscard]] float ScreenWidth() const { return viewport_.w; }
+    [[nodiscard]] float ScreenHeight() const { return viewport_.h; }
+    [[nodiscard]] Vec2 CanvasSize() const;
+    [[nodiscard]] float CanvasScale() const;
+    void UpdateWindowSize(int width, int height);
+
+    // ----- input -----
+    void PushInput(const InputEvent& e) { pendingInput_.push_back(e); }
+    [[nodiscard]] bool GetKeyDown(Key k) const { return keysDown_[static_cast<int>(k)]; }
+    [[nodiscard]] bool GetKey(Key k) const { return keysHeld_[static_cast<int>(k)]; }
+    [[nodiscard]] bool HasFocus() const { return hasFocus_; }
+    // Window pixels (top-left) to the game's screen pixels (bottom-left of the viewport), and back.
+    [[nodiscard]] Vec2 WindowToScreen(float x, float y) const;
+    [[nodiscard]] Vec2 ScreenToWindow(Vec2 screen) const;
+    // Number of pointers currently held on some element.
+    [[nodiscard]] std::size_t CapturedPointers() const { return captures_.size(); }
+
+    // ----- audio -----
+    void SetVolume(float v) { volume_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
+    [[nodiscard]] float Volume() const { return volume_; }
+    void PlaySound(const std::string& clip, float volume = 1.0f);
+
+    // ----- drawing -----
+    [[nodiscard]] const DrawList& LastDrawList() const { return drawList_; }
+    [[nodiscard]] Backend& backend() const { return backend_; }
+    // When false, frames are drawn only while something may have changed (idle screens cost nothing).
+    bool alwaysDraw = true;
+    [[nodiscard]] std::uint64_t FramesDrawn() const { return framesDrawn_; }
+    void SetOverlay(Overlay* o) { overlay_ = o; }
+
+    // ----- guard -----
+    // Runs fn; an exception is logged with the component and callback and counted, never passed on.
+    void Guard(const Component* c, const char* callback, const std::function<void()>& fn);
+    [[nodiscard]] int GuardedExceptions() const { return guardedExceptions_; }
+
+    // ----- named calls (used through Component) -----
+    void ScheduleCall(Component* c, const std::string& name, float delay, float interval, bool repeating);
+    void CancelCalls(Component* c, const std::string* name);
+    [[nodiscard]] bool HasCall(const Component* c, const std::string& name) const;
+    void ScheduleEndOfFrame(Component* c, std::function<void()> fn);
+
+private:
+    friend class Object;
+    friend class Component;
+
+    struct PendingCall {
+        Component* component;
+        ObjectRef owner;
+        std::string name;
+        double due;
+        float interval;
+        bool repeating;
+        std::uint64_t seq;
+    };
+    struct EndOfFrameCall {
+        Component* component;
+        ObjectRef owner;
+        std::function<void()> fn;
+    };
+    struct DelayedDestroy {
+        ObjectRef obj;
+        double due;
+    };
+    struct Capture {
+        ObjectRef target;
+        bool world = false;
+        Vec2 pressPosition;
+        Vec2 lastPosition;
+    };
+    using Pair = std::pair<std::uint64_t, std::uint64_t>;  // trigger body ids, smaller first
+
+    void RegisterComponent(Component* c);
+    void RunAwake(Component* c);
+    void RunPendingStarts();
+    void FixedStep();
+    void UpdatePhase();
+    void RunDueCalls();
+    void ProcessInput();
+    void RoutePointer(const InputEvent& e);
+    void BuildDrawList();
+    void RunEndOfFrame();
+    void FlushDestroyed();
+    void RemoveObject(Object* o);
+    void ClearScreen();
+    void BuildScreen(const std::string& name);
+    void Contacts();
+    Object* HitTestUI(Vec2 screen) const;
+    Object* HitTestWorld(Vec2 screen) const;
+    void SendPointer(Object* target, int kind, const PointerEvent& e);
+
+    Backend& backend_;
+    std::map<std::string, ScreenBuilder> screens_;
+    std::string currentScreen_;
+    std::string requestedScreen_;
+    int screenLoads_ = 0;
+
+    std::vector<std::shared_ptr<Object>> objects_;
+    std::unordered_map<const Object*, std::size_t> objectIndex_;
+    std::vector<Component*> components_;  // creation order
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> pendingAwake_;
+    int buildDepth_ = 0;
+    std::uint64_t nextObjectId_ = 1;
+    std::uint64_t nextComponentOrder_ = 1;
+    std::vector<Object*> destroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroy_;
+
+    std::vector<PendingCall> calls_;
+    std::uint64_t nextCallSeq_ = 1;
+    std::vector<EndOfFrameCall> endOfFrame_;
+
+    std::vector<Pair> contacts_;
+    std::unordered_map<std::uint64_t, TriggerBody*> bodiesById_;
+
+    float deltaTime_ = 0.0f;
+    double time_ = 0.0;
+    double fixedTime_ = 0.0;
+    double accumulator_ = 0.0;
+    bool inFixedStep_ = false;
+    std::uint64_t frameCount_ = 0;
+    std::uint64_t fixedSteps_ = 0;
+    std::uint64_t framesDrawn_ = 0;
+    bool quitRequested_ = false;
+
+    Rect viewport_{0, 0, 540, 960};
+    int windowW_ = 540;
+    int windowH_ = 960;
+
+    std::vector<InputEvent> pendingInput_;
+    std::array<bool, static_cast<int>(Key::COUNT)> keysDown_{};
+    std::array<bool, static_cast<int>(Key::COUNT)> keysHeld_{};
+    bool hasFocus_ = true;
+    std::map<int, Capture> captures_;
+
+    float volume_ = 1.0f;
+    DrawList drawList_;
+    Overlay* overlay_ = nullptr;
+    int guardedExceptions_ = 0;
+};
+
+}  // namespace sumfall::platform

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/ObjectRef.h"
+
+namespace sumfall::platform {
+
+class Component;
+class Engine;
+
+// An object of the current screen: name, tag, layer, active flag, a transform and components.
+// Created only through the engine, which owns it; hold an ObjectRef to keep a reference across frames.
+class Object : public std::enable_shared_from_this<Object> {
+public:
+    Object(Engine& engine, std::string name, std::uint64_t id);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    [[nodiscard]] Engine& engine() const { return engine_; }
+    [[nodiscard]] std::uint64_t id() const { return id_; }
+
+    [[nodiscard]] const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    [[nodiscard]] const std::string& tag() const { return tag_; }
+    void SetTag(std::string t) { tag_ = std::move(t); }
+    [[nodiscard]] bool CompareTag(const std::string& t) const { return tag_ == t; }
+    [[nodiscard]] int layer() const { return layer_; }
+    void SetLayer(int l) { layer_ = l; }
+
+    [[nodiscard]] bool activeSelf() const { return active_; }
+    [[nodiscard]] bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    // True once Destroy has been asked for (the object is still usable until the engine removes it).
+    [[nodiscard]] bool IsDestroying() const { return destroying_; }
+
+    // Transform. Local values are relative to the parent; world values follow the parent chain.
+    [[nodiscard]] Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    [[nodiscard]] Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    [[nodiscard]] float localRotation() const { return localRotation_; }  // degrees about z, counterclockwise
+    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    [[nodiscard]] Vec3 position() const;
+    void SetPosition(Vec3 world);
+    [[nodiscard]] Vec3 lossyScale() const;
+    [[nodiscard]] float rotation() const;
+    void SetRotation(float worldDegrees);
+    // Turns the object about the z axis through a world point, position and rotation together.
+    void RotateAround(Vec3 point, float degrees);
+    [[nodiscard]] Vec3 TransformPoint(Vec3 local) const;
+    [[nodiscard]] Vec3 InverseTransformPoint(Vec3 world) const;
+
+    // Hierarchy.
+    [[nodiscard]] Object* parent() const { return parent_; }
+    [[nodiscard]] const std::vector<Object*>& children() const { return children_; }
+    void SetParent(Object* parent, bool keepWorldPosition = true);
+    [[nodiscard]] int GetSiblingIndex() const;
+    void SetAsFirstSibling();
+    void SetAsLastSibling();
+    void SetSiblingIndex(int index);
+    // Child by name, or by a path of names below this object ("SoundButton/Text").
+    [[nodiscard]] Object* Find(const std::string& path) const;
+
+    // Components.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    [[nodiscard]] T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    [[nodiscard]] std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Own object first, then depth first through the children; inactive children are skipped unless asked.
+    template <class T>
+    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (Object* child : children_) {
+            if (!includeInactive && !child->activeSelf()) continue;
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    // Own object first, then each parent outward; inactive objects are skipped.
+    template <class T>
+    [[nodiscard]] std::vector<T*> GetComponentsInParent() const {
+        std::vector<T*> out;
+        for (const Object* o = this; o; o = o->parent_) {
+            if (!o->ActiveInHierarchy()) continue;
+            for (T* t : o->GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+    template <class T>
+    [[nodiscard]] T* GetComponentInParent() const {
+        auto all = GetComponentsInParent<T>();
+        return all.empty() ? nullptr : all.front();
+    }
+    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Engine;
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        for (T* t : GetComponents<T>()) out.push_back(t);
+        for (Object* child : children_) {
+            if (!includeInactive && !child->activeSelf()) continue;
+            child->CollectInChildren<T>(out, includeInactive);
+        }
+    }
+    void Attach(std::unique_ptr<Component> c);
+    void DetachFromParent();
+
+    Engine& engine_;
+    std::uint64_t id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool active_ = true;
+    bool destroying_ = false;
+    Vec3 localPosition_;
+    Vec3 localScale_{1.0f, 1.0f, 1.0f};
+    float localRotation_ = 0.0f;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+ComponentRef<T>::ComponentRef(T* c) : obj_(c ? &c->gameObject() : nullptr), ptr_(c) {}
+
+}  // namespace sumfall::platform

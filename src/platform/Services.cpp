@@ -1,0 +1,75 @@
+#include "platform/Services.h"
+
+#include <cstdio>
+
+#include "platform/MemoryStorage.h"
+#include "platform/SeededRandom.h"
+
+namespace sumfall::platform {
+
+namespace {
+
+class StderrLog : public Log {
+public:
+    void Write(LogLevel level, const std::string& message) override {
+        if (level == LogLevel::Info) return;
+        std::fprintf(stderr, "%s: %s\n", level == LogLevel::Warning ? "warning" : "error", message.c_str());
+    }
+};
+
+class NullApp : public App {
+public:
+    [[nodiscard]] std::string Version() const override { return "0.0.0"; }
+    void OpenURL(const std::string&) override {}
+    void Quit() override {}
+};
+
+class NullAnalytics : public Analytics {
+public:
+    void CustomEvent(const std::string&, const std::map<std::string, int>&) override {}
+};
+
+class NullAds : public Ads {
+public:
+    void AddListener(AdsListener*) override {}
+    void RemoveListener(AdsListener*) override {}
+    void Initialize(const std::string&, bool) override {}
+    [[nodiscard]] bool IsReady(const std::string&) const override { return false; }
+    void Show(const std::string&) override {}
+};
+
+class NullShare : public Share {
+public:
+    void Share(const std::string&, const std::string&, ResultCallback onResult) override {
+        if (onResult) onResult(ShareOutcome::NotShared, "");
+    }
+};
+
+}  // namespace
+
+Services& Services::Get() {
+    static Services instance;
+    return instance;
+}
+
+Services::Services() { ResetToDefaults(); }
+
+void Services::ResetToDefaults() {
+    random_ = std::make_shared<SeededRandom>(1);
+    log_ = std::make_shared<StderrLog>();
+    storage_ = std::make_shared<MemoryStorage>();
+    app_ = std::make_shared<NullApp>();
+    analytics_ = std::make_shared<NullAnalytics>();
+    ads_ = std::make_shared<NullAds>();
+    share_ = std::make_shared<NullShare>();
+}
+
+Random& Services::random() { return *random_; }
+Log& Services::log() { return *log_; }
+Storage& Services::storage() { return *storage_; }
+App& Services::app() { return *app_; }
+Analytics& Services::analytics() { return *analytics_; }
+Ads& Services::ads() { return *ads_; }
+Share& Services::share() { return *share_; }
+
+}  // namespace sumfall::platform

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace sumfall::platform {
+
+// Uniform integers in [a, b); a when the bounds are equal. Seedable so a run can be replayed.
+class Random {
+public:
+    virtual ~Random() = default;
+    [[nodiscard]] virtual int Range(int a, int b) = 0;
+    [[nodiscard]] virtual float Range(float a, float b) = 0;
+    virtual void Seed(std::uint64_t seed) = 0;
+};
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+public:
+    virtual ~Log() = default;
+    virtual void Write(LogLevel level, const std::string& message) = 0;
+    void Info(const std::string& m) { Write(LogLevel::Info, m); }
+    void Warning(const std::string& m) { Write(LogLevel::Warning, m); }
+    void Error(const std::string& m) { Write(LogLevel::Error, m); }
+};
+
+// Result of a write that must not tear the file it replaces.
+struct WriteResult {
+    bool ok = false;
+    std::string error;  // empty when ok
+};
+
+class Storage {
+public:
+    virtual ~Storage() = default;
+    // The persistent data directory, without a trailing separator.
+    [[nodiscard]] virtual std::string PersistentDataPath() const = 0;
+    [[nodiscard]] virtual bool Exists(const std::string& path) const = 0;
+    // Whole file as bytes; false when it cannot be read.
+    [[nodiscard]] virtual bool ReadText(const std::string& path, std::string& out) const = 0;
+    // Temporary file beside the target, flushed, renamed over it: the old content stays whole on failure.
+    [[nodiscard]] virtual WriteResult WriteTextAtomic(const std::string& path, const std::string& text) = 0;
+};
+
+class App {
+public:
+    virtual ~App() = default;
+    [[nodiscard]] virtual std::string Version() const = 0;
+    virtual void OpenURL(const std::string& url) = 0;
+    virtual void Quit() = 0;
+};
+
+class Analytics {
+public:
+    virtual ~Analytics() = default;
+    virtual void CustomEvent(const std::string& name, const std::map<std::string, int>& values) = 0;
+};
+
+enum class ShowResult { Failed, Skipped, Finished };
+
+class AdsListener {
+public:
+    virtual ~AdsListener() = default;
+    virtual void OnAdReady(const std::string& placementId) = 0;
+    virtual void OnAdError(const std::string& message) = 0;
+    virtual void OnAdStart(const std::string& placementId) = 0;
+    virtual void OnAdFinish(const std::string& placementId, ShowResult result) = 0;
+};
+
+class Ads {
+public:
+    virtual ~Ads() = default;
+    virtual void AddListener(AdsListener* listener) = 0;
+    virtual void RemoveListener(AdsListener* listener) = 0;
+    virtual void Initialize(const std::string& gameId, bool testMode) = 0;
+    [[nodiscard]] virtual bool IsReady(const std::string& placementId) const = 0;
+    virtual void Show(const std::string& placementId) = 0;
+    // True while an ad covers the game; the engine suspends the screen beneath it.
+    [[nodiscard]] virtual bool IsShowing() const { return false; }
+};
+
+enum class ShareOutcome { Unknown, Shared, NotShared };
+
+class Share {
+public:
+    virtual ~Share() = default;
+    using ResultCallback = std::function<void(ShareOutcome outcome, const std::string& targetApp)>;
+    virtual void Share(const std::string& subject, const std::string& text, ResultCallback onResult) = 0;
+};
+
+// The services in force. Every slot always holds a usable implementation: neutral ones until the app
+// or a test installs its own.
+class Services {
+public:
+    static Services& Get();
+
+    Random& random();
+    Log& log();
+    Storage& storage();
+    App& app();
+    Analytics& analytics();
+    Ads& ads();
+    Share& share();
+
+    void SetRandom(std::shared_ptr<Random> s) { random_ = std::move(s); }
+    void SetLog(std::shared_ptr<Log> s) { log_ = std::move(s); }
+    void SetStorage(std::shared_ptr<Storage> s) { storage_ = std::move(s); }
+    void SetApp(std::shared_ptr<App> s) { app_ = std::move(s); }
+    void SetAnalytics(std::shared_ptr<Analytics> s) { analytics_ = std::move(s); }
+    void SetAds(std::shared_ptr<Ads> s) { ads_ = std::move(s); }
+    void SetShare(std::shared_ptr<Share> s) { share_ = std::move(s); }
+
+    // Back to the neutral implementations (tests start from here).
+    void ResetToDefaults();
+
+private:
+    Services();
+    std::shared_ptr<Random> random_;
+    std::shared_ptr<Log> log_;
+    std::shared_ptr<Storage> storage_;
+    std::shared_ptr<App> app_;
+    std::shared_ptr<Analytics> analytics_;
+    std::shared_ptr<Ads> ads_;
+    std::shared_ptr<Share> share_;
+};
+
+}  // namespace sumfall::platform
