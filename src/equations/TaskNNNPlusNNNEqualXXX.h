@@ -1,0 +1,13 @@
+#pragma once
+
+#include "equations/TaskBaseClass.h"
+
+namespace sumfall {
+
+// A three-digit number added up to a three-digit sum, hidden whole.
+class TaskNNNPlusNNNEqualXXX : public TaskBaseClass {
+public:
+    [[nodiscard]] std::vector<RowCell> Generate() const override;
+};
+
+}  // namespace sumfall

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "equations/TaskBaseClass.h"
+
+namespace sumfall {
+
+// A digit added up to a sum of two or three digits; one digit of the sum hidden at random.
+class TaskNPlusNNNEqualNNR : public TaskBaseClass {
+public:
+    [[nodiscard]] std::vector<RowCell> Generate() const override;
+};
+
+}  // namespace sumfall

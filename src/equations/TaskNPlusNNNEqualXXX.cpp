@@ -1,0 +1,13 @@
+#include "equations/TaskNPlusNNNEqualXXX.h"
+
+#include <string>
+
+namespace sumfall {
+
+std::vector<RowCell> TaskNPlusNNNEqualXXX::Generate() const {
+    const int sum = Draw(10, 1000);
+    const int second = Draw(1, 10);
+    return BuildRow(sum - second, second, ConvertNumberToList(std::to_string(sum), false));
+}
+
+}  // namespace sumfall

@@ -1,0 +1,92 @@
+#include "game/Game.h"
+
+#include <stdexcept>
+
+#include "platform/Services.h"
+
+namespace sumfall {
+
+namespace {
+
+constexpr const char* STAGE_TASKS[] = {
+    "TaskNPlusNEqualX",      "TaskNPlusNEqualNX",      "TaskNPlusNEqualNR",      "TaskNPlusNEqualXX",
+    "TaskNPlusNNEqualXX",    "TaskNNPlusNNEqualNR",    "TaskNNPlusNNEqualXX",    "TaskNPlusNNNEqualNNR",
+    "TaskNPlusNNNEqualNRR",  "TaskNPlusNNNEqualXXX",   "TaskNNPlusNNNEqualNNR",  "TaskNNPlusNNNEqualNRR",
+    "TaskNNPlusNNNEqualXXX", "TaskNNNPlusNNNEqualNNR", "TaskNNNPlusNNNEqualNRR", "TaskNNNPlusNNNEqualXXX",
+};
+constexpr int STAGE_IMP_LIFE = 1000;
+
+}  // namespace
+
+Game* Game::instance = nullptr;
+
+Game& Game::GetInstance() {
+    // Never deleted: components may still reach the state while the app shuts down.
+    if (!instance) instance = new Game();
+    return *instance;
+}
+
+void Game::ResetInstanceForTests() {
+    delete instance;
+    instance = new Game();
+}
+
+Game::Game() {
+    baseUserLifeCount = 3;
+    // Joined without a separator on purpose: the file lives beside the data directory, not inside it.
+    userProgressPath = platform::Services::Get().storage().PersistentDataPath() + PROGRESS_FILE_NAME;
+    Reset();
+    stages.reserve(std::size(STAGE_TASKS));
+    int id = 1;
+    for (const char* task : STAGE_TASKS) stages.emplace_back(id++, STAGE_IMP_LIFE, UserAbilityRatio(1, 3, 3, 3), task);
+}
+
+void Game::Reset() {
+    isPaused = false;
+    userLifeCount = baseUserLifeCount;
+    universalBullet = UserAbility();
+    freezeTime = UserAbility();
+    shield = UserAbility();
+}
+
+void Game::Load(int stage) {
+    for (const Stage& s : stages) {
+        if (s.id() == stage) {
+            curStage = &s;
+            Reset();
+        }
+    }
+}
+
+void Game::ResetAbilities() {
+    universalBullet.Clear();
+    freezeTime.Clear();
+    shield.Clear();
+}
+
+void Game::SetScore(int points) {
+    oldScore = score;
+    score += points;
+}
+
+bool Game::IsLevelUp() const { return oldScore / LEVEL_UP_DEGREE < score / LEVEL_UP_DEGREE; }
+
+const Stage& Game::CurrentStage() const {
+    if (!curStage) throw std::runtime_error("Stage is not loaded");
+    return *curStage;
+}
+
+int Game::GetImpLife() const { return CurrentStage().GetImpLife(); }
+const UserAbilityRatio& Game::GetUserAbilityRatio() const { return CurrentStage().GetUserAbilityRatio(); }
+int Game::GetCurStageID() const { return CurrentStage().id(); }
+const std::string& Game::getTask() const { return CurrentStage().GetTask(); }
+
+std::string Game::GetRandomAbility() const {
+    const UserAbilityRatio& ratio = CurrentStage().GetUserAbilityRatio();
+    std::string kind = ratio.GetRandom();
+    // Ten lives fill the hearts row; a player who has them gets one of the other rewards.
+    while (kind == UserAbilityRatio::LIFE && userLifeCount >= 10) kind = ratio.GetRandom();
+    return kind;
+}
+
+}  // namespace sumfall

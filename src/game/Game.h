@@ -1,0 +1,82 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/Stage.h"
+#include "game/UserAbility.h"
+#include "game/UserAbilityRatio.h"
+
+namespace sumfall {
+
+// The state of play for the whole run of the app: the stage catalogue, the current stage, lives,
+// ability stocks, the score with its level-up rule, the pause flag and the saved progress.
+class Game {
+public:
+    static constexpr int LEVEL_UP_DEGREE = 256;
+    static constexpr const char* PROGRESS_FILE_NAME = "PlayerProgress.txt";
+
+    // The one instance, created on first use and kept until the app ends.
+    static Game& GetInstance();
+    // Test-only: replaces the instance with a freshly built one, as at the start of a run, reading the
+    // storage service in force now. References taken before the call dangle. The game never calls it.
+    static void ResetInstanceForTests();
+
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    UserAbility universalBullet;
+    UserAbility freezeTime;
+    UserAbility shield;
+    // True while play is stopped: pause menu open, stage won or lost.
+    bool isPaused = false;
+    int userLifeCount = 0;
+
+    // Makes the stage with this id current and starts it afresh; an unknown id changes nothing.
+    void Load(int stage);
+    void ResetAbilities();
+    [[nodiscard]] int GetScore() const { return score; }
+    // Adds to the score (the name is kept for its callers).
+    void SetScore(int points);
+    // Whether the last SetScore reached or passed a multiple of LEVEL_UP_DEGREE.
+    [[nodiscard]] bool IsLevelUp() const;
+
+    // The current stage's values; each throws std::runtime_error("Stage is not loaded") before the first Load.
+    [[nodiscard]] int GetImpLife() const;
+    [[nodiscard]] const UserAbilityRatio& GetUserAbilityRatio() const;
+    [[nodiscard]] int GetCurStageID() const;
+    [[nodiscard]] const std::string& getTask() const;
+
+    [[nodiscard]] int GetStagesCount() const { return static_cast<int>(stages.size()); }
+    // A level-up reward kind for the current stage; never "life" while the player holds 10 lives or more.
+    [[nodiscard]] std::string GetRandomAbility() const;
+
+    // The highest open stage, read from the progress file once per run.
+    [[nodiscard]] int GetUserProgress();
+    // Raises the progress to stage (it never goes down) and writes it to the progress file.
+    void SaveUserProgress(int stage);
+    [[nodiscard]] const std::string& UserProgressPath() const { return userProgressPath; }
+
+private:
+    Game();
+    void Reset();
+    [[nodiscard]] const Stage& CurrentStage() const;
+
+    struct ProgressRead {
+        int stage = 1;
+        bool firstRun = false;  // no file, or nothing on its first line
+    };
+    [[nodiscard]] ProgressRead ReadProgressFile() const;
+
+    static Game* instance;
+
+    const Stage* curStage = nullptr;
+    std::vector<Stage> stages;
+    int baseUserLifeCount = 3;
+    int oldScore = 0;
+    int score = 0;
+    int userStage = 0;  // 0: not read yet in this run
+    std::string userProgressPath;
+};
+
+}  // namespace sumfall
