@@ -38,7 +38,7 @@ public:
     void Show(const std::string&) override {}
 };
 
-class NullShare : public Share {
+class NullShare : public ShareSheet {
 public:
     void Share(const std::string&, const std::string&, ResultCallback onResult) override {
         if (onResult) onResult(ShareOutcome::NotShared, "");
@@ -70,6 +70,6 @@ Storage& Services::storage() { return *storage_; }
 App& Services::app() { return *app_; }
 Analytics& Services::analytics() { return *analytics_; }
 Ads& Services::ads() { return *ads_; }
-Share& Services::share() { return *share_; }
+ShareSheet& Services::share() { return *share_; }
 
 }  // namespace sumfall::platform

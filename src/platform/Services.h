@@ -85,9 +85,10 @@ public:
 
 enum class ShareOutcome { Unknown, Shared, NotShared };
 
-class Share {
+// The platform's share sheet (a class of its own name could not have a Share operation).
+class ShareSheet {
 public:
-    virtual ~Share() = default;
+    virtual ~ShareSheet() = default;
     using ResultCallback = std::function<void(ShareOutcome outcome, const std::string& targetApp)>;
     virtual void Share(const std::string& subject, const std::string& text, ResultCallback onResult) = 0;
 };
@@ -104,7 +105,7 @@ public:
     App& app();
     Analytics& analytics();
     Ads& ads();
-    Share& share();
+    ShareSheet& share();
 
     void SetRandom(std::shared_ptr<Random> s) { random_ = std::move(s); }
     void SetLog(std::shared_ptr<Log> s) { log_ = std::move(s); }
@@ -112,7 +113,7 @@ public:
     void SetApp(std::shared_ptr<App> s) { app_ = std::move(s); }
     void SetAnalytics(std::shared_ptr<Analytics> s) { analytics_ = std::move(s); }
     void SetAds(std::shared_ptr<Ads> s) { ads_ = std::move(s); }
-    void SetShare(std::shared_ptr<Share> s) { share_ = std::move(s); }
+    void SetShare(std::shared_ptr<ShareSheet> s) { share_ = std::move(s); }
 
     // Back to the neutral implementations (tests start from here).
     void ResetToDefaults();
@@ -125,7 +126,7 @@ private:
     std::shared_ptr<App> app_;
     std::shared_ptr<Analytics> analytics_;
     std::shared_ptr<Ads> ads_;
-    std::shared_ptr<Share> share_;
+    std::shared_ptr<ShareSheet> share_;
 };
 
 }  // namespace sumfall::platform

@@ -26,6 +26,7 @@ public:
     bool wrap = true;
     bool raycastTarget = false;
     Vec2 worldBox{4.0f, 1.0f};
+    int sortingOrder = 0;  // world labels only
 
     struct Line {
         std::string text;
@@ -40,6 +41,19 @@ public:
     // the minimum (which wins over fitting).
     [[nodiscard]] static Layout Fit(const std::string& text, float boxW, float boxH, float preferredPx, float minPx,
                                     bool wrap, TextMetrics& metrics);
+
+    // The layout for a box, kept while neither the text nor the box changes (labels redraw every frame).
+    const Layout& CachedFit(float boxW, float boxH, float preferredPx, float minPx, TextMetrics& metrics);
+
+private:
+    struct CacheKey {
+        std::string text;
+        float w = -1, h = -1, px = -1, minPx = -1;
+        bool wrap = true;
+        bool operator==(const CacheKey&) const = default;
+    };
+    CacheKey cacheKey_;
+    Layout cache_;
 };
 
 }  // namespace sumfall::platform

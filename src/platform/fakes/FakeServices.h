@@ -71,7 +71,7 @@ public:
     void Finish(ShowResult result);
 };
 
-class FakeShare : public Share {
+class FakeShare : public ShareSheet {
 public:
     struct Request {
         std::string subject;

@@ -1,0 +1,538 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Component.h"
+#include "platform/Services.h"
+#include "platform/SphereRenderer.h"
+#include "platform/TriggerBody.h"
+
+namespace sumfall::platform {
+
+namespace {
+constexpr double TIME_EPSILON = 1e-9;
+}
+
+Engine::Engine(Backend& backend) : backend_(backend) {
+    const IVec2 size = backend_.WindowSize();
+    UpdateWindowSize(size.x, size.y);
+}
+
+Engine::~Engine() { ClearScreen(); }
+
+// ---------------------------------------------------------------- screens
+
+void Engine::RegisterScreen(const std::string& name, ScreenBuilder builder) { screens_[name] = std::move(builder); }
+
+void Engine::LoadScreen(const std::string& name) {
+    if (!HasScreen(name)) {
+        Services::Get().log().Error("Unknown screen '" + name + "': staying on '" + currentScreen_ + "'");
+        return;
+    }
+    requestedScreen_ = name;
+}
+
+void Engine::LoadScreenNow(const std::string& name) {
+    if (!HasScreen(name)) {
+        Services::Get().log().Error("Unknown screen '" + name + "'");
+        return;
+    }
+    requestedScreen_.clear();
+    ClearScreen();
+    BuildScreen(name);
+}
+
+void Engine::BuildScreen(const std::string& name) {
+    currentScreen_ = name;
+    ++screenLoads_;
+    const std::size_t mark = pendingAwake_.size();
+    ++buildDepth_;
+    try {
+        screens_[name](*this);
+    } catch (const std::exception& e) {
+        ++guardedExceptions_;
+        Services::Get().log().Error("Building screen '" + name + "' failed: " + e.what());
+    }
+    --buildDepth_;
+    // Awake once the whole screen exists, so components may look each other up.
+    std::vector<Component*> awake(pendingAwake_.begin() + static_cast<std::ptrdiff_t>(mark), pendingAwake_.end());
+    pendingAwake_.resize(mark);
+    for (Component* c : awake) RunAwake(c);
+}
+
+void Engine::ClearScreen() {
+    // Every component hears OnDestroy while all objects still exist.
+    std::vector<Component*> all = components_;
+    for (Component* c : all) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+    calls_.clear();
+    endOfFrame_.clear();
+    contacts_.clear();
+    bodiesById_.clear();
+    captures_.clear();
+    pendingStart_.clear();
+    pendingAwake_.clear();
+    destroyQueue_.clear();
+    delayedDestroy_.clear();
+    components_.clear();
+    for (auto& o : objects_) o->children_.clear();
+    objectIndex_.clear();
+    objects_.clear();
+}
+
+// ---------------------------------------------------------------- objects
+
+Object* Engine::CreateObject(const std::string& name, Object* parent) {
+    auto obj = std::make_shared<Object>(*this, name, nextObjectId_++);
+    Object* raw = obj.get();
+    objectIndex_[raw] = objects_.size();
+    objects_.push_back(std::move(obj));
+    if (parent) raw->SetParent(parent, false);
+    return raw;
+}
+
+Object* Engine::Instantiate(const Template& t, Vec3 position, float rotation, Object* parent) {
+    if (!t) {
+        Services::Get().log().Error("Instantiate: the template is not set");
+        return nullptr;
+    }
+    Object* root = CreateObject(t.name(), parent);
+    root->SetPosition(position);
+    root->SetRotation(rotation);
+    const std::size_t mark = pendingAwake_.size();
+    ++buildDepth_;
+    try {
+        t.BuildInto(*root);
+    } catch (const std::exception& e) {
+        ++guardedExceptions_;
+        Services::Get().log().Error("Building template '" + t.name() + "' failed: " + e.what());
+    }
+    --buildDepth_;
+    std::vector<Component*> awake(pendingAwake_.begin() + static_cast<std::ptrdiff_t>(mark), pendingAwake_.end());
+    pendingAwake_.resize(mark);
+    for (Component* c : awake) RunAwake(c);
+    return root;
+}
+
+Object* Engine::CreatePrimitiveSphere() {
+    Object* o = CreateObject("Sphere");
+    o->AddComponent<SphereRenderer>();
+    return o;
+}
+
+void Engine::RegisterComponent(Component* c) {
+    c->order_ = nextComponentOrder_++;
+    components_.push_back(c);
+    pendingStart_.push_back(c);
+    if (auto* body = dynamic_cast<TriggerBody*>(c)) bodiesById_[c->order_] = body;
+    if (buildDepth_ > 0)
+        pendingAwake_.push_back(c);
+    else
+        RunAwake(c);
+}
+
+void Engine::RunAwake(Component* c) {
+    if (c->awoken_) return;
+    c->awoken_ = true;
+    Guard(c, "Awake", [c] { c->Awake(); });
+}
+
+void Engine::Destroy(Object* obj, float delaySeconds) {
+    if (!obj) return;
+    if (delaySeconds > 0.0f) {
+        delayedDestroy_.push_back({ObjectRef(obj), time_ + delaySeconds});
+        return;
+    }
+    if (obj->destroying_) return;
+    std::vector<Object*> stack{obj};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        o->destroying_ = true;
+        for (Object* c : o->children_) stack.push_back(c);
+    }
+    destroyQueue_.push_back(obj);
+}
+
+void Engine::FlushDestroyed() {
+    while (!destroyQueue_.empty()) {
+        std::vector<Object*> roots;
+        roots.swap(destroyQueue_);
+        // Collect the whole subtrees; a root may sit below another root of this batch.
+        std::vector<Object*> doomed;
+        std::unordered_set<const Object*> doomedSet;
+        for (Object* r : roots) {
+            std::vector<Object*> stack{r};
+            while (!stack.empty()) {
+                Object* o = stack.back();
+                stack.pop_back();
+                if (!doomedSet.insert(o).second) continue;
+                doomed.push_back(o);
+                for (Object* c : o->children_) stack.push_back(c);
+            }
+        }
+        std::unordered_set<const Component*> deadComponents;
+        for (Object* o : doomed)
+            for (auto& c : o->components_) {
+                deadComponents.insert(c.get());
+                Guard(c.get(), "OnDestroy", [p = c.get()] { p->OnDestroy(); });
+            }
+        auto dead = [&](Component* c) { return deadComponents.count(c) != 0; };
+        components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+        pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
+        pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(), dead), pendingAwake_.end());
+        calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [&](const PendingCall& p) { return dead(p.component); }),
+                     calls_.end());
+        endOfFrame_.erase(std::remove_if(endOfFrame_.begin(), endOfFrame_.end(),
+                                         [&](const EndOfFrameCall& p) { return dead(p.component); }),
+                          endOfFrame_.end());
+        // A removed body ends its contacts without an exit.
+        std::unordered_set<std::uint64_t> deadBodies;
+        for (Object* o : doomed)
+            for (auto& c : o->components_)
+                if (dynamic_cast<TriggerBody*>(c.get())) {
+                    deadBodies.insert(c->order_);
+                    bodiesById_.erase(c->order_);
+                }
+        if (!deadBodies.empty())
+            contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
+                                           [&](const Pair& p) {
+                                               return deadBodies.count(p.first) || deadBodies.count(p.second);
+                                           }),
+                            contacts_.end());
+        for (Object* o : doomed) {
+            if (!doomedSet.count(o->parent_)) o->DetachFromParent();
+        }
+        objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                      [&](const std::shared_ptr<Object>& p) { return doomedSet.count(p.get()) != 0; }),
+                       objects_.end());
+        objectIndex_.clear();
+        for (std::size_t i = 0; i < objects_.size(); ++i) objectIndex_[objects_[i].get()] = i;
+    }
+}
+
+Object* Engine::Find(const std::string& nameOrPath) const {
+    const std::size_t slash = nameOrPath.find('/');
+    const std::string first = nameOrPath.substr(0, slash);
+    for (const auto& o : objects_) {
+        if (o->name_ != first || o->destroying_ || !o->ActiveInHierarchy()) continue;
+        if (slash == std::string::npos) return o.get();
+        Object* found = o->Find(nameOrPath.substr(slash + 1));
+        if (found && found->ActiveInHierarchy()) return found;
+    }
+    return nullptr;
+}
+
+Object* Engine::FindWithTag(const std::string& tag) const {
+    for (const auto& o : objects_)
+        if (o->tag_ == tag && !o->destroying_ && o->ActiveInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<Object*> Engine::FindObjectsWithTag(const std::string& tag) const {
+    std::vector<Object*> out;
+    for (const auto& o : objects_)
+        if (o->tag_ == tag && !o->destroying_ && o->ActiveInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+std::vector<Object*> Engine::RootObjects() const {
+    std::vector<Object*> out;
+    for (const auto& o : objects_)
+        if (!o->parent_) out.push_back(o.get());
+    return out;
+}
+
+Camera* Engine::MainCamera() const {
+    Object* o = Find("MainCamera");
+    return o ? o->GetComponent<Camera>() : nullptr;
+}
+
+Canvas* Engine::MainCanvas() const {
+    Object* o = Find("Canvas");
+    return o ? o->GetComponent<Canvas>() : nullptr;
+}
+
+// ---------------------------------------------------------------- the frame
+
+// One frame, in a fixed order of phases:
+void Engine::Frame(float deltaSeconds) {
+    ++frameCount_;
+    deltaTime_ = std::max(0.0f, deltaSeconds);
+    keysDown_.fill(false);
+
+    if (overlay_ && overlay_->IsActive()) {
+        // A full-screen overlay (the house ad) suspends the game: no time passes beneath it.
+        overlay_->Update(deltaTime_);
+        ProcessInput();
+        BuildDrawList();
+        backend_.Render(drawList_);
+        ++framesDrawn_;
+        RunEndOfFrame();
+    } else {
+        // (1) Fixed steps that real time asks for, at most a few so a stall does not spiral.
+        accumulator_ += deltaTime_;
+        int steps = 0;
+        while (accumulator_ + TIME_EPSILON >= FIXED_STEP && steps < MAX_FIXED_STEPS_PER_FRAME) {
+            FixedStep();
+            accumulator_ -= FIXED_STEP;
+            ++steps;
+        }
+        if (accumulator_ > FIXED_STEP) accumulator_ = 0.0;
+        // (2) Pointer, key and window events.
+        ProcessInput();
+        // (3) Starts, updates, due named calls, deferred destruction.
+        time_ += deltaTime_;
+        UpdatePhase();
+        // (4) Drawing.
+        BuildDrawList();
+        backend_.Render(drawList_);
+        ++framesDrawn_;
+        // (5) End-of-frame resumptions, after the frame is drawn.
+        RunEndOfFrame();
+    }
+    // (6) A requested screen change: the old screen goes whole, the new one is built.
+    if (!requestedScreen_.empty()) {
+        const std::string next = requestedScreen_;
+        requestedScreen_.clear();
+        ClearScreen();
+        BuildScreen(next);
+    }
+}
+
+void Engine::FixedStep() {
+    inFixedStep_ = true;
+    fixedTime_ += FIXED_STEP;
+    ++fixedSteps_;
+    RunPendingStarts();
+    // Snapshot by count: components made during the step update from the next one.
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->IsActiveAndEnabled()) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+    }
+    Contacts();
+    FlushDestroyed();
+    inFixedStep_ = false;
+}
+
+void Engine::UpdatePhase() {
+    RunPendingStarts();
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->IsActiveAndEnabled()) Guard(c, "Update", [c] { c->Update(); });
+    }
+    RunDueCalls();
+    if (!delayedDestroy_.empty()) {
+        std::vector<DelayedDestroy> due;
+        auto it = std::stable_partition(delayedDestroy_.begin(), delayedDestroy_.end(),
+                                        [&](const DelayedDestroy& d) { return d.due > time_ + TIME_EPSILON; });
+        due.assign(it, delayedDestroy_.end());
+        delayedDestroy_.erase(it, delayedDestroy_.end());
+        for (auto& d : due)
+            if (Object* o = d.obj.get()) Destroy(o);
+    }
+    FlushDestroyed();
+}
+
+void Engine::RunPendingStarts() {
+    if (pendingStart_.empty()) return;
+    std::vector<Component*> snapshot;
+    snapshot.swap(pendingStart_);
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        Component* c = snapshot[i];
+        if (c->started_) continue;
+        if (!c->object_ || c->object_->IsDestroying()) continue;
+        if (!c->IsActiveAndEnabled()) {
+            pendingStart_.push_back(c);  // waits until its object is active
+            continue;
+        }
+        c->started_ = true;
+        Guard(c, "Start", [c] { c->Start(); });
+    }
+}
+
+// ---------------------------------------------------------------- named calls
+
+void Engine::ScheduleCall(Component* c, const std::string& name, float delay, float interval, bool repeating) {
+    calls_.push_back({c, ObjectRef(&c->gameObject()), name, time_ + std::max(0.0f, delay), interval, repeating,
+                      nextCallSeq_++});
+}
+
+void Engine::CancelCalls(Component* c, const std::string* name) {
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
+                                [&](const PendingCall& p) { return p.component == c && (!name || p.name == *name); }),
+                 calls_.end());
+}
+
+bool Engine::HasCall(const Component* c, const std::string& name) const {
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [&](const PendingCall& p) { return p.component == c && p.name == name; });
+}
+
+void Engine::RunDueCalls() {
+    // Calls added while calls run wait for the next frame.
+    const std::uint64_t limit = nextCallSeq_;
+    for (;;) {
+        auto best = calls_.end();
+        for (auto it = calls_.begin(); it != calls_.end(); ++it) {
+            if (it->seq >= limit || it->due > time_ + TIME_EPSILON) continue;
+            if (best == calls_.end() || it->due < best->due || (it->due == best->due && it->seq < best->seq)) best = it;
+        }
+        if (best == calls_.end()) break;
+        Component* c = best->component;
+        const std::string name = best->name;
+        const bool alive = best->owner && !best->owner->IsDestroying();
+        if (best->repeating && best->interval > 0.0f) {
+            best->due += best->interval;  // one run for every interval that has elapsed
+        } else if (best->repeating) {
+            // A zero interval would never let time pass: run once a frame at most.
+            best->due = time_ + TIME_EPSILON * 10;
+            best->seq = nextCallSeq_++;
+        } else {
+            calls_.erase(best);  // cleared before it runs, so it may schedule itself again
+        }
+        if (!alive) continue;
+        const std::function<void()>* fn = nullptr;
+        for (const auto& [n, f] : c->calls_)
+            if (n == name) fn = &f;
+        if (!fn) {
+            Services::Get().log().Error("No named call '" + name + "' on " + c->TypeName());
+            CancelCalls(c, &name);
+            continue;
+        }
+        const std::function<void()> copy = *fn;
+        Guard(c, name.c_str(), copy);
+    }
+}
+
+void Engine::ScheduleEndOfFrame(Component* c, std::function<void()> fn) {
+    endOfFrame_.push_back({c, ObjectRef(&c->gameObject()), std::move(fn)});
+}
+
+void Engine::RunEndOfFrame() {
+    if (endOfFrame_.empty()) return;
+    std::vector<EndOfFrameCall> run;
+    run.swap(endOfFrame_);
+    for (auto& e : run)
+        if (e.owner && !e.owner->IsDestroying()) Guard(e.component, "EndOfFrame", e.fn);
+    FlushDestroyed();
+}
+
+// ---------------------------------------------------------------- contacts
+
+void Engine::Contacts() {
+    struct Entry {
+        Rect box;
+        TriggerBody* body;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(bodiesById_.size());
+    for (auto& [id, body] : bodiesById_) {
+        if (!body->IsActiveAndEnabled()) continue;
+        const Rect b = body->WorldBox();
+        if (b.w <= 0.0f || b.h <= 0.0f) continue;
+        entries.push_back({b, body});
+    }
+    // Sweep along x: cost grows with bodies plus overlaps, not with their square.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.box.x < b.box.x; });
+    std::vector<Pair> now;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Rect& a = entries[i].box;
+        const float aMaxX = a.x + a.w;
+        for (std::size_t j = i + 1; j < entries.size() && entries[j].box.x < aMaxX; ++j) {
+            const Rect& b = entries[j].box;
+            if (entries[i].body->object_ == entries[j].body->object_) continue;
+            if (b.y < a.y + a.h && a.y < b.y + b.h) {
+                std::uint64_t x = entries[i].body->order_, y = entries[j].body->order_;
+                now.emplace_back(std::min(x, y), std::max(x, y));
+            }
+        }
+    }
+    std::sort(now.begin(), now.end());
+    std::vector<Pair> entered, exited;
+    std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(), std::back_inserter(entered));
+    std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(), std::back_inserter(exited));
+    contacts_ = std::move(now);
+
+    auto deliver = [this](Object* self, Object* other, bool enter) {
+        for (auto& c : self->components_) {
+            Component* p = c.get();
+            if (!p->IsActiveAndEnabled()) continue;
+            if (enter)
+                Guard(p, "OnTriggerEnter", [p, other] { p->OnTriggerEnter(*other); });
+            else
+                Guard(p, "OnTriggerExit", [p, other] { p->OnTriggerExit(*other); });
+        }
+    };
+    auto usable = [](TriggerBody* b) { return b && b->IsActiveAndEnabled(); };
+    for (const Pair& p : exited) {
+        auto ia = bodiesById_.find(p.first), ib = bodiesById_.find(p.second);
+        if (ia == bodiesById_.end() || ib == bodiesById_.end()) continue;
+        // Only a contact ended by movement or resizing is reported; deactivation ends it silently.
+        if (!usable(ia->second) || !usable(ib->second)) continue;
+        Object* a = ia->second->object_;
+        Object* b = ib->second->object_;
+        deliver(a, b, false);
+        deliver(b, a, false);
+    }
+    for (const Pair& p : entered) {
+        auto ia = bodiesById_.find(p.first), ib = bodiesById_.find(p.second);
+        if (ia == bodiesById_.end() || ib == bodiesById_.end()) continue;
+        // An object destroyed by an earlier contact of this step makes no new contacts.
+        if (!usable(ia->second) || !usable(ib->second)) continue;
+        Object* a = ia->second->object_;
+        Object* b = ib->second->object_;
+        deliver(a, b, true);
+        if (!usable(ib->second) || !usable(ia->second)) continue;
+        deliver(b, a, true);
+    }
+}
+
+// ---------------------------------------------------------------- guard
+
+void Engine::Guard(const Component* c, const char* callback, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        ++guardedExceptions_;
+        const std::string where = c ? c->TypeName() + "." + callback + " on '" + c->gameObject().name() + "'" : callback;
+        Services::Get().log().Error("Exception in " + where + ": " + e.what());
+    } catch (...) {
+        ++guardedExceptions_;
+        const std::string where = c ? c->TypeName() + "." + callback : callback;
+        Services::Get().log().Error("Unknown exception in " + where);
+    }
+}
+
+// ---------------------------------------------------------------- view
+
+void Engine::UpdateWindowSize(int width, int height) {
+    windowW_ = std::max(1, width);
+    windowH_ = std::max(1, height);
+    // Portrait from 9:16 to 9:21 fills the window; anything wider shows the portrait game between bars.
+    const float maxW = static_cast<float>(windowH_) * 9.0f / 16.0f;
+    const float w = std::min(static_cast<float>(windowW_), std::floor(maxW + 0.5f));
+    viewport_ = {std::floor((static_cast<float>(windowW_) - w) / 2.0f), 0.0f, w, static_cast<float>(windowH_)};
+}
+
+Vec2 Engine::CanvasSize() const {
+    return {Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_WIDTH * viewport_.h / std::max(1.0f, viewport_.w)};
+}
+
+float Engine::CanvasScale() const { return viewport_.w / Canvas::REFERENCE_WIDTH; }
+
+Vec2 Engine::WindowToScreen(float x, float y) const { return {x - viewport_.x, viewport_.h - (y - viewport_.y)}; }
+
+Vec2 Engine::ScreenToWindow(Vec2 s) const { return {s.x + viewport_.x, viewport_.y + viewport_.h - s.y}; }
+
+void Engine::PlaySound(const std::string& clip, float volume) {
+    if (volume_ <= 0.0f || clip.empty()) return;
+    backend_.PlaySound(clip, volume * volume_);
+}
+
+}  // namespace sumfall::platform

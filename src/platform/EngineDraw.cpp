@@ -1,0 +1,177 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/ParticleSystem.h"
+#include "platform/RectTransform.h"
+#include "platform/SphereRenderer.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TextLabel.h"
+#include "platform/UILayout.h"
+
+namespace sumfall::platform {
+
+namespace {
+
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+bool UnderCanvas(const Object* o) {
+    for (; o; o = o->parent())
+        if (o->GetComponent<Canvas>()) return true;
+    return false;
+}
+
+struct WorldItem {
+    int order;
+    float z;
+    std::uint64_t seq;
+    const Component* c;
+};
+
+void AppendText(DrawList& list, const Object* src, TextLabel& label, Rect box, float preferredPx, float minPx,
+                TextMetrics& metrics) {
+    if (label.text.empty() || label.color.a <= 0.0f || box.w <= 0 || box.h <= 0) return;
+    const TextLabel::Layout& layout = label.CachedFit(box.w, box.h, preferredPx, minPx, metrics);
+    const float total = layout.lineHeight * static_cast<float>(layout.lines.size());
+    float y = box.y;  // top of the box in window pixels
+    if (label.valign == TextLabel::VAlign::Middle) y += (box.h - total) / 2.0f;
+    if (label.valign == TextLabel::VAlign::Bottom) y += box.h - total;
+    for (const auto& line : layout.lines) {
+        float x = box.x;
+        if (label.align == TextLabel::Align::Center) x += (box.w - line.width) / 2.0f;
+        if (label.align == TextLabel::Align::Right) x += box.w - line.width;
+        DrawCommand cmd;
+        cmd.kind = DrawCommand::Kind::Text;
+        cmd.rect = {x, y, line.width, layout.lineHeight};
+        cmd.color = label.color;
+        cmd.text = line.text;
+        cmd.fontPx = layout.fontPx;
+        cmd.source = src;
+        if (!line.text.empty()) list.commands.push_back(std::move(cmd));
+        y += layout.lineHeight;
+    }
+}
+
+}  // namespace
+
+void Engine::BuildDrawList() {
+    drawList_.commands.clear();
+    drawList_.viewport = viewport_;
+    Camera* cam = MainCamera();
+    drawList_.clear = cam ? cam->backgroundColor : Color::Hex(0x0B1330);
+    TextMetrics& metrics = backend_.Metrics();
+
+    // World space: renderers, particles and world labels, by sorting order, then farther (larger z) first.
+    if (cam) {
+        std::vector<WorldItem> items;
+        for (Component* c : components_) {
+            if (!c->IsActiveAndEnabled()) continue;
+            int order = 0;
+            if (auto* r = dynamic_cast<Renderer*>(c))
+                order = r->sortingOrder;
+            else if (auto* p = dynamic_cast<ParticleSystem*>(c))
+                order = p->sortingOrder;
+            else if (auto* t = dynamic_cast<TextLabel*>(c)) {
+                if (UnderCanvas(&t->gameObject())) continue;
+                order = t->sortingOrder;
+            } else
+                continue;
+            items.push_back({order, c->gameObject().position().z, c->order_, c});
+        }
+        std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+            if (a.order != b.order) return a.order < b.order;
+            if (a.z != b.z) return a.z > b.z;
+            return a.seq < b.seq;
+        });
+        const float ppu = cam->PixelsPerUnit();
+        auto toWindow = [&](Vec3 w) {
+            const Vec3 s = cam->WorldToScreen(w);
+            return ScreenToWindow({s.x, s.y});
+        };
+        for (const WorldItem& it : items) {
+            const Object& o = it.c->gameObject();
+            if (auto* sr = dynamic_cast<const SpriteRenderer*>(it.c)) {
+                if (sr->sprite.empty()) continue;
+                const Vec3 sc = o.lossyScale();
+                const float w = std::fabs(sr->size.x * sc.x) * ppu, h = std::fabs(sr->size.y * sc.y) * ppu;
+                const Vec2 c = toWindow(o.position());
+                DrawCommand cmd;
+                cmd.kind = DrawCommand::Kind::Sprite;
+                cmd.rect = {c.x - w / 2, c.y - h / 2, w, h};
+                cmd.rotation = -o.rotation();
+                cmd.color = Mul(sr->color, sr->material ? sr->material->color : Color{});
+                cmd.sprite = sr->sprite;
+                cmd.source = &o;
+                if (cmd.color.a > 0.0f) drawList_.commands.push_back(std::move(cmd));
+            } else if (auto* sp = dynamic_cast<const SphereRenderer*>(it.c)) {
+                const float d = std::fabs(o.lossyScale().x) * ppu;
+                const Vec2 c = toWindow(o.position());
+                DrawCommand cmd;
+                cmd.kind = DrawCommand::Kind::Circle;
+                cmd.rect = {c.x - d / 2, c.y - d / 2, d, d};
+                cmd.color = sp->material ? sp->material->color : Color{};
+                cmd.source = &o;
+                drawList_.commands.push_back(std::move(cmd));
+            } else if (auto* ps = dynamic_cast<const ParticleSystem*>(it.c)) {
+                const float d = ps->size * ppu;
+                for (const auto& q : ps->particles()) {
+                    const float fade = 1.0f - q.age / std::max(0.001f, ps->lifetime);
+                    const Vec2 c = toWindow({q.pos.x, q.pos.y, 0});
+                    DrawCommand cmd;
+                    cmd.kind = DrawCommand::Kind::Circle;
+                    cmd.rect = {c.x - d / 2, c.y - d / 2, d, d};
+                    cmd.color = ps->color;
+                    cmd.color.a *= fade;
+                    cmd.source = &o;
+                    drawList_.commands.push_back(std::move(cmd));
+                }
+            } else if (auto* tl = dynamic_cast<const TextLabel*>(it.c)) {
+                auto* label = const_cast<TextLabel*>(tl);
+                const Vec3 sc = o.lossyScale();
+                const float w = label->worldBox.x * std::fabs(sc.x) * ppu, h = label->worldBox.y * std::fabs(sc.y) * ppu;
+                const Vec2 c = toWindow(o.position());
+                const float k = std::fabs(sc.y) * ppu;
+                AppendText(drawList_, &o, *label, {c.x - w / 2, c.y - h / 2, w, h}, label->fontSize * k,
+                           label->minFontSize * k, metrics);
+            }
+        }
+    }
+
+    // The canvas on top, in sibling order: a later sibling covers an earlier one.
+    struct Walker {
+        Engine& e;
+        TextMetrics& metrics;
+        void Walk(const Object& o, const UIMap& m) {
+            if (!o.activeSelf() || o.IsDestroying()) return;
+            const Rect sr{m.origin.x, m.origin.y, m.scale.x * m.size.x, m.scale.y * m.size.y};
+            const Vec2 tl = e.ScreenToWindow({sr.x, sr.y + sr.h});
+            Rect win{tl.x, tl.y, sr.w, sr.h};
+            if (auto* img = o.GetComponent<Image>(); img && img->enabled && img->color.a > 0.0f) {
+                DrawCommand cmd;
+                cmd.kind = img->sprite.empty() ? DrawCommand::Kind::Fill : DrawCommand::Kind::Sprite;
+                cmd.rect = win;
+                if (img->preserveAspect && !img->sprite.empty()) {
+                    const float side = std::min(win.w, win.h);
+                    cmd.rect = {win.x + (win.w - side) / 2, win.y + (win.h - side) / 2, side, side};
+                }
+                cmd.color = img->color;
+                cmd.sprite = img->sprite;
+                cmd.source = &o;
+                e.drawList_.commands.push_back(std::move(cmd));
+            }
+            if (auto* t = o.GetComponent<TextLabel>(); t && t->enabled)
+                AppendText(e.drawList_, &o, *t, win, t->fontSize * m.scale.y, t->minFontSize * m.scale.y, metrics);
+            for (const Object* c : o.children()) Walk(*c, ChildMap(m, *c));
+        }
+    };
+    Walker walker{*this, metrics};
+    for (const auto& o : objects_)
+        if (!o->parent() && o->GetComponent<Canvas>()) walker.Walk(*o, CanvasMap(*o));
+
+    if (overlay_ && overlay_->IsActive()) overlay_->AppendDraw(drawList_, metrics);
+}
+
+}  // namespace sumfall::platform

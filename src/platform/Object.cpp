@@ -1,0 +1,137 @@
+#include "platform/Object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+
+namespace sumfall::platform {
+
+namespace {
+Vec3 Rotate(Vec3 v, float degrees) {
+    if (degrees == 0.0f) return v;
+    const float r = degrees * DEG_TO_RAD;
+    const float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+}  // namespace
+
+Object::Object(Engine& engine, std::string name, std::uint64_t id) : engine_(engine), id_(id), name_(std::move(name)) {}
+
+Object::~Object() = default;
+
+bool Object::ActiveInHierarchy() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void Object::SetActive(bool active) { active_ = active; }
+
+Vec3 Object::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void Object::SetPosition(Vec3 world) { localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world; }
+
+Vec3 Object::lossyScale() const {
+    if (!parent_) return localScale_;
+    const Vec3 p = parent_->lossyScale();
+    return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+}
+
+float Object::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
+
+void Object::SetRotation(float worldDegrees) {
+    localRotation_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+}
+
+void Object::RotateAround(Vec3 point, float degrees) {
+    const Vec3 p = position();
+    const Vec3 d = Rotate(p - point, degrees);
+    SetPosition({point.x + d.x, point.y + d.y, p.z});
+    SetRotation(rotation() + degrees);
+}
+
+Vec3 Object::TransformPoint(Vec3 local) const {
+    const Vec3 s = lossyScale();
+    const Vec3 scaled{local.x * s.x, local.y * s.y, local.z * s.z};
+    return position() + Rotate(scaled, rotation());
+}
+
+Vec3 Object::InverseTransformPoint(Vec3 world) const {
+    const Vec3 s = lossyScale();
+    const Vec3 d = Rotate(world - position(), -rotation());
+    return {SafeDiv(d.x, s.x), SafeDiv(d.y, s.y), SafeDiv(d.z, s.z)};
+}
+
+void Object::DetachFromParent() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_ = nullptr;
+}
+
+void Object::SetParent(Object* parent, bool keepWorldPosition) {
+    if (parent == parent_) return;
+    for (Object* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    const Vec3 worldPos = position();
+    const Vec3 worldScale = lossyScale();
+    const float worldRot = rotation();
+    DetachFromParent();
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorldPosition) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+        localScale_ = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
+    }
+}
+
+int Object::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Object::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+void Object::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+void Object::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+Object* Object::Find(const std::string& path) const {
+    const Object* cur = this;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const Object* next = nullptr;
+        for (Object* c : cur->children_)
+            if (c->name_ == part && !c->destroying_) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return cur == this ? nullptr : const_cast<Object*>(cur);
+}
+
+void Object::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->object_ = this;
+    components_.push_back(std::move(c));
+    engine_.RegisterComponent(raw);
+}
+
+}  // namespace sumfall::platform

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+
+namespace sumfall::platform {
+
+// No window, no pixels: records what would be drawn and played, so tests can ask what is shown.
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend(int width = 540, int height = 960) : width_(width), height_(height) {}
+
+    void PollEvents(std::vector<InputEvent>& out) override;
+    [[nodiscard]] IVec2 WindowSize() const override { return {width_, height_}; }
+    void Render(const DrawList& list) override;
+    [[nodiscard]] TextMetrics& Metrics() override { return metrics_; }
+    void PlaySound(const std::string& clip, float volume) override;
+    [[nodiscard]] bool SaveScreenshot(const std::string& path) override;
+
+    // Test controls.
+    void Resize(int width, int height);
+    void Queue(const InputEvent& e) { queued_.push_back(e); }
+    [[nodiscard]] const DrawList& last() const { return last_; }
+    [[nodiscard]] int renders() const { return renders_; }
+    struct Played {
+        std::string clip;
+        float volume;
+    };
+    std::vector<Played> played;
+    // Texts of the last frame, in draw order.
+    [[nodiscard]] std::vector<std::string> Texts() const;
+    [[nodiscard]] bool Shows(const std::string& text) const;
+    // Commands of the last frame that used a sprite.
+    [[nodiscard]] int CountSprite(const std::string& sprite) const;
+
+private:
+    int width_;
+    int height_;
+    std::deque<InputEvent> queued_;
+    DrawList last_;
+    int renders_ = 0;
+    EstimatedTextMetrics metrics_;
+};
+
+}  // namespace sumfall::platform
