@@ -90,6 +90,7 @@ public:
     void UpdateWindowSize(int width, int height);
 
     // ----- input -----
+    // Events from the backend are polled by the frame itself; this adds more (the bot, tests).
     void PushInput(const InputEvent& e) { pendingInput_.push_back(e); }
     [[nodiscard]] bool GetKeyDown(Key k) const { return keysDown_[static_cast<int>(k)]; }
     [[nodiscard]] bool GetKey(Key k) const { return keysHeld_[static_cast<int>(k)]; }

@@ -35,6 +35,7 @@ void HitUI(const Object* o, Vec2 p, const Object*& top) {
 }  // namespace
 
 void Engine::ProcessInput() {
+    backend_.PollEvents(pendingInput_);
     if (pendingInput_.empty()) return;
     std::vector<InputEvent> events;
     events.swap(pendingInput_);

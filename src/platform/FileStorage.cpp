@@ -1,5 +1,6 @@
 #include "platform/FileStorage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -69,7 +70,9 @@ WriteResult FileStorage::WriteTextAtomic(const std::string& path, const std::str
             result = {false, ErrnoText("cannot write", tmp)};
             break;
         }
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        // Written in chunks so a disk that fills part-way shows up where it happens.
+        const std::size_t chunk = std::min<std::size_t>(4096, text.size() - written);
+        ssize_t n = ::write(fd, text.data() + written, chunk);
         if (n < 0) {
             if (errno == EINTR) continue;
             result = {false, ErrnoText("cannot write", tmp)};
