@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lang/MultiLangList.h"
+
+namespace sumfall {
+namespace {
+
+class MultiLangListTest : public ::testing::Test {
+protected:
+    void SetUp() override { MultiLangList::ResetInstanceForTests(); }
+    static MultiLangList& table() { return MultiLangList::GetInstance(); }
+    static std::string In(const std::string& lang, const std::string& key) {
+        table().ChangeLang(lang);
+        return table().GetText(key);
+    }
+};
+
+TEST_F(MultiLangListTest, StartsInEnglish) {
+    EXPECT_EQ(table().Lang(), "en");
+    EXPECT_EQ(table().GetText("play_game"), "Play");
+}
+
+TEST_F(MultiLangListTest, TheLanguageButtonCyclesThroughTheThreeLanguages) {
+    const char* expected[] = {"Играть", "O`ynash", "Play", "Играть"};
+    const char* names[] = {"РУ", "O`z", "EN", "РУ"};
+    for (int press = 0; press < 4; ++press) {
+        table().StepLang();
+        EXPECT_EQ(table().GetText("play_game"), expected[press]) << "press " << press + 1;
+        EXPECT_EQ(table().GetText("lang"), names[press]) << "press " << press + 1;
+    }
+}
+
+TEST_F(MultiLangListTest, NextLanguageLeavesCodesOutsideTheCycleAlone) {
+    const std::pair<const char*, const char*> cases[] = {{"en", "ru"}, {"ru", "uz"}, {"uz", "en"},  {"EN", "EN"},
+                                                         {"de", "de"}, {"", ""},     {"en ", "en "}};
+    for (const auto& [from, to] : cases) EXPECT_EQ(MultiLangList::NextLang(from), to) << '"' << from << '"';
+}
+
+TEST_F(MultiLangListTest, AnUnsupportedLanguageEmptiesEveryTextAndSticks) {
+    table().ChangeLang("RU");
+    for (const TextItem& item : table().Items()) EXPECT_EQ(table().GetText(item.Id()), "") << item.Id();
+    table().StepLang();
+    EXPECT_EQ(table().Lang(), "RU");
+}
+
+TEST_F(MultiLangListTest, AnUnknownKeyIsEmptyInEveryLanguage) {
+    for (const char* lang : {"en", "ru", "uz"}) {
+        for (const char* key : {"", "missing", "Play_game", "play_game ", "Exit"}) {
+            EXPECT_EQ(In(lang, key), "") << lang << " " << key;
+        }
+    }
+}
+
+TEST_F(MultiLangListTest, TextsComposedByCode) {
+    struct Row {
+        const char* key;
+        const char* en;
+        const char* ru;
+        const char* uz;
+    };
+    const Row rows[] = {
+        {"stage", "Stage", "Уровень", "Bosqich"},
+        {"sound_on", "Sound On", "Звук вкл.", "Tovushni yoqish"},
+        {"sound_off", "Sound Off", "Звук выкл.", "Tovushni o`chirish"},
+        {"recommend", "Recommend", "Рекомендую", "Tavsiya qilaman"},
+        {"exit", "Exit", "Выход", "Chiqish"},
+        {"try_again", "Try Again", "Ещё раз", "Qayta urinib ko`ring"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(In("en", r.key), r.en);
+        EXPECT_EQ(In("ru", r.key), r.ru);
+        EXPECT_EQ(In("uz", r.key), r.uz);
+    }
+}
+
+TEST_F(MultiLangListTest, TwentySixRowsInOrderEachFilledInEveryLanguage) {
+    const std::vector<std::string> keys = {
+        "lang",      "play_game", "exit",    "score",   "record",  "continue",  "sound",   "sound_on",  "sound_off",
+        "game_over", "you_win",   "stages",  "stage",   "back",    "try_again", "privacy", "guide",     "author",
+        "me",        "thanks",    "person1", "person2", "person3", "person4",   "person5", "recommend",
+    };
+    ASSERT_EQ(table().Items().size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const TextItem& item = table().Items()[i];
+        EXPECT_EQ(item.Id(), keys[i]);
+        EXPECT_FALSE(item.En().empty() || item.Ru().empty() || item.Uz().empty()) << item.Id();
+    }
+}
+
+TEST_F(MultiLangListTest, CreditsNameTheTeamAndWhatTheGameIsBuiltWith) {
+    std::string english;
+    for (const char* key : {"me", "person1", "person2", "person3", "person4", "person5"})
+        english += In("en", key) + "\n";
+    for (const char* part : {"The Sumfall team", "SDL2,", "SDL2_ttf", "SDL2_image", "SDL2_mixer", "DejaVu",
+                             "fonts-dejavu", "GoogleTest", "players", "testers"}) {
+        EXPECT_NE(english.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(In("uz", "person3"), In("en", "person3"));
+    EXPECT_EQ(In("uz", "person4"), In("en", "person4"));
+}
+
+TEST_F(MultiLangListTest, UzbekCreditsWriteTheTurnedCommaNotAnApostrophe) {
+    const std::string turnedComma = "\u02BB";
+    bool sawTurnedComma = false;
+    for (const char* key : {"me", "person1", "person2", "person3", "person4", "person5"}) {
+        const std::string uz = In("uz", key);
+        EXPECT_EQ(uz.find('`'), std::string::npos) << key;
+        EXPECT_EQ(uz.find('\''), std::string::npos) << key;
+        EXPECT_EQ(uz.find("\u2018"), std::string::npos) << key;
+        sawTurnedComma |=
+            uz.find("o" + turnedComma) != std::string::npos || uz.find("O" + turnedComma) != std::string::npos;
+    }
+    EXPECT_TRUE(sawTurnedComma);
+}
+
+TEST_F(MultiLangListTest, ResetForTestsStartsAFreshRunInEnglish) {
+    table().ChangeLang("uz");
+    MultiLangList::ResetInstanceForTests();
+    EXPECT_EQ(table().Lang(), "en");
+}
+
+}  // namespace
+}  // namespace sumfall
