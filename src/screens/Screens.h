@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace sumfall::platform {
+class Engine;
+}
+
+namespace sumfall::screens {
+
+// The name -> builder table of every screen the game shows.
+void RegisterScreens(platform::Engine& engine);
+
+// What the command line asks of the game before its first screen.
+struct StartOptions {
+    std::string language;  // "en", "ru", "uz" or empty for the default
+    int stage = 0;         // a stage to load first, or 0
+};
+void ApplyStartOptions(const StartOptions& options);
+
+inline constexpr const char* MENU_SCREEN = "Scenes/MenuScene";
+inline constexpr const char* STAGES_SCREEN = "Scenes/StagesScene";
+inline constexpr const char* GAME_SCREEN = "Scenes/GameScene";
+inline constexpr const char* CREDITS_SCREEN = "Scenes/CreditsScene";
+
+}  // namespace sumfall::screens
