@@ -1,0 +1,429 @@
+#include "platform/ClipSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "platform/Services.h"
+
+namespace sumfall::platform {
+
+namespace {
+
+constexpr float TWO_PI = 6.28318530717958647692f;
+// Loudest sample of any clip, as a fraction of full scale: headroom for several clips mixed at once.
+constexpr float PEAK = 0.7f;
+// Every clip fades in and out over at least this long, so it starts and stops without a click.
+constexpr float EDGE_FADE_SECONDS = 0.004f;
+constexpr int MIN_RATE = 8000;
+constexpr int MAX_RATE = 192000;
+
+enum class Wave { Sine, Triangle, Soft, Bell };
+
+// xorshift32 seeded per clip: the same noise on every run.
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
+    float Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<float>(state_) / 2147483648.0f - 1.0f;
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+float Oscillator(Wave wave, float phase) {
+    switch (wave) {
+        case Wave::Sine:
+            return std::sin(phase);
+        case Wave::Triangle: {
+            const float t = phase / TWO_PI;
+            return 4.0f * std::fabs(t - std::floor(t + 0.5f)) - 1.0f;
+        }
+        case Wave::Soft:  // a square with its edges rounded off: first three odd harmonics only
+            return std::sin(phase) + std::sin(3.0f * phase) / 3.0f + std::sin(5.0f * phase) / 5.0f;
+        case Wave::Bell:  // a little octave and twelfth give a glassy chime
+            return std::sin(phase) + 0.35f * std::sin(2.0f * phase) + 0.12f * std::sin(3.0f * phase);
+    }
+    return 0.0f;
+}
+
+// Attack, exponential decay, and a release that reaches zero exactly at the end of the note.
+float Envelope(float t, float length, float attack, float decayPerSecond) {
+    if (t < 0.0f || t >= length) return 0.0f;
+    float e = std::exp(-decayPerSecond * t);
+    if (attack > 0.0f && t < attack) e *= t / attack;
+    const float release = std::min(0.03f, length * 0.3f);
+    if (t > length - release) e *= (length - t) / release;
+    return e;
+}
+
+struct Note {
+    float start = 0.0f;   // seconds into the clip
+    float length = 0.1f;  // seconds
+    float fromHz = 440.0f;
+    float toHz = 440.0f;  // the pitch glides exponentially from fromHz to toHz
+    float gain = 1.0f;
+    Wave wave = Wave::Sine;
+    float attack = 0.005f;
+    float decay = 0.0f;  // per second
+    float vibratoHz = 0.0f;
+    float vibratoDepth = 0.0f;  // fraction of the pitch
+};
+
+struct NoiseBurst {
+    float start = 0.0f;
+    float length = 0.1f;
+    float gain = 1.0f;
+    float fromCutoffHz = 4000.0f;  // one-pole low-pass, swept linearly
+    float toCutoffHz = 4000.0f;
+    float attack = 0.002f;
+    float decay = 0.0f;
+    std::uint32_t seed = 1;
+};
+
+class Clip {
+public:
+    Clip(float seconds, int rate)
+        : rate_(rate), samples_(static_cast<std::size_t>(std::lround(seconds * static_cast<float>(rate))), 0.0f) {}
+
+    void Add(const Note& n) {
+        const float dt = 1.0f / static_cast<float>(rate_);
+        float phase = 0.0f;
+        const float ratio = n.toHz / n.fromHz;
+        for (std::size_t i = First(n.start); i < samples_.size(); ++i) {
+            const float t = static_cast<float>(i) * dt - n.start;
+            if (t >= n.length) break;
+            float hz = n.fromHz * std::pow(ratio, t / n.length);
+            if (n.vibratoDepth > 0.0f) hz *= 1.0f + n.vibratoDepth * std::sin(TWO_PI * n.vibratoHz * t);
+            samples_[i] += n.gain * Envelope(t, n.length, n.attack, n.decay) * Oscillator(n.wave, phase);
+            phase = std::fmod(phase + TWO_PI * hz * dt, TWO_PI);
+        }
+    }
+
+    void Add(const NoiseBurst& b) {
+        const float dt = 1.0f / static_cast<float>(rate_);
+        Noise noise(b.seed);
+        float low = 0.0f;
+        for (std::size_t i = First(b.start); i < samples_.size(); ++i) {
+            const float t = static_cast<float>(i) * dt - b.start;
+            if (t >= b.length) break;
+            const float cutoff = b.fromCutoffHz + (b.toCutoffHz - b.fromCutoffHz) * (t / b.length);
+            const float k = 1.0f - std::exp(-TWO_PI * cutoff * dt);
+            low += k * (noise.Next() - low);
+            samples_[i] += b.gain * Envelope(t, b.length, b.attack, b.decay) * low;
+        }
+    }
+
+    // Fades the edges, scales the loudest sample to PEAK times loudness and converts to 16-bit.
+    std::vector<std::int16_t> Finish(float loudness) {
+        const std::size_t fade =
+            std::max<std::size_t>(1, static_cast<std::size_t>(EDGE_FADE_SECONDS * static_cast<float>(rate_)));
+        const std::size_t n = samples_.size();
+        for (std::size_t i = 0; i < std::min(fade, n); ++i) {
+            const float g = static_cast<float>(i) / static_cast<float>(fade);
+            samples_[i] *= g;
+            samples_[n - 1 - i] *= g;
+        }
+        float peak = 0.0f;
+        for (float s : samples_) peak = std::max(peak, std::fabs(s));
+        const float scale = peak > 0.0f ? PEAK * loudness / peak : 0.0f;
+        std::vector<std::int16_t> out(n);
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = static_cast<std::int16_t>(std::lround(samples_[i] * scale * 32767.0f));
+        return out;
+    }
+
+private:
+    std::size_t First(float start) const {
+        return static_cast<std::size_t>(std::max(0.0f, std::ceil(start * static_cast<float>(rate_))));
+    }
+
+    int rate_;
+    std::vector<float> samples_;
+};
+
+// Equal-tempered pitches used below.
+constexpr float E4 = 329.63f, G4 = 392.00f;
+constexpr float C5 = 523.25f, D5 = 587.33f, E5 = 659.25f, G5 = 783.99f, A5 = 880.00f;
+constexpr float C6 = 1046.50f, E6 = 1318.51f, G6 = 1567.98f;
+constexpr float DS4 = 311.13f, CS4 = 277.18f;
+
+std::vector<std::int16_t> Fire(int rate) {
+    // A quick "pew": a soft square diving two octaves, with a breath of noise at the muzzle.
+    Clip c(0.18f, rate);
+    c.Add(Note{.length = 0.18f,
+               .fromHz = 1100.0f,
+               .toHz = 260.0f,
+               .gain = 0.6f,
+               .wave = Wave::Soft,
+               .attack = 0.004f,
+               .decay = 14.0f});
+    c.Add(NoiseBurst{
+        .length = 0.05f, .gain = 0.5f, .fromCutoffHz = 6000.0f, .toCutoffHz = 1500.0f, .decay = 40.0f, .seed = 11});
+    return c.Finish(0.8f);
+}
+
+std::vector<std::int16_t> Reveal(int rate) {
+    // Two bright chimes going up: the digit was right.
+    Clip c(0.36f, rate);
+    c.Add(Note{.length = 0.2f, .fromHz = G5, .toHz = G5, .wave = Wave::Bell, .attack = 0.004f, .decay = 12.0f});
+    c.Add(Note{.start = 0.08f,
+               .length = 0.28f,
+               .fromHz = C6,
+               .toHz = C6,
+               .wave = Wave::Bell,
+               .attack = 0.004f,
+               .decay = 9.0f});
+    return c.Finish(1.0f);
+}
+
+std::vector<std::int16_t> Wrong(int rate) {
+    // Two low notes stepping down, soft rather than harsh.
+    Clip c(0.42f, rate);
+    c.Add(Note{.length = 0.2f, .fromHz = DS4, .toHz = DS4, .wave = Wave::Triangle, .attack = 0.006f, .decay = 4.0f});
+    c.Add(Note{.start = 0.16f,
+               .length = 0.26f,
+               .fromHz = CS4,
+               .toHz = CS4 * 0.97f,
+               .wave = Wave::Triangle,
+               .attack = 0.006f,
+               .decay = 5.0f,
+               .vibratoHz = 7.0f,
+               .vibratoDepth = 0.015f});
+    return c.Finish(0.9f);
+}
+
+std::vector<std::int16_t> Skull(int rate) {
+    // A deep thud and a falling growl.
+    Clip c(0.6f, rate);
+    c.Add(Note{.length = 0.6f, .fromHz = 150.0f, .toHz = 45.0f, .wave = Wave::Sine, .attack = 0.004f, .decay = 5.0f});
+    c.Add(Note{.length = 0.45f,
+               .fromHz = 220.0f,
+               .toHz = 90.0f,
+               .gain = 0.35f,
+               .wave = Wave::Soft,
+               .attack = 0.01f,
+               .decay = 6.0f,
+               .vibratoHz = 18.0f,
+               .vibratoDepth = 0.04f});
+    c.Add(NoiseBurst{
+        .length = 0.25f, .gain = 0.6f, .fromCutoffHz = 1200.0f, .toCutoffHz = 200.0f, .decay = 12.0f, .seed = 23});
+    return c.Finish(1.0f);
+}
+
+std::vector<std::int16_t> ShieldSweep(int rate, bool up) {
+    // A shimmering sweep: up when the shield rises, down when it fades.
+    const float low = 300.0f, high = 1200.0f;
+    Clip c(0.5f, rate);
+    c.Add(Note{.length = 0.5f,
+               .fromHz = up ? low : high,
+               .toHz = up ? high : low,
+               .gain = 0.8f,
+               .wave = Wave::Sine,
+               .attack = 0.03f,
+               .decay = up ? 1.5f : 3.0f,
+               .vibratoHz = 14.0f,
+               .vibratoDepth = 0.02f});
+    c.Add(Note{.length = 0.5f,
+               .fromHz = (up ? low : high) * 1.5f,
+               .toHz = (up ? high : low) * 1.5f,
+               .gain = 0.3f,
+               .wave = Wave::Triangle,
+               .attack = 0.05f,
+               .decay = up ? 2.0f : 4.0f});
+    return c.Finish(0.8f);
+}
+
+std::vector<std::int16_t> Arpeggio(int rate, float seconds, const std::vector<float>& notes, float step,
+                                   float lastLength, float loudness) {
+    Clip c(seconds, rate);
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const bool last = i + 1 == notes.size();
+        const float start = static_cast<float>(i) * step;
+        c.Add(Note{.start = start,
+                   .length = last ? lastLength : step * 2.2f,
+                   .fromHz = notes[i],
+                   .toHz = notes[i],
+                   .gain = last ? 1.0f : 0.8f,
+                   .wave = Wave::Bell,
+                   .attack = 0.005f,
+                   .decay = last ? 3.0f : 7.0f});
+    }
+    return c.Finish(loudness);
+}
+
+std::vector<std::int16_t> Win(int rate) {
+    // A little fanfare: a rising major triad, then the octave held with a warm fifth beneath.
+    Clip c(1.2f, rate);
+    const float notes[] = {C5, E5, G5};
+    for (int i = 0; i < 3; ++i)
+        c.Add(Note{.start = 0.12f * static_cast<float>(i),
+                   .length = 0.2f,
+                   .fromHz = notes[i],
+                   .toHz = notes[i],
+                   .gain = 0.8f,
+                   .wave = Wave::Triangle,
+                   .attack = 0.006f,
+                   .decay = 4.0f});
+    c.Add(Note{.start = 0.36f,
+               .length = 0.84f,
+               .fromHz = C6,
+               .toHz = C6,
+               .wave = Wave::Triangle,
+               .attack = 0.01f,
+               .decay = 2.2f,
+               .vibratoHz = 5.5f,
+               .vibratoDepth = 0.006f});
+    c.Add(Note{.start = 0.36f,
+               .length = 0.84f,
+               .fromHz = G5,
+               .toHz = G5,
+               .gain = 0.45f,
+               .wave = Wave::Sine,
+               .attack = 0.02f,
+               .decay = 2.2f});
+    c.Add(Note{.start = 0.36f,
+               .length = 0.84f,
+               .fromHz = E5,
+               .toHz = E5,
+               .gain = 0.35f,
+               .wave = Wave::Sine,
+               .attack = 0.03f,
+               .decay = 2.5f});
+    return c.Finish(1.0f);
+}
+
+std::vector<std::int16_t> Lose(int rate) {
+    // Four notes sliding down a semitone at a time, the last one wobbling out.
+    Clip c(1.2f, rate);
+    const float notes[] = {G4, 369.99f, 349.23f};
+    for (int i = 0; i < 3; ++i)
+        c.Add(Note{.start = 0.22f * static_cast<float>(i),
+                   .length = 0.24f,
+                   .fromHz = notes[i],
+                   .toHz = notes[i] * 0.985f,
+                   .gain = 0.8f,
+                   .wave = Wave::Triangle,
+                   .attack = 0.008f,
+                   .decay = 3.0f});
+    c.Add(Note{.start = 0.66f,
+               .length = 0.54f,
+               .fromHz = E4,
+               .toHz = E4 * 0.94f,
+               .wave = Wave::Triangle,
+               .attack = 0.008f,
+               .decay = 2.5f,
+               .vibratoHz = 6.0f,
+               .vibratoDepth = 0.02f});
+    return c.Finish(0.9f);
+}
+
+std::vector<std::int16_t> Explosion(int rate) {
+    // Rumbling noise whose brightness falls away, with a low boom under it.
+    Clip c(0.6f, rate);
+    c.Add(NoiseBurst{
+        .length = 0.6f, .fromCutoffHz = 3500.0f, .toCutoffHz = 150.0f, .attack = 0.003f, .decay = 6.0f, .seed = 37});
+    c.Add(Note{.length = 0.4f,
+               .fromHz = 110.0f,
+               .toHz = 40.0f,
+               .gain = 0.5f,
+               .wave = Wave::Sine,
+               .attack = 0.003f,
+               .decay = 7.0f});
+    return c.Finish(0.85f);
+}
+
+std::vector<std::int16_t> Ricochet(int rate) {
+    // A short high ping bending upward.
+    Clip c(0.15f, rate);
+    c.Add(Note{
+        .length = 0.15f, .fromHz = 1900.0f, .toHz = 3000.0f, .wave = Wave::Sine, .attack = 0.002f, .decay = 22.0f});
+    c.Add(NoiseBurst{
+        .length = 0.02f, .gain = 0.3f, .fromCutoffHz = 8000.0f, .toCutoffHz = 8000.0f, .decay = 80.0f, .seed = 41});
+    return c.Finish(0.6f);
+}
+
+std::vector<std::int16_t> Click(int rate) {
+    // A soft tick for menu buttons.
+    Clip c(0.05f, rate);
+    c.Add(Note{
+        .length = 0.05f, .fromHz = 1500.0f, .toHz = 1100.0f, .wave = Wave::Sine, .attack = 0.001f, .decay = 70.0f});
+    return c.Finish(0.5f);
+}
+
+std::vector<std::int16_t> Option(int rate, float hz) {
+    // A plucked note with a tiny upward blip; the four buttons sit on a pentatonic scale so any order sounds fine.
+    Clip c(0.16f, rate);
+    c.Add(Note{.length = 0.16f, .fromHz = hz, .toHz = hz, .wave = Wave::Bell, .attack = 0.003f, .decay = 18.0f});
+    c.Add(Note{.length = 0.05f,
+               .fromHz = hz * 2.0f,
+               .toHz = hz * 2.2f,
+               .gain = 0.25f,
+               .wave = Wave::Sine,
+               .attack = 0.002f,
+               .decay = 40.0f});
+    return c.Finish(0.6f);
+}
+
+using Synth = std::function<std::vector<std::int16_t>(int)>;
+
+const std::map<std::string, Synth>& Synths() {
+    static const std::map<std::string, Synth> table = {
+        {"fire", Fire},
+        {"reveal", Reveal},
+        {"wrong", Wrong},
+        {"skull", Skull},
+        {"shield_up", [](int r) { return ShieldSweep(r, true); }},
+        {"shield_down", [](int r) { return ShieldSweep(r, false); }},
+        {"reward",
+         [](int r) {
+             return Arpeggio(r, 0.7f, {C5, E5, G5, C6}, 0.09f, 0.43f, 0.9f);
+         }},
+        {"win", Win},
+        {"lose", Lose},
+        {"explosion", Explosion},
+        {"ricochet", Ricochet},
+        {"ability",
+         [](int r) {
+             return Arpeggio(r, 0.5f, {G5, A5, C6, E6, G6}, 0.05f, 0.3f, 0.8f);
+         }},
+        {"click", Click},
+        {"option1", [](int r) { return Option(r, C5); }},
+        {"option2", [](int r) { return Option(r, D5); }},
+        {"option3", [](int r) { return Option(r, E5); }},
+        {"option4", [](int r) { return Option(r, G5); }},
+    };
+    return table;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ClipNames() {
+    static const std::vector<std::string> names = {
+        "fire",      "reveal",   "wrong",   "skull", "shield_up", "shield_down", "reward",  "win",     "lose",
+        "explosion", "ricochet", "ability", "click", "option1",   "option2",     "option3", "option4",
+    };
+    return names;
+}
+
+std::vector<std::int16_t> SynthesizeClip(const std::string& name, int sampleRate) {
+    if (sampleRate < MIN_RATE || sampleRate > MAX_RATE) {
+        Services::Get().log().Warning("sound \"" + name + "\": sample rate " + std::to_string(sampleRate) +
+                                      " Hz is outside " + std::to_string(MIN_RATE) + ".." + std::to_string(MAX_RATE));
+        return {};
+    }
+    const auto& table = Synths();
+    const auto it = table.find(name);
+    if (it == table.end()) {
+        Services::Get().log().Warning("no sound named \"" + name + "\"");
+        return {};
+    }
+    return it->second(sampleRate);
+}
+
+}  // namespace sumfall::platform
