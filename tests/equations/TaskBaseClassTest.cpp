@@ -79,7 +79,7 @@ TEST_F(TaskBaseClassTest, HidingBySide) {
         {3, "left", {0, 1, 2}}, {1, "up", {}},           {1, "Right", {}}, {1, "", {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.pos << " " << c.side);
+        SCOPED_TRACE(::testing::Message() << c.pos << " " << c.side);
         const auto cells = ProbeTask::ConvertNumberToList("123", c.pos, c.side);
         EXPECT_EQ(Symbols(cells), u"123");
         EXPECT_EQ(HiddenIndices(cells), c.hidden);
@@ -123,7 +123,7 @@ TEST_F(TaskBaseClassTest, EdgeCellsStayBlankAtBothEndsOfTheOffsetRange) {
     for (int length : {1, 5, 11, 13}) {
         const std::vector<RowCell> equation(static_cast<std::size_t>(length), RowCell(u'9', false));
         for (int offset : {1, 14 - length}) {
-            SCOPED_TRACE(testing::Message() << "length " << length << ", offset " << offset);
+            SCOPED_TRACE(::testing::Message() << "length " << length << ", offset " << offset);
             random->intCalls.clear();
             random->ints = {offset};
             const auto row = task.setEquationToRow(equation);

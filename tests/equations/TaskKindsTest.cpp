@@ -134,7 +134,7 @@ TEST_P(TaskKindsTest, ManySeededRowsKeepTheKindsPromises) {
         Parsed p;
         if (!Parse(registry.GenerateRow(kind.key), p)) FAIL() << "row " << n;
         const int a = std::stoi(p.a), b = std::stoi(p.b), s = std::stoi(p.sum);
-        SCOPED_TRACE(testing::Message() << "row " << n << ": " << a << "+" << b << "=" << s);
+        SCOPED_TRACE(::testing::Message() << "row " << n << ": " << a << "+" << b << "=" << s);
 
         ASSERT_EQ(a + b, s);
         ASSERT_GE(s, kind.sumLow);

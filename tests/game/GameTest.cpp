@@ -140,7 +140,7 @@ TEST_F(GameTest, LevelUpWhenTheAdditionReachesOrPassesAMultipleOf256) {
         {200, 600, true}, {256, 0, false}, {1000, 23, false}, {1000, 24, true}, {767, 1, true},    {768, 1000, true},
     };
     for (const LevelUpCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.before << " + " << c.added);
+        SCOPED_TRACE(::testing::Message() << c.before << " + " << c.added);
         Game::ResetInstanceForTests();
         Game& g = Game::GetInstance();
         g.SetScore(c.before);

@@ -89,7 +89,7 @@ TEST_F(ProgressFileTest, PathJoinsDataDirectoryAndFileNameWithoutSeparator) {
 TEST_F(ProgressFileTest, FirstRunOpensStageOneAndWritesIt) {
     // Nothing on the first line is a first run too.
     for (const char* before : {"", "\n5", "\xEF\xBB\xBF", "\r\n"}) {
-        SCOPED_TRACE(testing::PrintToString(std::string(before)));
+        SCOPED_TRACE(::testing::PrintToString(std::string(before)));
         Write(before);
         UseDataDirectory(root / "data");
         EXPECT_EQ(game().GetUserProgress(), 1);
@@ -119,7 +119,7 @@ TEST_F(ProgressFileTest, ReadsTheFirstLineAsTheProgress) {
         {"2147483647", 2147483647},
     };
     for (const auto& [content, expected] : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(content)));
+        SCOPED_TRACE(::testing::PrintToString(std::string(content)));
         Write(content);
         UseDataDirectory(root / "data");
         EXPECT_EQ(game().GetUserProgress(), expected);
@@ -149,7 +149,7 @@ TEST_F(ProgressFileTest, DamagedFileOpensStageOneWithAWarningAndIsLeftAlone) {
         "0",
     };
     for (const std::string& content : cases) {
-        SCOPED_TRACE(testing::PrintToString(content));
+        SCOPED_TRACE(::testing::PrintToString(content));
         Write(content);
         UseDataDirectory(root / "data");
         log->lines.clear();
