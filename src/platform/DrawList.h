@@ -22,12 +22,25 @@ struct DrawCommand {
     std::string text;        // Text: one line of UTF-8, drawn from rect.x, centred in rect vertically
     float fontPx = 0.0f;     // Text: font size in pixels
     const Object* source = nullptr;  // the object that drew it (tests ask)
+
+    // Same picture (the source is not part of it).
+    [[nodiscard]] bool SameLook(const DrawCommand& o) const {
+        return kind == o.kind && rect == o.rect && rotation == o.rotation && color == o.color && sprite == o.sprite &&
+               text == o.text && fontPx == o.fontPx;
+    }
 };
 
 struct DrawList {
     Color clear = Color::Hex(0x000000);
     Rect viewport;  // the game's area inside the window (bars outside it)
     std::vector<DrawCommand> commands;
+
+    [[nodiscard]] bool SameLook(const DrawList& o) const {
+        if (!(clear == o.clear) || !(viewport == o.viewport) || commands.size() != o.commands.size()) return false;
+        for (std::size_t i = 0; i < commands.size(); ++i)
+            if (!commands[i].SameLook(o.commands[i])) return false;
+        return true;
+    }
 };
 
 }  // namespace sumfall::platform

@@ -269,8 +269,7 @@ void Engine::Frame(float deltaSeconds) {
         overlay_->Update(deltaTime_);
         ProcessInput();
         BuildDrawList();
-        backend_.Render(drawList_);
-        ++framesDrawn_;
+        RenderIfChanged();
         RunEndOfFrame();
     } else {
         // (1) Fixed steps that real time asks for, at most a few so a stall does not spiral.
@@ -289,8 +288,7 @@ void Engine::Frame(float deltaSeconds) {
         UpdatePhase();
         // (4) Drawing.
         BuildDrawList();
-        backend_.Render(drawList_);
-        ++framesDrawn_;
+        RenderIfChanged();
         // (5) End-of-frame resumptions, after the frame is drawn.
         RunEndOfFrame();
     }
@@ -300,6 +298,16 @@ void Engine::Frame(float deltaSeconds) {
         requestedScreen_.clear();
         ClearScreen();
         BuildScreen(next);
+    }
+}
+
+void Engine::RenderIfChanged() {
+    if (!alwaysDraw && hasRendered_ && drawList_.SameLook(lastRendered_)) return;
+    backend_.Render(drawList_);
+    ++framesDrawn_;
+    if (!alwaysDraw) {
+        lastRendered_ = drawList_;
+        hasRendered_ = true;
     }
 }
 

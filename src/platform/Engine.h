@@ -109,7 +109,8 @@ public:
     // ----- drawing -----
     [[nodiscard]] const DrawList& LastDrawList() const { return drawList_; }
     [[nodiscard]] Backend& backend() const { return backend_; }
-    // When false, frames are drawn only while something may have changed (idle screens cost nothing).
+    // When false, a frame that would look exactly like the last one drawn is not sent to the backend, so an
+    // idle screen costs almost nothing.
     bool alwaysDraw = true;
     [[nodiscard]] std::uint64_t FramesDrawn() const { return framesDrawn_; }
     void SetOverlay(Overlay* o) { overlay_ = o; }
@@ -220,6 +221,9 @@ private:
 
     float volume_ = 1.0f;
     DrawList drawList_;
+    DrawList lastRendered_;
+    bool hasRendered_ = false;
+    void RenderIfChanged();
     Overlay* overlay_ = nullptr;
     int guardedExceptions_ = 0;
 };

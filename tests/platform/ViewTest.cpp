@@ -163,3 +163,21 @@ TEST_F(ViewTest, DrawListHasWorldSpritesUnderCanvasInSiblingOrder) {
 
 }  // namespace
 }  // namespace sumfall::testing
+
+namespace sumfall::testing {
+namespace {
+
+TEST_F(ViewTest, IdleScreenIsDrawnOnceWhenOnlyChangesAreDrawn) {
+    engine->alwaysDraw = false;
+    MakeCamera();
+    auto* sr = engine->CreateObject("Cell")->AddComponent<platform::SpriteRenderer>();
+    sr->sprite = "cell";
+    Frames(10);
+    EXPECT_EQ(backend->renders(), 1);
+    sr->gameObject().SetPosition({0.5f, 0, 0});
+    Frames(10);
+    EXPECT_EQ(backend->renders(), 2);
+}
+
+}  // namespace
+}  // namespace sumfall::testing
