@@ -89,31 +89,31 @@ bool Parse(const std::vector<RowCell>& row, Parsed& out) {
     out.offset = first;
     out.length = last - first + 1;
 
-    int part = 0;  // 0: a, 1: b, 2: sum
+    int section = 0;  // 0: a, 1: b, 2: sum
     for (int i = first; i <= last; ++i) {
         const RowCell& c = row[i];
         if (c.symbol == u'+' || c.symbol == u'=') {
             EXPECT_TRUE(c.isDisplayed) << "sign hidden at " << i;
-            EXPECT_EQ(c.symbol, part == 0 ? u'+' : u'=') << "sign out of order at " << i;
-            if (part >= 2) return false;
-            ++part;
+            EXPECT_EQ(c.symbol, section == 0 ? u'+' : u'=') << "sign out of order at " << i;
+            if (section >= 2) return false;
+            ++section;
             continue;
         }
         EXPECT_TRUE(IsDigit(c.symbol)) << "not a digit at " << i;
         if (!IsDigit(c.symbol)) return false;
         const char d = static_cast<char>(c.symbol);
-        if (part < 2) {
+        if (section < 2) {
             EXPECT_TRUE(c.isDisplayed) << "operand digit hidden at " << i;
-            (part == 0 ? out.a : out.b) += d;
+            (section == 0 ? out.a : out.b) += d;
         } else {
             out.sum += d;
             out.sumShown.push_back(c.isDisplayed);
         }
     }
-    EXPECT_EQ(part, 2);
+    EXPECT_EQ(section, 2);
     EXPECT_TRUE(WellFormedNumber(out.a) && WellFormedNumber(out.b) && WellFormedNumber(out.sum))
         << "numbers in plain decimal: " << out.a << "+" << out.b << "=" << out.sum;
-    return part == 2 && WellFormedNumber(out.a) && WellFormedNumber(out.b) && WellFormedNumber(out.sum);
+    return section == 2 && WellFormedNumber(out.a) && WellFormedNumber(out.b) && WellFormedNumber(out.sum);
 }
 
 class TaskKindsTest : public ::testing::TestWithParam<Kind> {
@@ -175,7 +175,7 @@ TEST_P(TaskKindsTest, ManySeededRowsKeepTheKindsPromises) {
         sawLastOffset |= p.offset == 14 - p.length;
     }
 
-    // The whole of each range comes up, not just part of it.
+    // The whole of each range comes up, not just a corner of it.
     const int sumSpan = kind.sumHigh - kind.sumLow;
     EXPECT_LE(minSum, kind.sumLow + sumSpan / 20);
     EXPECT_GE(maxSum, kind.sumHigh - 1 - sumSpan / 20);

@@ -94,9 +94,9 @@ TEST_F(MultiLangListTest, CreditsNameTheTeamAndWhatTheGameIsBuiltWith) {
     std::string english;
     for (const char* key : {"me", "person1", "person2", "person3", "person4", "person5"})
         english += In("en", key) + "\n";
-    for (const char* part : {"The Sumfall team", "SDL2,", "SDL2_ttf", "SDL2_image", "SDL2_mixer", "DejaVu",
+    for (const char* name : {"The Sumfall team", "SDL2,", "SDL2_ttf", "SDL2_image", "SDL2_mixer", "DejaVu",
                              "fonts-dejavu", "GoogleTest", "players", "testers"}) {
-        EXPECT_NE(english.find(part), std::string::npos) << part;
+        EXPECT_NE(english.find(name), std::string::npos) << name;
     }
     EXPECT_EQ(In("uz", "person3"), In("en", "person3"));
     EXPECT_EQ(In("uz", "person4"), In("en", "person4"));
