@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/ObjectRef.h"
+#include "platform/Template.h"
+
+namespace sumfall {
+
+namespace platform {
+class Canvas;
+class Image;
+class Object;
+class TextLabel;
+}  // namespace platform
+class InvaderLife;
+
+// The game screen's controller: stage start, win and loss, pause, sound and guide, scoring, rewards,
+// lives and the five option symbols.
+class Scene : public platform::Component {
+public:
+    static constexpr float STAGE_TITLE_SECONDS = 1.0f;
+    static constexpr float NEXT_STAGE_SECONDS = 5.0f;
+    static constexpr float EXIT_SECONDS = 10.0f;
+    static constexpr int OPTIONS_COUNT = 5;
+
+    platform::Canvas* canvas = nullptr;
+    platform::Object* guide = nullptr;
+    platform::Image* background = nullptr;
+    platform::Object* curStageTitle = nullptr;
+    platform::Image* menu = nullptr;
+    platform::TextLabel* scoreText = nullptr;
+    platform::TextLabel* stageText = nullptr;
+    platform::TextLabel* heartCountText = nullptr;
+    InvaderLife* lifeBar = nullptr;
+    platform::Template catapult;
+    platform::Template wall;
+    platform::Template floatingTextTemplate;
+    platform::Template floatingLifeTemplate;
+    platform::Template floatingBulletTemplate;
+    platform::Template floatingFreezeTemplate;
+    platform::Template floatingShieldTemplate;
+    platform::Object* gameOverPanel = nullptr;
+    platform::TextLabel* winTitle = nullptr;
+    std::vector<char16_t> optionsSymbols;
+    platform::Object* option1 = nullptr;
+    platform::Object* option2 = nullptr;
+    platform::Object* option3 = nullptr;
+    platform::Object* option4 = nullptr;
+    platform::Object* option5 = nullptr;
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+
+    // Stage lifecycle.
+    void HideStageTitle();
+    void Win();
+    void GoToNextStage();
+    void GameOver();
+    void PlayAgain();
+    void ExitGame();
+    void ContinueGame();
+    void PauseButtonClick();
+    void SoundButtonClick();
+    void GuideButtonClick();
+    [[nodiscard]] platform::Object* GetCatapult() const { return catapultObj.get(); }
+    [[nodiscard]] platform::Object* GetWall() const { return targetsWall.get(); }
+
+    // Scoring, rewards, lives and options.
+    void setScore(std::int32_t score);
+    void plusPlayerLife();
+    void minusPlayerLife();
+    void GenerateRandomSymbols(const std::vector<char16_t>& trueSymbols);
+
+    [[nodiscard]] bool IsWon() const { return isWon; }
+    [[nodiscard]] bool IsLose() const { return isLose; }
+
+private:
+    void FloatingDisplay(const platform::Template& t);
+    void GiveOptions(const std::vector<char16_t>& symbols);
+
+    platform::Vec2 min;
+    platform::ObjectRef catapultObj;
+    platform::ObjectRef targetsWall;
+    bool isWon = false;
+    bool isLose = false;
+    std::int32_t curStage = 1;
+};
+
+}  // namespace sumfall

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Object.h"
+#include "platform/Template.h"
+
+namespace sumfall {
+
+// Turns the current stage's next row of cells into 15 target objects, left to right.
+class RowGenerator {
+public:
+    static constexpr std::int32_t TARGETS_COUNT = 15;
+
+    explicit RowGenerator(platform::Template targetObject);
+
+    [[nodiscard]] std::vector<platform::Object*> CreateRow();
+
+private:
+    platform::Object* CreateTarget(float xPos, float yPos, char16_t symbol, bool isDisplayed);
+
+    platform::Template target;
+};
+
+}  // namespace sumfall

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Template.h"
+
+#include "wall/Symbol.h"
+
+namespace sumfall {
+
+class Scene;
+
+// A cell of the wall: a hidden one is revealed by a bullet of its own symbol or by the universal bullet;
+// a bullet of another symbol costs a life.
+class Target : public Symbol {
+public:
+    // Box of a hidden target, in its own units: taller than wide so a rising bullet cannot slip past it.
+    static constexpr float HIDDEN_BODY_WIDTH = 1.2f;
+    static constexpr float HIDDEN_BODY_HEIGHT = 1.8f;
+
+    platform::Template explosion;
+
+    // Takes the place of Symbol's start: it does not draw (the first physics step does).
+    void Start() override;
+    void OnTriggerEnter(platform::Object& other) override;
+
+private:
+    void Reveal();
+
+    Scene* gameScene = nullptr;
+};
+
+}  // namespace sumfall

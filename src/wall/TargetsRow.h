@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/ObjectRef.h"
+
+namespace sumfall {
+
+// Owns the 15 targets of one row and answers the wall's questions about it.
+class TargetsRow : public platform::Component {
+public:
+    std::vector<platform::ObjectRef> targets;
+    // Shown targets at the last count; only its change matters.
+    std::int32_t unknownsCount = 0;
+
+    void SetTargets(const std::vector<platform::Object*>& argTargets);
+    [[nodiscard]] bool IsRowFixed() const;
+    // True once after one or more cells were revealed since the last call.
+    bool IsTargetBlowed();
+    [[nodiscard]] std::vector<char16_t> GetRowUndisplayedSymbols() const;
+};
+
+}  // namespace sumfall

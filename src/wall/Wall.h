@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/ObjectRef.h"
+#include "platform/Template.h"
+
+#include "wall/RowGenerator.h"
+
+namespace sumfall {
+
+namespace platform {
+class Camera;
+}
+class Scene;
+class Face;
+
+// The stack of target rows falling toward the launcher: adds rows as they leave its trigger zone while the
+// invader has life, removes the solved lowest row, pays for reveals, ends the stage at the loss line, slows
+// the fall on request and drops skulls.
+class Wall : public platform::Component {
+public:
+    static constexpr float fallSpeed = 0.0035f;
+    static constexpr float QUICK_ENTRY_SPEED = 0.1f;
+    static constexpr float SLOWDOWN_FACTOR = 5.0f;
+    static constexpr float QUICK_ENTRY_HEIGHT = 0.7f;
+    static constexpr float LOSS_HEIGHT = 0.33f;
+    static constexpr float ROW_PITCH = 0.7f;
+    static constexpr float SLOWDOWN_SECONDS = 10.0f;
+
+    platform::Template target;
+    platform::ObjectRef catapult;
+    platform::Template targetsRow;
+    platform::Template skull;
+    bool isSlowdown = false;
+
+    void Start() override;
+    void FixedUpdate() override;
+    void OnTriggerExit(platform::Object& other) override;
+
+    void Add(const std::vector<platform::Object*>& argTargetsRow);
+    void RemoveRow();
+    void SlowdownFall();
+    void ContinueFall();
+    [[nodiscard]] bool IsFull() const;
+    [[nodiscard]] std::vector<char16_t> GetRowUndisplayedSymbols() const;
+    // The rows, lowest first; empty before the wall starts.
+    [[nodiscard]] std::vector<platform::Object*> Rows() const;
+
+private:
+    void GenerateSkullBirthInterval();
+
+    // Absent until the wall starts.
+    std::unique_ptr<std::vector<platform::ObjectRef>> rows;
+    std::unique_ptr<RowGenerator> generator;
+    platform::Camera* camera = nullptr;
+    Scene* gameScene = nullptr;
+    Face* face = nullptr;
+    float counter = 0.0f;
+    float skullBirthInterval = 0.0f;
+};
+
+}  // namespace sumfall
