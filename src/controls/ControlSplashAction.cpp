@@ -1,0 +1,17 @@
+#include "controls/ControlSplashAction.h"
+
+#include "platform/Image.h"
+#include "platform/Object.h"
+
+namespace sumfall {
+
+void ControlSplashAction::OnPointerDown(const platform::PointerEvent&) { SetScale(PRESSED_SCALE); }
+
+void ControlSplashAction::OnPointerUp(const platform::PointerEvent&) { SetScale(1.0f); }
+
+void ControlSplashAction::SetScale(float s) {
+    if (auto* image = gameObject().GetComponentInParent<platform::Image>())
+        image->gameObject().SetLocalScale({s, s, s});
+}
+
+}  // namespace sumfall
