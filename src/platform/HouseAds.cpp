@@ -10,14 +10,13 @@ namespace sumfall::platform {
 
 namespace {
 
-const char* const TITLE = "Sumfall \xE2\x80\x94 thanks for playing!";
-const char* const MESSAGE =
-    "Solve the falling sums before the wall reaches your launcher. Every right digit drains "
-    "the invader's life!";
+const char* const NAME = "Sumfall";
+const char* const THANKS = "Thanks for playing!";
+const char* const MESSAGE = "Solve the falling sums before the wall reaches you!";
 const char* const SKIP = "Skip";
 
 constexpr Color TEXT_COLOR = Color::Hex(0xEEF3FF);
-constexpr Color COUNTDOWN_COLOR = Color::Hex(0xFFB020);
+constexpr Color ACCENT_COLOR = Color::Hex(0xFFB020);
 constexpr Color BACKDROP = Color::Hex(0x03061A, 0.82f);
 // No text smaller than this many canvas units, so it reads on a phone.
 constexpr float MIN_TEXT_UNITS = 40.0f;
@@ -62,7 +61,7 @@ float AddCentredLines(DrawList& list, const std::vector<std::string>& lines, flo
 std::vector<std::string> Fit(const std::string& text, float& fontPx, float minPx, float maxWidth,
                              TextMetrics& metrics) {
     const float width = metrics.LineWidth(text, fontPx);
-    if (width > maxWidth) fontPx = std::max(minPx, fontPx * maxWidth / width);
+    if (width > maxWidth) fontPx = std::max(minPx, fontPx * maxWidth / width * 0.98f);  // 0.98: no wrap by rounding
     return Wrap(text, fontPx, maxWidth, metrics);
 }
 
@@ -177,12 +176,15 @@ void HouseAds::AppendDraw(DrawList& list, TextMetrics& metrics) {
     const float centreX = cardRect.x + card / 2.0f;
     const float textWidth = card * 0.82f;
     const float face = card * 0.26f;
-    AddSprite(list, "face_calm", {centreX - face / 2.0f, cardRect.y + card * 0.07f, face, face});
+    AddSprite(list, "face_calm", {centreX - face / 2.0f, cardRect.y + card * 0.1f, face, face});
 
-    float y = cardRect.y + card * 0.37f;
-    float titlePx = std::max(minText, 64.0f * unit);
-    const auto title = Fit(TITLE, titlePx, minText, textWidth, metrics);  // may shrink titlePx
-    y = AddCentredLines(list, title, titlePx, centreX, y, TEXT_COLOR, metrics);
+    float y = cardRect.y + card * 0.38f;
+    float namePx = std::max(minText, 96.0f * unit);
+    const auto name = Fit(NAME, namePx, minText, textWidth, metrics);  // Fit may shrink the size
+    y = AddCentredLines(list, name, namePx, centreX, y, TEXT_COLOR, metrics);
+    float thanksPx = std::max(minText, 56.0f * unit);
+    const auto thanks = Fit(THANKS, thanksPx, minText, textWidth, metrics);
+    y = AddCentredLines(list, thanks, thanksPx, centreX, y, ACCENT_COLOR, metrics);
     y += card * 0.04f;
     const float messagePx = std::max(minText, 44.0f * unit);
     y = AddCentredLines(list, Wrap(MESSAGE, messagePx, textWidth, metrics), messagePx, centreX, y, TEXT_COLOR, metrics);
@@ -190,7 +192,7 @@ void HouseAds::AppendDraw(DrawList& list, TextMetrics& metrics) {
     float countdownPx = std::max(minText, 56.0f * unit);
     const std::string countdown = "Continue in " + std::to_string(SecondsShown());
     const auto countdownLines = Fit(countdown, countdownPx, minText, textWidth, metrics);
-    AddCentredLines(list, countdownLines, countdownPx, centreX, y, COUNTDOWN_COLOR, metrics);
+    AddCentredLines(list, countdownLines, countdownPx, centreX, y, ACCENT_COLOR, metrics);
 
     // Skip: a square button at the top right with an arrow and its caption, big enough for a thumb.
     const float side = std::max(MIN_SKIP_BUTTON_PX, 180.0f * unit);

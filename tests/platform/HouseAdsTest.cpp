@@ -102,7 +102,8 @@ TEST_F(HouseAdsTest, CardCoversTheGameAndFinishesWhenItsCountdownEnds) {
     EXPECT_EQ(list.commands.front().kind, DrawCommand::Kind::Fill);
     EXPECT_EQ(list.commands.front().rect, viewport);
     EXPECT_NE(FindSprite(list, "panel"), nullptr);
-    EXPECT_TRUE(HasText(list, "thanks for playing"));
+    EXPECT_TRUE(HasText(list, "Sumfall"));
+    EXPECT_TRUE(HasText(list, "Thanks for playing!"));
     EXPECT_TRUE(HasText(list, "Continue in 5"));
 
     Run(ads, 2.5f);
