@@ -1,0 +1,212 @@
+#include "app/App.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <variant>
+
+#include "platform/BuildSettings.h"
+#include "platform/Engine.h"
+#include "platform/FileStorage.h"
+#include "platform/HouseAds.h"
+#include "platform/JsonlAnalytics.h"
+#include "platform/SeededRandom.h"
+#include "platform/Services.h"
+#include "platform/headless/HeadlessBackend.h"
+#if SUMFALL_HAVE_SDL
+#include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlPaths.h"
+#include "platform/sdl/SdlShare.h"
+#endif
+#include "app/CommandLine.h"
+#include "app/DataDirectory.h"
+#include "app/FrameStats.h"
+#include "app/HeadlessApp.h"
+#include "app/HeadlessShare.h"
+#include "app/StderrLog.h"
+#include "screens/Screens.h"
+#include "screens/ShowcaseScreen.h"
+
+namespace sumfall::app {
+
+namespace {
+
+using platform::Services;
+
+double WallSeconds() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+std::uint64_t SeedFromClock() {
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+// The services hold the engine and the window's services; they go back to the neutral ones on every way out,
+// before the backend (and SDL with it) is gone.
+struct ServicesReset {
+    ~ServicesReset() { Services::Get().ResetToDefaults(); }
+};
+
+#if SUMFALL_HAVE_SDL
+platform::SdlBackend* TheSdl(platform::Backend* b) { return dynamic_cast<platform::SdlBackend*>(b); }
+#endif
+
+void Loop(platform::Engine& engine, platform::Backend& backend, const Options& o, double startedAt) {
+    auto& log = Services::Get().log();
+    constexpr float HEADLESS_STEP = 1.0f / 60.0f;
+    constexpr float LONGEST_FRAME = 0.1f;  // after a stall, time jumps at most this far
+#if SUMFALL_HAVE_SDL
+    platform::SdlBackend* sdl = TheSdl(&backend);
+#else
+    (void)backend;
+#endif
+    FrameStats stats([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+    std::uint64_t frames = 0;
+    double last = WallSeconds();
+    while (!engine.QuitRequested()) {
+        if (o.frames && frames >= *o.frames) break;
+        const double now = WallSeconds();
+        // Headless runs simulated time only, so a run is the same however fast the machine is.
+        float dt = HEADLESS_STEP;
+        if (!o.headless && frames > 0) dt = std::min(LONGEST_FRAME, static_cast<float>(now - last));
+        last = now;
+        const double cpu0 = FrameStats::ThreadCpuSeconds();
+        engine.Frame(dt);
+        const double engineSeconds = WallSeconds() - now;
+        const double cpu = FrameStats::ThreadCpuSeconds() - cpu0;
+        if (frames == 0)
+            log.Info("First frame drawn " + std::to_string(static_cast<int>((WallSeconds() - startedAt) * 1000)) +
+                     " ms after start");
+        ++frames;
+#if SUMFALL_HAVE_SDL
+        if (sdl) sdl->PaceFrame();
+#endif
+        if (o.stats) stats.Add(cpu, engineSeconds, engine.FramesDrawn(), WallSeconds());
+    }
+}
+
+int Run(const Options& o) {
+    const double startedAt = WallSeconds();
+    Services& services = Services::Get();
+    ServicesReset resetAtEnd;
+    services.SetLog(std::make_shared<StderrLog>());
+    auto& log = services.log();
+
+    const std::string dataDir = ChooseDataDirectory(o.dataDir);
+    if (std::string problem = PrepareDataDirectory(dataDir); !problem.empty()) {
+        std::fprintf(stderr, "sumfall: %s\n", problem.c_str());
+        return 1;
+    }
+    log.Info("Data directory " + dataDir);
+
+    const std::uint64_t seed = o.seed.value_or(SeedFromClock());
+    services.SetRandom(std::make_shared<platform::SeededRandom>(seed));
+    log.Info("Random seed " + std::to_string(seed) + " (replay with --seed " + std::to_string(seed) + ")");
+    services.SetStorage(std::make_shared<platform::FileStorage>(dataDir));
+    services.SetAnalytics(std::make_shared<platform::JsonlAnalytics>(dataDir));
+    auto ads = std::make_shared<platform::HouseAds>(!o.noAds);
+    services.SetAds(ads);
+
+    std::unique_ptr<platform::Backend> backend;
+    if (o.headless) {
+        backend = std::make_unique<platform::HeadlessBackend>(o.windowWidth, o.windowHeight);
+    } else {
+#if SUMFALL_HAVE_SDL
+        platform::SdlBackend::Settings settings;
+        settings.width = o.windowWidth;
+        settings.height = o.windowHeight;
+        settings.fullscreen = o.fullscreen;
+        settings.assetDir = platform::FindAssetDirectory(SUMFALL_ASSET_DIR);
+        if (settings.assetDir.empty())
+            throw std::runtime_error(std::string("cannot find the game's art: no ") + platform::SdlBackend::FONT_FILE +
+                                     " in $SUMFALL_ASSET_DIR, beside the program or in " + SUMFALL_ASSET_DIR);
+        log.Info("Assets from " + settings.assetDir);
+        backend = std::make_unique<platform::SdlBackend>(settings);
+#else
+        std::fprintf(stderr, "sumfall: this build has no window; run it with --headless\n");
+        return 1;
+#endif
+    }
+
+    int status = 0;
+    {
+        platform::Engine engine(*backend);
+        platform::Engine* e = &engine;
+        engine.SetOverlay(ads.get());
+        auto quit = [e] { e->RequestQuit(); };
+#if SUMFALL_HAVE_SDL
+        if (TheSdl(backend.get())) {
+            services.SetApp(std::make_shared<platform::SdlApp>(quit));
+            services.SetShare(std::make_shared<platform::SdlShare>());
+        } else
+#endif
+        {
+            services.SetApp(std::make_shared<HeadlessApp>(quit));
+            services.SetShare(std::make_shared<HeadlessShare>());
+        }
+
+        screens::RegisterScreens(engine);
+        screens::RegisterShowcaseScreen(engine);
+        screens::StartOptions start;
+        start.language = o.language;
+        start.stage = o.stage;
+        screens::ApplyStartOptions(start);
+        if (o.autoplay) log.Warning("--autoplay: no bot is built into this version yet; play goes on by hand");
+
+        // A stage asked for on its own means "play it".
+        std::string first = !o.screen.empty() ? o.screen : (o.stage > 0 ? screens::GAME_SCREEN : screens::MENU_SCREEN);
+        if (!engine.HasScreen(first)) {
+            log.Warning("Screen '" + first + "' is not registered; showing " + screens::SHOWCASE_SCREEN + " instead");
+            first = screens::SHOWCASE_SCREEN;
+        }
+        engine.LoadScreenNow(first);
+
+        Loop(engine, *backend, o, startedAt);
+        if (!o.screenshot.empty()) {
+            if (!backend->SaveScreenshot(o.screenshot)) {
+                std::fprintf(stderr, "sumfall: could not write the screenshot %s\n", o.screenshot.c_str());
+                status = 1;
+            } else {
+                log.Info("Screenshot written to " + o.screenshot);
+            }
+        }
+    }
+    // The engine is gone: nothing may reach it through the app service any more.
+    services.ResetToDefaults();
+    return status;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+    const ParseResult parsed = ParseCommandLine(argc, argv);
+    if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
+        std::fprintf(stderr, "sumfall: %s\n\n%s", error->message.c_str(), UsageText().c_str());
+        return 2;
+    }
+    const Options& options = std::get<Options>(parsed);
+    if (options.showHelp) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.showVersion) {
+        std::printf("sumfall %s\n", platform::build::VERSION);
+        return 0;
+    }
+    try {
+        return Run(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sumfall: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace sumfall::app

@@ -1,0 +1,176 @@
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace sumfall::app {
+
+namespace {
+
+// Digits only: no sign, no spaces, no hex, nothing after the number.
+template <class T>
+bool ParseUnsigned(const std::string& text, T& out) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseWindow(const std::string& text, int& w, int& h) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    return ParseUnsigned(text.substr(0, x), w) && ParseUnsigned(text.substr(x + 1), h);
+}
+
+bool EndsWithPng(const std::string& path) {
+    if (path.size() <= 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".png";
+}
+
+using ValueHandler = std::function<std::string(Options&, const std::string& flag, const std::string& value)>;
+using SwitchHandler = std::function<void(Options&)>;
+
+const std::map<std::string, ValueHandler>& ValueFlags() {
+    static const std::map<std::string, ValueHandler> flags = {
+        {"--data-dir",
+         [](Options& o, const std::string& f, const std::string& v) -> std::string {
+             if (v.empty()) return f + " needs a directory";
+             o.dataDir = v;
+             return {};
+         }},
+        {"--lang",
+         [](Options& o, const std::string& f, const std::string& v) -> std::string {
+             if (v != "en" && v != "ru" && v != "uz") return f + " must be en, ru or uz, not '" + v + "'";
+             o.language = v;
+             return {};
+         }},
+        {"--window",
+         [](Options& o, const std::string& f, const std::string& v) -> std::string {
+             int w = 0, h = 0;
+             if (!ParseWindow(v, w, h)) return f + " must look like 540x960, not '" + v + "'";
+             if (w < MIN_WINDOW_SIDE || w > MAX_WINDOW_SIDE || h < MIN_WINDOW_SIDE || h > MAX_WINDOW_SIDE)
+                 return f + " sides must be from " + std::to_string(MIN_WINDOW_SIDE) + " to " +
+                        std::to_string(MAX_WINDOW_SIDE) + " pixels, not '" + v + "'";
+             o.windowWidth = w;
+             o.windowHeight = h;
+             return {};
+         }},
+        {"--seed",
+         [](Options& o, const std::string& f, const std::string& v) -> std::string {
+             std::uint64_t seed = 0;
+             if (!ParseUnsigned(v, seed))
+                 return f + " must be a whole number from 0 to 18446744073709551615, not '" + v + "'";
+             o.seed = seed;
+             return {};
+         }},
+        {"--screen",
+         [](Options& o, const std::string& f, const std::string& v) -> std::string {
+             if (v.empty()) return f + " needs a screen name";
+             o.screen = v;
+             return {};
+         }},
+        {"--stage",
+         [](Options& o, const std::string& f, const std::string& v) -> std::string {
+             int stage = 0;
+             if (!ParseUnsigned(v, stage) || stage < 1 || stage > STAGE_COUNT)
+                 return f + " must be a stage from 1 to " + std::to_string(STAGE_COUNT) + ", not '" + v + "'";
+             o.stage = stage;
+             return {};
+         }},
+        {"--frames",
+         [](Options& o, const std::string& f, const std::string& v) -> std::string {
+             std::uint64_t n = 0;
+             if (!ParseUnsigned(v, n) || n == 0) return f + " must be a whole number of at least 1, not '" + v + "'";
+             o.frames = n;
+             return {};
+         }},
+        {"--screenshot",
+         [](Options& o, const std::string& f, const std::string& v) -> std::string {
+             if (!EndsWithPng(v)) return f + " needs a file name ending in .png, not '" + v + "'";
+             o.screenshot = v;
+             return {};
+         }},
+    };
+    return flags;
+}
+
+const std::map<std::string, SwitchHandler>& SwitchFlags() {
+    static const std::map<std::string, SwitchHandler> flags = {
+        {"--fullscreen", [](Options& o) { o.fullscreen = true; }},
+        {"--autoplay", [](Options& o) { o.autoplay = true; }},
+        {"--headless", [](Options& o) { o.headless = true; }},
+        {"--no-ads", [](Options& o) { o.noAds = true; }},
+        {"--stats", [](Options& o) { o.stats = true; }},
+        {"--version", [](Options& o) { o.showVersion = true; }},
+        {"--help", [](Options& o) { o.showHelp = true; }},
+    };
+    return flags;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(int argc, const char* const* argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i] ? argv[i] : "";
+        std::string flag = arg;
+        std::optional<std::string> inlineValue;
+        if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            flag = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        if (auto s = SwitchFlags().find(flag); s != SwitchFlags().end()) {
+            if (inlineValue) return CommandLineError{flag + " takes no value"};
+            s->second(options);
+            continue;
+        }
+        auto v = ValueFlags().find(flag);
+        if (v == ValueFlags().end()) {
+            if (arg.rfind("-", 0) == 0) return CommandLineError{"unknown option '" + flag + "'"};
+            return CommandLineError{"unexpected argument '" + arg + "'"};
+        }
+        std::string value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else {
+            // A following flag is not a value: "--data-dir --headless" has forgotten the directory.
+            if (i + 1 >= argc || !argv[i + 1] || std::string(argv[i + 1]).rfind("--", 0) == 0)
+                return CommandLineError{flag + " needs a value"};
+            value = argv[++i];
+        }
+        if (std::string problem = v->second(options, flag, value); !problem.empty()) return CommandLineError{problem};
+    }
+    if (options.headless && !options.screenshot.empty())
+        return CommandLineError{"--screenshot needs a window to draw pixels; it cannot be used with --headless"};
+    return options;
+}
+
+std::string UsageText() {
+    return "Usage: sumfall [options]\n"
+           "\n"
+           "  --data-dir DIR       where progress and analytics are kept\n"
+           "                       (default: $SUMFALL_DATA_DIR, else the user's data folder)\n"
+           "  --lang en|ru|uz      language of the texts\n"
+           "  --window WxH         window size in pixels, each side 200..8192 (default 540x960)\n"
+           "  --fullscreen         fill the screen\n"
+           "  --seed N             seed of the random numbers, so a run can be replayed\n"
+           "  --screen NAME        first screen (default Scenes/MenuScene)\n"
+           "  --stage N            load stage N (1..16) first\n"
+           "  --autoplay           let the computer play\n"
+           "  --frames N           quit after N frames\n"
+           "  --screenshot FILE.png  write the last frame as a picture\n"
+           "  --headless           no window: simulated time, as fast as it goes\n"
+           "  --no-ads             never show the house ad\n"
+           "  --stats              print frame rate and timings once a second\n"
+           "  --version            print the version and quit\n"
+           "  --help               print this text and quit\n"
+           "\n"
+           "Options taking a value also accept --option=value.\n";
+}
+
+}  // namespace sumfall::app

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/sdl/FontCache.h"
+#include "platform/sdl/FramePacer.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlTextMetrics.h"
+#include "platform/sdl/TextureCache.h"
+
+namespace sumfall::platform {
+
+// The players' backend: a window, a 2D renderer, text with DejaVu Sans Bold, sprites from SVG, sound.
+// A window, renderer or font that cannot be had throws std::runtime_error saying why.
+class SdlBackend : public Backend {
+public:
+    struct Settings {
+        int width = 540;
+        int height = 960;
+        bool fullscreen = false;
+        // Holds sprites/<name>.svg and fonts/DejaVuSans-Bold.ttf.
+        std::string assetDir;
+    };
+
+    explicit SdlBackend(const Settings& settings);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    void PollEvents(std::vector<InputEvent>& out) override;
+    [[nodiscard]] IVec2 WindowSize() const override;
+    void Render(const DrawList& list) override;
+    [[nodiscard]] TextMetrics& Metrics() override { return *metrics_; }
+    void PlaySound(const std::string& clip, float volume) override;
+    [[nodiscard]] bool SaveScreenshot(const std::string& path) override;
+
+    // Called once a frame after the frame is drawn: sleeps to hold about 60 fps unless the display's vsync
+    // already holds the loop there.
+    void PaceFrame();
+
+    [[nodiscard]] const std::string& RendererName() const { return rendererName_; }
+    [[nodiscard]] FramePacer::Mode PacingMode() const { return pacer_.mode(); }
+    [[nodiscard]] bool SoundOn() const { return audio_ && audio_->IsOpen(); }
+
+    static constexpr const char* FONT_FILE = "fonts/DejaVuSans-Bold.ttf";
+
+private:
+    struct SubsystemGuard {
+        SubsystemGuard();
+        ~SubsystemGuard();
+    };
+    struct WindowDeleter {
+        void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    };
+    struct RendererDeleter {
+        void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    };
+    // An SVG file read once; rasterised again for every size it is drawn at.
+    struct SvgSource {
+        std::string bytes;
+        int width = 0;  // intrinsic size, for the aspect
+        int height = 0;
+        bool ok = false;
+    };
+
+    void RefreshSizes();
+    void Draw(const DrawList& list);
+    void DrawFill(const DrawCommand& c);
+    void DrawCircle(const DrawCommand& c);
+    void DrawSprite(const DrawCommand& c);
+    void DrawText(const DrawCommand& c);
+    const SvgSource& Svg(const std::string& name);
+    void ReportOnce(const std::string& what, const std::string& message);
+    [[nodiscard]] static double Now();
+
+    std::string assetDir_;
+    SubsystemGuard subsystem_;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+    std::string rendererName_;
+    int maxTextureSide_ = 4096;
+    std::unique_ptr<FontCache> fonts_;
+    std::unique_ptr<SdlTextMetrics> metrics_;
+    // Declared after the renderer so their textures go before it does.
+    TextureCache sprites_{1024, 256u << 20};
+    TextureCache texts_{512, 64u << 20};
+    std::map<std::string, SvgSource> svgs_;
+    std::set<std::string> reported_;
+    SdlInput input_;
+    std::unique_ptr<SdlAudio> audio_;
+
+    DrawList last_;
+    bool rendered_ = false;
+    FramePacer pacer_{false};
+    FramePacer::Mode lastMode_ = FramePacer::Mode::Probing;
+    bool presented_ = false;
+    double frameStart_ = 0.0;
+    double workSeconds_ = 0.0;
+    double presentSeconds_ = 0.0;
+};
+
+}  // namespace sumfall::platform

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <list>
+#include <string>
+#include <unordered_map>
+
+namespace sumfall::platform {
+
+// Textures by key, least recently used dropped first once the budget is spent. Sprites are rasterised at
+// the size they are drawn and labels at their font size, so an animated size or a changing score keeps
+// making new entries; the budget keeps that from growing without end.
+class TextureCache {
+public:
+    TextureCache(std::size_t maxEntries, std::size_t maxBytes) : maxEntries_(maxEntries), maxBytes_(maxBytes) {}
+    ~TextureCache() { Clear(); }
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    struct Entry {
+        SDL_Texture* texture = nullptr;  // null: known to fail, do not try again
+        int width = 0;
+        int height = 0;
+    };
+
+    // The entry, marked as just used; null when absent.
+    [[nodiscard]] const Entry* Find(const std::string& key);
+    // Takes ownership of the texture (which may be null to remember a failure).
+    const Entry& Insert(const std::string& key, SDL_Texture* texture, int width, int height);
+    void Clear();
+
+    [[nodiscard]] std::size_t size() const { return index_.size(); }
+    [[nodiscard]] std::size_t bytes() const { return bytes_; }
+
+private:
+    struct Item {
+        std::string key;
+        Entry entry;
+    };
+    void Evict();
+
+    std::size_t maxEntries_;
+    std::size_t maxBytes_;
+    std::size_t bytes_ = 0;
+    std::list<Item> items_;  // most recently used first
+    std::unordered_map<std::string, std::list<Item>::iterator> index_;
+};
+
+}  // namespace sumfall::platform
