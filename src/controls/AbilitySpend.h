@@ -1,0 +1,11 @@
+#pragma once
+
+namespace sumfall {
+
+class Scene;
+
+// One use of any ability empties the stock of all three kinds, and the options are drawn again without an
+// ability letter.
+void SpendAllAbilities(Scene* scene);
+
+}  // namespace sumfall

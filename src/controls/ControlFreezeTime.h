@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/ObjectRef.h"
+
+namespace sumfall {
+
+class Scene;
+
+// Behind an option button's timer icon: a press slows the wall for 10 seconds while the player owns a time
+// freeze; the release, whatever the press did, spends the stock of every ability.
+class ControlFreezeTime : public platform::Component {
+public:
+    static constexpr int SOUND_ENTRY = 3;
+
+    void Start() override;
+    void OnPointerDown(const platform::PointerEvent& e) override;
+    void OnPointerUp(const platform::PointerEvent& e) override;
+    [[nodiscard]] bool HandlesPointer() const override { return true; }
+
+private:
+    platform::ComponentRef<Scene> gameScene;
+};
+
+}  // namespace sumfall

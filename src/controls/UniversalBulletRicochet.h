@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace sumfall {
+
+// On the universal bullet: every contact with a target, hidden or shown, spends all abilities and draws the
+// options again. The target reveals itself.
+class UniversalBulletRicochet : public platform::Component {
+public:
+    void OnTriggerEnter(platform::Object& other) override;
+};
+
+}  // namespace sumfall

@@ -1,0 +1,172 @@
+#include "screens/ControlTemplates.h"
+
+#include <string>
+
+#include "platform/AudioSource.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TextLabel.h"
+#include "platform/TriggerBody.h"
+
+#include "controls/Bullet.h"
+#include "controls/Catapult.h"
+#include "controls/ControlCatapult.h"
+#include "controls/ControlFreezeTime.h"
+#include "controls/ControlShield.h"
+#include "controls/ControlSplashAction.h"
+#include "controls/ControlSymbol.h"
+#include "controls/ControlSymbolView.h"
+#include "controls/ControlUniversalBullet.h"
+#include "controls/DesktopControls.h"
+#include "controls/Move.h"
+#include "controls/Undershoot.h"
+#include "controls/UniversalBulletRicochet.h"
+#include "screens/EffectTemplates.h"
+#include "wall/MoveVertical.h"
+#include "wall/Symbol.h"
+
+namespace sumfall::screens {
+
+using platform::Object;
+
+namespace {
+// World units per physics step: a bullet crosses the screen in well under two seconds, and never moves
+// farther in one step than a hidden cell is tall, so it cannot slip past a row.
+constexpr float BULLET_SPEED = 0.25f;
+constexpr int LAUNCHER_ORDER = 12;
+constexpr int BULLET_ORDER = 14;
+
+// Bottom band of the canvas that holds the five options: they sit in thumb reach, 180 units square.
+constexpr float OPTION_SIZE = 180.0f;
+constexpr float OPTION_CENTRE_Y = 170.0f;
+constexpr float BAND_HEIGHT = 400.0f;
+
+platform::SpriteRenderer* AddSprite(Object& o, const std::string& sprite, float size, int order) {
+    auto* r = o.AddComponent<platform::SpriteRenderer>();
+    r->sprite = sprite;
+    r->size = {size, size};
+    r->sortingOrder = order;
+    return r;
+}
+
+void AddFlight(Object& root) {
+    auto* mover = root.AddComponent<MoveVertical>();
+    mover->speed = BULLET_SPEED;
+    mover->direction = 1;
+    root.AddComponent<Undershoot>()->explosion = ExplosionTemplate();
+    // Narrower than a column, so a bullet only ever meets the cells straight above the launcher.
+    root.AddComponent<platform::TriggerBody>()->size = {0.3f, 0.4f};
+}
+
+Object* StretchedChild(platform::Engine& engine, Object* parent, const std::string& name) {
+    Object* o = engine.CreateObject(name, parent);
+    o->AddComponent<platform::RectTransform>()->Stretch();
+    return o;
+}
+
+// One ability icon: the control that answers the press, the picture beneath it (which takes no presses of
+// its own), and the swell of the whole button while held.
+template <class Control>
+Control* AddAbilityIcon(platform::Engine& engine, Object* option, const std::string& name, const std::string& icon) {
+    Object* o = StretchedChild(engine, option, name);
+    Object* picture = engine.CreateObject("Picture", o);
+    picture->AddComponent<platform::RectTransform>()->Stretch(25, 25, 25, 25);
+    auto* image = picture->AddComponent<platform::Image>();
+    image->sprite = icon;
+    image->raycastTarget = false;
+    image->preserveAspect = true;
+    o->AddComponent<ControlSplashAction>();
+    o->SetActive(false);
+    return o->AddComponent<Control>();
+}
+
+Object* BuildOption(platform::Engine& engine, Object& canvas, int index) {
+    Object* option = engine.CreateObject("Option" + std::to_string(index + 1), &canvas);
+    const float pitch = 1080.0f / 5.0f;
+    option->AddComponent<platform::RectTransform>()->Place(
+        {0, 0}, {OPTION_SIZE, OPTION_SIZE}, {pitch * (static_cast<float>(index) + 0.5f), OPTION_CENTRE_Y});
+    auto* face = option->AddComponent<platform::Image>();
+    face->sprite = "button";
+    // The option sound list: entry 1 for a shot, 2 for the universal bullet, 3 for the time freeze.
+    for (const char* clip : {"option1", "option2", "option3", "option4"})
+        option->AddComponent<platform::AudioSource>()->clip = clip;
+    auto* view = option->AddComponent<ControlSymbolView>();
+
+    Object* number = StretchedChild(engine, option, "Number");
+    Object* digit = StretchedChild(engine, number, "Text");
+    auto* label = digit->AddComponent<platform::TextLabel>();
+    label->fontSize = 120.0f;
+    label->color = platform::Color::Hex(0xFFFFFF);
+    number->AddComponent<ControlSplashAction>();
+    auto* shot = number->AddComponent<ControlSymbol>();
+    shot->bullet = BulletTemplate();
+    shot->controlSymbolView = view;
+
+    auto* universal = AddAbilityIcon<ControlUniversalBullet>(engine, option, "Bullet", "icon_bullet");
+    universal->universalBullet = UniversalBulletTemplate();
+    AddAbilityIcon<ControlFreezeTime>(engine, option, "Timer", "icon_timer");
+    AddAbilityIcon<ControlShield>(engine, option, "Shield", "icon_shield");
+
+    view->number = number;
+    view->bullet = option->Find("Bullet");
+    view->timer = option->Find("Timer");
+    view->shield = option->Find("Shield");
+    return option;
+}
+}  // namespace
+
+platform::Template LauncherTemplate() {
+    return platform::Template("Catapult", [](Object& root) {
+        root.SetTag("Catapult");
+        AddSprite(root, "launcher", 1.0f, LAUNCHER_ORDER);
+        root.AddComponent<platform::TriggerBody>()->size = {0.9f, 0.9f};
+        root.AddComponent<platform::AudioSource>()->clip = "shield_up";
+        root.AddComponent<Move>();
+        Object* bubble = root.engine().CreateObject("Shield", &root);
+        auto* look = AddSprite(*bubble, "shield", 1.6f, LAUNCHER_ORDER + 1);
+        look->color = {1, 1, 1, 0.85f};
+        // Its body scales with the bubble: at rest it is nothing and touches nothing.
+        bubble->AddComponent<platform::TriggerBody>()->size = {1.6f, 1.6f};
+        bubble->SetLocalScale({0, 0, 0});
+        root.AddComponent<Catapult>()->shield = bubble;
+    });
+}
+
+platform::Template BulletTemplate() {
+    return platform::Template("Bullet", [](Object& root) {
+        root.SetTag("Bullet");
+        AddSprite(root, "bullet", 0.6f, BULLET_ORDER);
+        Object* glyph = root.engine().CreateObject("Symbol", &root);
+        glyph->SetLocalPosition({0, 0, -0.01f});
+        AddSprite(*glyph, "", 0.4f, BULLET_ORDER + 1);
+        root.AddComponent<Symbol>()->sprites = Symbol::GlyphSprites();
+        root.AddComponent<Bullet>()->ricochet = RicochetTemplate();
+        AddFlight(root);
+    });
+}
+
+platform::Template UniversalBulletTemplate() {
+    return platform::Template("UniversalBullet", [](Object& root) {
+        root.SetTag("UniversalBullet");
+        AddSprite(root, "bullet_universal", 0.7f, BULLET_ORDER);
+        root.AddComponent<UniversalBulletRicochet>();
+        AddFlight(root);
+    });
+}
+
+ControlObjects BuildControls(platform::Engine& engine, Object& canvas) {
+    ControlObjects out{};
+    // Over the play area, beneath every other element of the canvas, so buttons drawn on top keep their presses.
+    Object* surface = engine.CreateObject("ControlCatapult", &canvas);
+    surface->AddComponent<platform::RectTransform>()->Stretch(0, 0, 0, BAND_HEIGHT);
+    surface->AddComponent<ControlCatapult>();
+    surface->SetAsFirstSibling();
+    out.dragSurface = surface;
+    for (int i = 0; i < 5; ++i) out.options[i] = BuildOption(engine, canvas, i);
+    engine.CreateObject("DesktopControls")->AddComponent<DesktopControls>()->options = {
+        out.options[0], out.options[1], out.options[2], out.options[3], out.options[4]};
+    return out;
+}
+
+}  // namespace sumfall::screens
