@@ -3,11 +3,16 @@
 #include "game/Game.h"
 #include "lang/MultiLangList.h"
 #include "platform/Engine.h"
+#include "screens/CreditsScreen.h"
+#include "screens/MenuScreen.h"
+#include "screens/StagesScreen.h"
 
 namespace sumfall::screens {
 
 void RegisterScreens(platform::Engine& engine) {
-    (void)engine;
+    engine.RegisterScreen(MENU_SCREEN, BuildMenuScreen);
+    engine.RegisterScreen(STAGES_SCREEN, BuildStagesScreen);
+    engine.RegisterScreen(CREDITS_SCREEN, BuildCreditsScreen);
 }
 
 void ApplyStartOptions(const StartOptions& options) {
