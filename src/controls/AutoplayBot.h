@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/InputEvent.h"
+#include "platform/Math.h"
+
+namespace sumfall::platform {
+class Engine;
+class Object;
+}  // namespace sumfall::platform
+
+namespace sumfall {
+
+class Scene;
+
+struct AutoplayOptions {
+    std::uint64_t seed = 1;
+    // Fires a digit that never fits (the loss path of the end-to-end tests).
+    bool alwaysWrong = false;
+};
+
+// Plays as a person would, only through pointer events in window pixels: drags the drag surface to a column
+// with a hidden cell of the lowest row, presses and releases the option with its digit, uses an ability as
+// soon as one is offered, and on the other screens presses what a player would (new game, the frontier stage,
+// anywhere on the credits). It waits a seeded, human-like 0.25 to 0.6 s between actions.
+class AutoplayBot : public platform::Component {
+public:
+    static constexpr float MIN_PAUSE = 0.25f;
+    static constexpr float MAX_PAUSE = 0.6f;
+    static constexpr int DRAG_POINTER = 71;
+    static constexpr int PRESS_POINTER = 72;
+
+    explicit AutoplayBot(AutoplayOptions options);
+
+    void Update() override;
+
+    [[nodiscard]] int Actions() const { return actions; }
+
+private:
+    struct Pending {
+        double due;
+        platform::InputEvent event;
+    };
+    // Returns true when it acted.
+    bool PlayStage();
+    bool PressNamed(const std::string& name);
+    void PressAt(platform::Vec2 window, int pointer);
+    void DragTo(platform::Vec2 fromWindow, platform::Vec2 toWindow);
+    void Queue(double delay, platform::InputEvent::Type type, int pointer, platform::Vec2 window);
+    [[nodiscard]] platform::Vec2 WorldToWindow(platform::Vec3 world) const;
+    [[nodiscard]] float NextPause();
+
+    AutoplayOptions options;
+    std::mt19937 rng;
+    float wait = 0.0f;
+    int actions = 0;
+    std::vector<Pending> pending;
+};
+
+// Adds the bot to the engine's current screen unless it is there already. Call it after every screen is built
+// (the engine has no screen-built hook): the app's loop does so once per frame, which costs one lookup.
+void InstallAutoplay(platform::Engine& engine);
+void InstallAutoplay(platform::Engine& engine, const AutoplayOptions& options);
+
+}  // namespace sumfall
