@@ -80,7 +80,7 @@ public:
     [[nodiscard]] bool IsLose() const { return isLose; }
 
 private:
-    void FloatingDisplay(const platform::Template& t);
+    platform::Object* FloatingDisplay(const platform::Template& t);
     void GiveOptions(const std::vector<char16_t>& symbols);
 
     platform::Vec2 min;

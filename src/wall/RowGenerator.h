@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/Object.h"
 #include "platform/Template.h"
 
@@ -13,13 +14,15 @@ class RowGenerator {
 public:
     static constexpr std::int32_t TARGETS_COUNT = 15;
 
-    explicit RowGenerator(platform::Template targetObject);
+    // The engine is the one the wall lives in: a plain object has no other way to reach it.
+    RowGenerator(platform::Engine& engine, platform::Template targetObject);
 
     [[nodiscard]] std::vector<platform::Object*> CreateRow();
 
 private:
     platform::Object* CreateTarget(float xPos, float yPos, char16_t symbol, bool isDisplayed);
 
+    platform::Engine& engine;
     platform::Template target;
 };
 

@@ -1,0 +1,260 @@
+#include "scene/Scene.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Object.h"
+#include "platform/RectTransform.h"
+#include "platform/Services.h"
+#include "platform/TextLabel.h"
+
+#include "controls/ControlSymbolView.h"
+#include "game/Game.h"
+#include "hud/ImageFlash.h"
+#include "hud/InvaderLife.h"
+#include "lang/MultiLangList.h"
+#include "menus/RewardedAdsScript.h"
+#include "wall/Wall.h"
+
+namespace sumfall {
+
+namespace {
+constexpr const char* GAME_SCREEN = "Scenes/GameScene";
+constexpr const char* MENU_SCREEN = "Scenes/MenuScene";
+constexpr const char* CREDITS_SCREEN = "Scenes/CreditsScene";
+constexpr float FLOATING_Z = -0.1f;
+
+template <class T>
+T& Need(T* p, const char* what) {
+    if (!p) throw std::runtime_error(std::string("Scene is missing its ") + what);
+    return *p;
+}
+
+ImageFlash& FlashOf(platform::Image* background) {
+    auto* flash = Need(background, "background").gameObject().GetComponent<ImageFlash>();
+    return Need(flash, "background's ImageFlash");
+}
+
+std::string StageCaption(int stage) {
+    return MultiLangList::GetInstance().GetText("stage") + " " + std::to_string(stage);
+}
+}  // namespace
+
+void Scene::Awake() {
+    RegisterCall("HideStageTitle", [this] { HideStageTitle(); });
+    RegisterCall("GoToNextStage", [this] { GoToNextStage(); });
+    RegisterCall("ExitGame", [this] { ExitGame(); });
+}
+
+void Scene::Start() {
+    Game& game = Game::GetInstance();
+    curStage = game.GetCurStageID();
+    Need(lifeBar, "life bar").SetMaxLife(game.GetImpLife());
+    if (auto* title = Need(curStageTitle, "stage title").GetComponentInChildren<platform::TextLabel>())
+        title->text = StageCaption(curStage);
+    Invoke("HideStageTitle", STAGE_TITLE_SECONDS);
+    optionsSymbols = {};
+
+    const platform::Camera& camera = Need(engine().MainCamera(), "main camera");
+    const platform::Vec3 corner = camera.ViewportToWorld({0.0f, 0.0f, 0.0f});
+    min = {corner.x, corner.y};
+    platform::Object* launcher = Instantiate(catapult, {0.0f, 0.0f, 0.0f});
+    launcher->SetPosition({0.0f, min.y * 0.5f, 0.0f});
+    catapultObj = launcher;
+
+    Need(heartCountText, "hearts label").text = std::to_string(game.userLifeCount);
+
+    platform::Object* wallObj = Instantiate(wall, {0.0f, -min.y - launcher->localScale().y, 0.0f});
+    targetsWall = wallObj;
+    Need(wallObj->GetComponentInChildren<Wall>(), "wall component").catapult = launcher;
+
+    Need(stageText, "stage caption").text = StageCaption(curStage);
+}
+
+void Scene::FixedUpdate() {
+    const Wall* w = targetsWall ? targetsWall->GetComponentInChildren<Wall>() : nullptr;
+    if (w && !w->IsFull() && !isWon) Win();
+}
+
+void Scene::HideStageTitle() { Need(curStageTitle, "stage title").SetActive(false); }
+
+void Scene::Win() {
+    isWon = true;
+    Need(winTitle, "win title").gameObject().SetActive(true);
+    Game& game = Game::GetInstance();
+    game.isPaused = true;
+    FlashOf(background).SlowUnhide();
+    platform::Services::Get().analytics().CustomEvent("Player Win", {{"Level", game.GetCurStageID()}});
+    Invoke("GoToNextStage", NEXT_STAGE_SECONDS);
+}
+
+void Scene::GoToNextStage() {
+    const int next = curStage + 1;
+    Game& game = Game::GetInstance();
+    game.SaveUserProgress(next);
+    game.Load(next);
+    engine().LoadScreen(game.GetStagesCount() < next ? CREDITS_SCREEN : GAME_SCREEN);
+}
+
+void Scene::GameOver() {
+    if (isWon || isLose) return;
+    isLose = true;
+    Need(gameOverPanel, "loss panel").SetActive(true);
+    Game& game = Game::GetInstance();
+    game.isPaused = true;
+    FlashOf(background).SlowUnhide();
+    platform::Services::Get().analytics().CustomEvent("Player Lose", {{"Level", game.GetCurStageID()}});
+    Invoke("ExitGame", EXIT_SECONDS);
+}
+
+void Scene::PlayAgain() {
+    CancelInvoke("ExitGame");
+    Game& game = Game::GetInstance();
+    game.Load(curStage);
+    if (curStage == game.GetUserProgress())
+        Need(gameObject().GetComponent<RewardedAdsScript>(), "RewardedAdsScript").ShowRewardedVideo();
+    engine().LoadScreen(GAME_SCREEN);
+}
+
+void Scene::ExitGame() { engine().LoadScreen(MENU_SCREEN); }
+
+void Scene::PauseButtonClick() {
+    Game::GetInstance().isPaused = true;
+    Need(menu, "pause menu").gameObject().SetActive(true);
+    FlashOf(background).FastUnhide();
+}
+
+void Scene::ContinueGame() {
+    Game::GetInstance().isPaused = false;
+    Need(menu, "pause menu").gameObject().SetActive(false);
+    FlashOf(background).Unhide();
+}
+
+void Scene::SoundButtonClick() {
+    const float v = engine().Volume();
+    platform::Object* text = Find("SoundButton/Text");
+    auto& label = Need(text ? text->GetComponent<platform::TextLabel>() : nullptr, "SoundButton/Text label");
+    if (v == 0.0f) {
+        label.text = MultiLangList::GetInstance().GetText("sound_off");
+        engine().SetVolume(1.0f);
+    } else {
+        label.text = MultiLangList::GetInstance().GetText("sound_on");
+        engine().SetVolume(0.0f);
+    }
+}
+
+void Scene::GuideButtonClick() { Need(guide, "guide").SetActive(true); }
+
+// ----- scoring, rewards, lives and options -----
+
+platform::Object* Scene::FloatingDisplay(const platform::Template& t) {
+    if (!t) return nullptr;
+    platform::Object& launcher = Need(catapultObj.get(), "launcher");
+    platform::Object* o = Instantiate(t, {0.0f, launcher.position().y, FLOATING_Z});
+    o->SetParent(&Need(canvas, "canvas").gameObject(), false);
+    const platform::Vec3 screen = Need(engine().MainCamera(), "main camera").WorldToScreen(launcher.position());
+    if (auto* rect = o->GetComponent<platform::RectTransform>()) rect->SetScreenPosition({screen.x, screen.y});
+    o->SetAsFirstSibling();
+    return o;
+}
+
+void Scene::setScore(std::int32_t score) {
+    Game& game = Game::GetInstance();
+    game.SetScore(score);
+    if (game.IsLevelUp()) {
+        const std::string k = game.GetRandomAbility();
+        if (k == "life") {
+            plusPlayerLife();
+        } else if (k == "bullet") {
+            FloatingDisplay(floatingBulletTemplate);
+            game.universalBullet.Add();
+        } else if (k == "shield") {
+            FloatingDisplay(floatingShieldTemplate);
+            game.shield.Add();
+        } else if (k == "timer") {
+            FloatingDisplay(floatingFreezeTemplate);
+            game.freezeTime.Add();
+        }
+    }
+    Need(scoreText, "score label").text = std::to_string(game.GetScore());
+    Need(lifeBar, "life bar").MinusLife(score);
+    if (platform::Object* floating = FloatingDisplay(floatingTextTemplate))
+        if (auto* label = floating->GetComponentInChildren<platform::TextLabel>())
+            label->text = "+" + std::to_string(score);
+    const Wall* w = targetsWall ? targetsWall->GetComponentInChildren<Wall>() : nullptr;
+    GenerateRandomSymbols(Need(w, "wall").GetRowUndisplayedSymbols());
+}
+
+void Scene::plusPlayerLife() {
+    Game& game = Game::GetInstance();
+    game.userLifeCount += 1;
+    Need(heartCountText, "hearts label").text = std::to_string(game.userLifeCount);
+    FloatingDisplay(floatingLifeTemplate);
+}
+
+void Scene::minusPlayerLife() {
+    Game& game = Game::GetInstance();
+    game.userLifeCount -= 1;
+    Need(heartCountText, "hearts label").text = std::to_string(game.userLifeCount);
+    if (game.userLifeCount <= 0) GameOver();
+}
+
+void Scene::GenerateRandomSymbols(const std::vector<char16_t>& trueSymbols) {
+    if (!trueSymbols.empty()) {
+        std::vector<char16_t> candidates;
+        for (char16_t d = u'0'; d <= u'9'; ++d) candidates.push_back(d);
+        optionsSymbols.clear();
+        std::erase_if(candidates, [&](char16_t d) {
+            return std::find(trueSymbols.begin(), trueSymbols.end(), d) != trueSymbols.end();
+        });
+        std::vector<char16_t> T;
+        for (char16_t s : trueSymbols)
+            if (std::find(T.begin(), T.end(), s) == T.end()) T.push_back(s);
+        const Game& game = Game::GetInstance();
+        if (game.universalBullet.GetCount() >= 1)
+            T.push_back(u'B');
+        else if (game.freezeTime.GetCount() >= 1)
+            T.push_back(u'T');
+        else if (game.shield.GetCount() >= 1)
+            T.push_back(u'S');
+
+        platform::Random& random = platform::Services::Get().random();
+        for (int k = 0; k < OPTIONS_COUNT; ++k) {
+            const int n = static_cast<int>(candidates.size());
+            const int i = random.Range(0, std::max(n - 1, 0));
+            optionsSymbols.push_back(candidates[i]);
+            candidates.erase(candidates.begin() + i);
+        }
+
+        std::vector<int> used;
+        const int slots = static_cast<int>(optionsSymbols.size()) - 1;
+        // The rows hide at most three digits; more would never find a free slot.
+        if (static_cast<int>(T.size()) > slots)
+            throw std::logic_error("More option symbols to place than slots 1 to 4 can hold");
+        while (!T.empty()) {
+            const int j = random.Range(0, slots);
+            if (std::find(used.begin(), used.end(), j) != used.end()) continue;
+            optionsSymbols[j] = T.back();
+            used.push_back(j);
+            T.pop_back();
+        }
+        GiveOptions(optionsSymbols);
+    }
+    const Wall* w = targetsWall ? targetsWall->GetComponentInChildren<Wall>() : nullptr;
+    if (w && !w->IsFull()) GiveOptions(std::vector<char16_t>(OPTIONS_COUNT, u' '));
+}
+
+void Scene::GiveOptions(const std::vector<char16_t>& symbols) {
+    platform::Object* options[OPTIONS_COUNT] = {option1, option2, option3, option4, option5};
+    for (int k = 0; k < OPTIONS_COUNT && k < static_cast<int>(symbols.size()); ++k) {
+        auto* view = options[k] ? options[k]->GetComponentInChildren<ControlSymbolView>(true) : nullptr;
+        Need(view, "option's ControlSymbolView").SetSymbol(symbols[k]);
+    }
+}
+
+}  // namespace sumfall

@@ -1,0 +1,48 @@
+#include "wall/Target.h"
+
+#include "platform/Object.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TriggerBody.h"
+
+#include "scene/Scene.h"
+
+namespace sumfall {
+
+void Target::Start() {
+    platform::Object* scene = Find("Scene");
+    gameScene = scene ? scene->GetComponent<Scene>() : nullptr;
+    if (!isDisplayed)
+        if (auto* body = gameObject().GetComponent<platform::TriggerBody>())
+            body->size = {HIDDEN_BODY_WIDTH, HIDDEN_BODY_HEIGHT};
+}
+
+void Target::OnTriggerEnter(platform::Object& other) {
+    if (isDisplayed) return;
+    if (other.CompareTag("Bullet")) {
+        const Symbol* bullet = other.GetComponentInChildren<Symbol>();
+        const char16_t fired = bullet ? bullet->symbol : char16_t{0};
+        if (fired != symbol) {
+            if (!gameScene) throw std::runtime_error("Target needs the Scene object");
+            gameScene->minusPlayerLife();
+            return;
+        }
+        Reveal();
+    } else if (other.CompareTag("UniversalBullet")) {
+        Reveal();
+    }
+}
+
+void Target::Reveal() {
+    const platform::Vec3 p = gameObject().position();
+    if (explosion) {
+        platform::Object* boom = Instantiate(explosion, {p.x, p.y, -0.5f});
+        boom->SetPosition({p.x, p.y, -0.5f});
+    }
+    const int i = GetIndexOfSymbol(symbol);
+    if (i >= 0 && i < static_cast<int>(sprites.size()))
+        if (platform::Object* child = gameObject().Find("Symbol"))
+            if (auto* glyph = child->GetComponentInChildren<platform::SpriteRenderer>()) glyph->sprite = sprites[i];
+    isDisplayed = true;
+}
+
+}  // namespace sumfall

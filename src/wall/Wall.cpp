@@ -1,0 +1,140 @@
+#include "wall/Wall.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/Camera.h"
+#include "platform/Object.h"
+#include "platform/Services.h"
+
+#include "game/Game.h"
+#include "hud/Face.h"
+#include "hud/InvaderLife.h"
+#include "scene/Scene.h"
+#include "wall/MoveVertical.h"
+#include "wall/TargetsRow.h"
+
+namespace sumfall {
+
+namespace {
+constexpr int SKULL_MIN_SECONDS = 10;
+constexpr int SKULL_MAX_SECONDS = 15;  // excluded
+constexpr int SKULL_MIN_COLUMN = -7;
+constexpr int SKULL_MAX_COLUMN = 7;  // excluded, so the rightmost column never gets one
+constexpr float ROW_Z = -0.1f;
+
+template <class T>
+T* Required(platform::Object* o, const char* name) {
+    T* c = o ? o->GetComponent<T>() : nullptr;
+    if (!c) throw std::runtime_error(std::string("Wall needs the object \"") + name + "\" and its component");
+    return c;
+}
+}  // namespace
+
+void Wall::Start() {
+    GenerateSkullBirthInterval();
+    face = Required<Face>(Find("Face"), "Face");
+    gameScene = Required<Scene>(Find("Scene"), "Scene");
+    camera = Required<platform::Camera>(Find("MainCamera"), "MainCamera");
+    rows = std::make_unique<std::vector<platform::ObjectRef>>();
+    generator = std::make_unique<RowGenerator>(engine(), target);
+    Add(generator->CreateRow());
+    gameScene->GenerateRandomSymbols(GetRowUndisplayedSymbols());
+}
+
+void Wall::Add(const std::vector<platform::Object*>& argTargetsRow) {
+    const float y = rows->empty() ? gameObject().position().y : rows->back()->position().y + ROW_PITCH;
+    platform::Object* row = Instantiate(targetsRow, {0.0f, y, ROW_Z});
+    auto* targets = row->GetComponentInChildren<TargetsRow>();
+    if (!targets) throw std::runtime_error("The row template carries no TargetsRow");
+    targets->SetTargets(argTargetsRow);
+    rows->push_back(row);
+}
+
+void Wall::OnTriggerExit(platform::Object& other) {
+    if (!other.CompareTag("TargetsRow") || !rows) return;
+    if (gameScene->lifeBar->GetCurLife() >= 1) Add(generator->CreateRow());
+}
+
+std::vector<platform::Object*> Wall::Rows() const {
+    std::vector<platform::Object*> out;
+    if (rows)
+        for (const auto& r : *rows)
+            if (r) out.push_back(r.get());
+    return out;
+}
+
+void Wall::FixedUpdate() {
+    if (!rows) return;
+    // A row can only vanish behind the wall's back by leaving the screen (play resumed after a loss); it
+    // counts as gone.
+    std::erase_if(*rows, [](const platform::ObjectRef& r) { return !r; });
+    if (rows->empty()) return;
+
+    platform::Object* lowest = rows->front().get();
+    auto* R = lowest->GetComponentInChildren<TargetsRow>();
+    if (!R) throw std::runtime_error("A row of the wall carries no TargetsRow");
+    const float y = camera->WorldToViewport(lowest->position()).y;
+
+    if (R->IsRowFixed()) RemoveRow();
+    if (R->IsTargetBlowed()) {
+        const float factor = 100.0f / (QUICK_ENTRY_HEIGHT - LOSS_HEIGHT);
+        // nearbyint rounds a half to the even neighbour in the default rounding mode.
+        gameScene->setScore(static_cast<std::int32_t>(std::nearbyint((y - LOSS_HEIGHT) * factor)));
+    }
+
+    float s = fallSpeed;
+    if (y >= QUICK_ENTRY_HEIGHT)
+        s = QUICK_ENTRY_SPEED;
+    else if (isSlowdown)
+        s = fallSpeed / SLOWDOWN_FACTOR;
+    for (const auto& r : *rows)
+        if (r)
+            if (auto* mover = r->GetComponent<MoveVertical>()) mover->speed = s;
+
+    if (y < LOSS_HEIGHT) gameScene->GameOver();
+
+    if (!Game::GetInstance().isPaused) {
+        skullBirthInterval -= DeltaTime();
+        if (skullBirthInterval <= 0.0f && !rows->empty()) {
+            platform::Object* hazard = Instantiate(skull, {0.0f, 0.0f, ROW_Z});
+            const int c = platform::Services::Get().random().Range(SKULL_MIN_COLUMN, SKULL_MAX_COLUMN);
+            hazard->SetPosition({static_cast<float>(c) * ROW_PITCH, rows->front()->position().y, 0.0f});
+            GenerateSkullBirthInterval();
+        }
+    }
+
+    if (isSlowdown && counter <= 0.0f)
+        isSlowdown = false;
+    else
+        counter -= DeltaTime();
+}
+
+void Wall::RemoveRow() {
+    if (!rows || rows->empty()) return;
+    face->MakeHurt();
+    Destroy(rows->front().get());
+    rows->erase(rows->begin());
+}
+
+void Wall::SlowdownFall() {
+    counter = SLOWDOWN_SECONDS;
+    isSlowdown = true;
+}
+
+void Wall::ContinueFall() { isSlowdown = false; }
+
+bool Wall::IsFull() const { return !rows || !rows->empty(); }
+
+std::vector<char16_t> Wall::GetRowUndisplayedSymbols() const {
+    if (!rows || rows->empty() || !rows->front()) return {};
+    const auto* R = rows->front()->GetComponentInChildren<TargetsRow>();
+    return R ? R->GetRowUndisplayedSymbols() : std::vector<char16_t>{};
+}
+
+void Wall::GenerateSkullBirthInterval() {
+    skullBirthInterval =
+        static_cast<float>(platform::Services::Get().random().Range(SKULL_MIN_SECONDS, SKULL_MAX_SECONDS));
+}
+
+}  // namespace sumfall
