@@ -23,7 +23,8 @@ std::size_t SeqLen(const std::string& s, std::size_t i) {
 }
 
 // Greedy word wrap; a word wider than the box is broken between characters.
-std::vector<TextLabel::Line> Wrap(const std::string& text, float boxW, float px, bool wrap, TextMetrics& m) {
+std::vector<TextLabel::Line> Wrap(const std::string& text, float boxW, float px, bool wrap, bool breakWords,
+                                  TextMetrics& m) {
     std::vector<TextLabel::Line> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -44,7 +45,7 @@ std::vector<TextLabel::Line> Wrap(const std::string& text, float boxW, float px,
                     if (!cur.empty()) lines.push_back({cur, m.LineWidth(cur, px)});
                     cur.clear();
                     // Break an over-long word into pieces that fit.
-                    while (!word.empty() && m.LineWidth(word, px) > boxW) {
+                    while (breakWords && !word.empty() && m.LineWidth(word, px) > boxW) {
                         std::size_t cut = 0, next = 0;
                         while (next < word.size()) {
                             std::size_t n = next + SeqLen(word, next);
@@ -79,16 +80,21 @@ TextLabel::Layout TextLabel::Fit(const std::string& text, float boxW, float boxH
     Layout out;
     // Fitting wins over the minimum down to a floor, so a long translation never spills out of its button.
     const float floorPx = std::max(1.0f, minPx * 0.7f);
-    float px = std::max(preferredPx, floorPx);
-    for (;;) {
-        out.fontPx = px;
-        out.lineHeight = metrics.LineHeight(px);
-        out.lines = Wrap(text, boxW, px, wrap, metrics);
-        float widest = 0;
-        for (const auto& l : out.lines) widest = std::max(widest, l.width);
-        const bool fits = widest <= boxW + 0.5f && out.lineHeight * static_cast<float>(out.lines.size()) <= boxH + 0.5f;
-        if (fits || px <= floorPx) break;
-        px = std::max(floorPx, px * 0.92f);
+    // Shrinking comes before breaking a word in the middle; only at the floor may words break.
+    for (bool breakWords : {false, true}) {
+        float px = std::max(preferredPx, floorPx);
+        for (;;) {
+            out.fontPx = px;
+            out.lineHeight = metrics.LineHeight(px);
+            out.lines = Wrap(text, boxW, px, wrap, breakWords, metrics);
+            float widest = 0;
+            for (const auto& l : out.lines) widest = std::max(widest, l.width);
+            const bool fits =
+                widest <= boxW + 0.5f && out.lineHeight * static_cast<float>(out.lines.size()) <= boxH + 0.5f;
+            if (fits) return out;
+            if (px <= floorPx) break;
+            px = std::max(floorPx, px * 0.92f);
+        }
     }
     return out;
 }

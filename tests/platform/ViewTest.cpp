@@ -134,6 +134,10 @@ TEST_F(ViewTest, LongLabelsWrapAndShrinkInsideTheirBox) {
     EXPECT_LE(widest, 200.5f);
     EXPECT_LE(fit.lineHeight * fit.lines.size(), 120.5f);
     EXPECT_GT(fit.lines.size(), 1u);
+    // One long word shrinks rather than break in the middle.
+    const auto word = platform::TextLabel::Fit("Руководство", 300, 120, 60, 40, true, m);
+    EXPECT_EQ(word.lines.size(), 1u);
+    EXPECT_LT(word.fontPx, 60);
     const auto single = platform::TextLabel::Fit("Play", 400, 100, 60, 40, true, m);
     EXPECT_EQ(single.lines.size(), 1u);
     EXPECT_FLOAT_EQ(single.fontPx, 60);
