@@ -34,11 +34,11 @@ void BuildCreditsScreen(platform::Engine& engine) {
         {"person1", 48, 130, ui::WHITE}, {"person2", 52, 80, ui::AMBER},  {"person3", 44, 110, ui::PALE},
         {"person4", 44, 110, ui::PALE},  {"person5", 48, 150, ui::WHITE},
     };
-    float top = 70;
+    float top = 115;
     for (const Line& line : lines) {
-        ui::AddLangLabel(engine, panel, line.key, line.key, line.size, {0.5f, 1}, {860, line.height},
+        ui::AddLangLabel(engine, panel, line.key, line.key, line.size, {0.5f, 1}, {800, line.height},
                          {0, -top - line.height * 0.5f}, line.color);
-        top += line.height + 35;
+        top += line.height + 25;
     }
 
     platform::TextLabel* version =

@@ -120,9 +120,9 @@ Object* BuildPage(Engine& e, Object* panel, int page, const std::string& lang) {
     const Vec2 top{0.5f, 1};
     const Vec2 pivotTop{0.5f, 1};
     ui::AddLabel(e, o, "Number", std::to_string(page) + " / " + std::to_string(GuideText::PAGE_COUNT), 44, top,
-                 {300, 60}, {0, -75}, ui::PALE);
-    ui::AddLabel(e, o, "Title", GuideText::PageTitle(page, lang), 72, top, {900, 110}, {0, -165}, ui::AMBER);
-    Object* pic = ui::AddRect(e, o, "Picture", top, {900, 760}, {0, -240}, pivotTop);
+                 {300, 60}, {0, -130}, ui::PALE);
+    ui::AddLabel(e, o, "Title", GuideText::PageTitle(page, lang), 72, top, {900, 110}, {0, -215}, ui::AMBER);
+    Object* pic = ui::AddRect(e, o, "Picture", top, {900, 740}, {0, -285}, pivotTop);
     switch (page) {
         case 1:
             PictureWall(e, pic);
@@ -143,7 +143,7 @@ Object* BuildPage(Engine& e, Object* panel, int page, const std::string& lang) {
     platform::TextLabel* caption =
         ui::AddLabel(e, o, "Caption", GuideText::PageText(page, lang), 54, top, {900, 320}, {0, -1180});
     caption->wrap = true;
-    ui::AddLabel(e, o, "Hint", GuideText::Get("tap", lang), 42, {0.5f, 0}, {900, 70}, {0, 75}, ui::PALE);
+    ui::AddLabel(e, o, "Hint", GuideText::Get("tap", lang), 42, {0.5f, 0}, {900, 70}, {0, 105}, ui::PALE);
     o->SetActive(false);
     return o;
 }

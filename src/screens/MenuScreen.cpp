@@ -27,7 +27,7 @@ void BuildMenuScreen(platform::Engine& engine) {
 
     // The buttons hang from the centre, so taller phones only widen the gap under the title.
     const Vec2 centre{0.5f, 0.5f};
-    ui::AddPillButton(engine, canvas, "NewGameButton", "icon_play", "play_game", centre, {780, 200}, {0, 430},
+    ui::AddPillButton(engine, canvas, "NewGameButton", "icon_play", "play_game", centre, {800, 210}, {0, 330},
                       ui::Bind(ui, &UIManager::NewGame));
 
     struct Entry {
@@ -45,9 +45,9 @@ void BuildMenuScreen(platform::Engine& engine) {
         {"ExitButton", "icon_exit", "exit", &UIManager::Exit},
     };
     for (int i = 0; i < 6; ++i) {
-        const float x = (i % 2 == 0) ? -250.0f : 250.0f;
-        const float y = 200.0f - 190.0f * static_cast<float>(i / 2);
-        ui::AddPillButton(engine, canvas, grid[i].name, grid[i].icon, grid[i].key, centre, {480, 160}, {x, y},
+        const float x = (i % 2 == 0) ? -262.0f : 262.0f;
+        const float y = 80.0f - 200.0f * static_cast<float>(i / 2);
+        ui::AddPillButton(engine, canvas, grid[i].name, grid[i].icon, grid[i].key, centre, {510, 165}, {x, y},
                           ui::Bind(ui, grid[i].operation));
     }
 
@@ -64,7 +64,7 @@ void BuildMenuScreen(platform::Engine& engine) {
     };
     for (int i = 0; i < 4; ++i)
         ui::AddIconButton(engine, canvas, row[i].name, row[i].icon, centre, 170,
-                          {-330.0f + 220.0f * static_cast<float>(i), -420}, ui::Bind(links, row[i].operation));
+                          {-330.0f + 220.0f * static_cast<float>(i), -620}, ui::Bind(links, row[i].operation));
 
     platform::TextLabel* version =
         ui::AddLabel(engine, canvas, "Version", "", 44, {0.5f, 0}, {500, 60}, {0, 70}, ui::PALE);

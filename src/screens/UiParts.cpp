@@ -88,14 +88,15 @@ Object* AddButton(platform::Engine& engine, Object* parent, const std::string& n
 Object* AddPillButton(platform::Engine& engine, Object* parent, const std::string& name, const std::string& icon,
                       const std::string& key, Vec2 anchor, Vec2 size, Vec2 offset, std::function<void()> onClick) {
     Object* o = AddButton(engine, parent, name, "pill", anchor, size, offset, std::move(onClick));
-    const float iconSide = size.y * 0.62f;
-    const float pad = size.y * 0.3f;
+    const float iconSide = size.y * 0.45f;
+    const float pad = size.y * 0.15f;
     AddImage(engine, o, "Icon", icon, {0, 0.5f}, {iconSide, iconSide}, {pad, 0}, {0, 0.5f})->preserveAspect = true;
-    // The caption takes the rest of the pill; long translations wrap or shrink inside it.
+    // The caption takes the rest of the pill; long translations wrap or shrink inside it. The box is too
+    // low for two lines of a large size, so a long single word shrinks rather than breaking in two.
     const float textLeft = pad + iconSide + pad * 0.5f;
     const float textW = size.x - textLeft - pad;
-    platform::TextLabel* label = AddLangLabel(engine, o, "Text", key, size.y * 0.36f, {0, 0.5f},
-                                              {textW, size.y * 0.72f}, {textLeft + textW * 0.5f, 0});
+    platform::TextLabel* label = AddLangLabel(engine, o, "Text", key, size.y * 0.36f, {0, 0.5f}, {textW, size.y * 0.6f},
+                                              {textLeft + textW * 0.5f, 0});
     label->minFontSize = 40.0f;
     return o;
 }
