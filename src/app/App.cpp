@@ -28,6 +28,7 @@
 #include "app/HeadlessApp.h"
 #include "app/HeadlessShare.h"
 #include "app/StderrLog.h"
+#include "controls/AutoplayBot.h"
 #include "screens/Screens.h"
 #include "screens/ShowcaseScreen.h"
 
@@ -56,7 +57,8 @@ struct ServicesReset {
 platform::SdlBackend* TheSdl(platform::Backend* b) { return dynamic_cast<platform::SdlBackend*>(b); }
 #endif
 
-void Loop(platform::Engine& engine, platform::Backend& backend, const Options& o, double startedAt) {
+void Loop(platform::Engine& engine, platform::Backend& backend, const Options& o, std::uint64_t seed,
+          double startedAt) {
     auto& log = Services::Get().log();
     constexpr float HEADLESS_STEP = 1.0f / 60.0f;
     constexpr float LONGEST_FRAME = 0.1f;  // after a stall, time jumps at most this far
@@ -69,6 +71,8 @@ void Loop(platform::Engine& engine, platform::Backend& backend, const Options& o
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
+    AutoplayOptions bot;
+    bot.seed = seed;
     std::uint64_t frames = 0;
     double last = WallSeconds();
     while (!engine.QuitRequested()) {
@@ -79,6 +83,8 @@ void Loop(platform::Engine& engine, platform::Backend& backend, const Options& o
         if (!o.headless && frames > 0) dt = std::min(LONGEST_FRAME, static_cast<float>(now - last));
         last = now;
         const double cpu0 = FrameStats::ThreadCpuSeconds();
+        // The bot lives on the current screen; a screen built by the last frame needs a new one.
+        if (o.autoplay) InstallAutoplay(engine, bot);
         engine.Frame(dt);
         const double engineSeconds = WallSeconds() - now;
         const double cpu = FrameStats::ThreadCpuSeconds() - cpu0;
@@ -159,7 +165,6 @@ int Run(const Options& o) {
         start.language = o.language;
         start.stage = o.stage;
         screens::ApplyStartOptions(start);
-        if (o.autoplay) log.Warning("--autoplay: no bot is built into this version yet; play goes on by hand");
 
         // A stage asked for on its own means "play it".
         std::string first = !o.screen.empty() ? o.screen : (o.stage > 0 ? screens::GAME_SCREEN : screens::MENU_SCREEN);
@@ -169,7 +174,7 @@ int Run(const Options& o) {
         }
         engine.LoadScreenNow(first);
 
-        Loop(engine, *backend, o, startedAt);
+        Loop(engine, *backend, o, seed, startedAt);
         if (!o.screenshot.empty()) {
             if (!backend->SaveScreenshot(o.screenshot)) {
                 std::fprintf(stderr, "sumfall: could not write the screenshot %s\n", o.screenshot.c_str());

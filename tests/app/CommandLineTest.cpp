@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace sumfall::testing {
+namespace {
+
+using app::CommandLineError;
+using app::Options;
+
+app::ParseResult Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "sumfall");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    return app::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+Options ParseOk(const std::vector<std::string>& args) {
+    auto r = Parse(args);
+    if (auto* e = std::get_if<CommandLineError>(&r)) ADD_FAILURE() << "refused: " << e->message;
+    return std::holds_alternative<Options>(r) ? std::get<Options>(r) : Options{};
+}
+
+TEST(CommandLineTest, NoArgumentsGiveTheDefaults) {
+    const Options o = ParseOk({});
+    EXPECT_EQ(o.windowWidth, 540);
+    EXPECT_EQ(o.windowHeight, 960);
+    EXPECT_TRUE(o.screen.empty());
+    EXPECT_FALSE(o.seed.has_value());
+    EXPECT_FALSE(o.frames.has_value());
+    EXPECT_EQ(o.stage, 0);
+    EXPECT_FALSE(o.headless || o.fullscreen || o.autoplay || o.noAds || o.stats || o.showHelp || o.showVersion);
+}
+
+TEST(CommandLineTest, EveryFlagIsReadInBothSpellings) {
+    const Options a = ParseOk({"--data-dir", "/tmp/d", "--lang", "uz", "--window", "720x1280", "--fullscreen", "--seed",
+                               "18446744073709551615", "--screen", "Scenes/GameScene", "--stage", "16", "--autoplay",
+                               "--frames", "600", "--no-ads", "--stats"});
+    const Options b =
+        ParseOk({"--data-dir=/tmp/d", "--lang=uz", "--window=720X1280", "--fullscreen", "--seed=18446744073709551615",
+                 "--screen=Scenes/GameScene", "--stage=16", "--autoplay", "--frames=600", "--no-ads", "--stats"});
+    for (const Options& o : {a, b}) {
+        EXPECT_EQ(o.dataDir, "/tmp/d");
+        EXPECT_EQ(o.language, "uz");
+        EXPECT_EQ(o.windowWidth, 720);
+        EXPECT_EQ(o.windowHeight, 1280);
+        EXPECT_TRUE(o.fullscreen);
+        EXPECT_EQ(o.seed, 18446744073709551615ull);
+        EXPECT_EQ(o.screen, "Scenes/GameScene");
+        EXPECT_EQ(o.stage, 16);
+        EXPECT_TRUE(o.autoplay);
+        EXPECT_EQ(o.frames, 600u);
+        EXPECT_TRUE(o.noAds);
+        EXPECT_TRUE(o.stats);
+    }
+    EXPECT_TRUE(ParseOk({"--headless", "--frames", "60000"}).headless);
+    EXPECT_EQ(ParseOk({"--screenshot", "/tmp/a.PNG"}).screenshot, "/tmp/a.PNG");
+    EXPECT_TRUE(ParseOk({"--help"}).showHelp);
+    EXPECT_TRUE(ParseOk({"--version"}).showVersion);
+    EXPECT_EQ(ParseOk({"--window", "200x8192"}).windowHeight, 8192);
+    EXPECT_EQ(ParseOk({"--seed", "0"}).seed, 0u);
+    // An equals sign belongs to the value once the flag is known.
+    EXPECT_EQ(ParseOk({"--data-dir=/tmp/a=b"}).dataDir, "/tmp/a=b");
+    // The last of a repeated flag wins.
+    EXPECT_EQ(ParseOk({"--lang", "ru", "--lang", "en"}).language, "en");
+}
+
+TEST(CommandLineTest, BadCommandLinesAreRefusedSayingWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--no-such-flag"}, "unknown option '--no-such-flag'"},
+        {{"-h"}, "unknown option '-h'"},
+        {{"stray"}, "unexpected argument 'stray'"},
+        {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--data-dir", "--headless"}, "--data-dir needs a value"},
+        {{"--data-dir="}, "--data-dir needs a directory"},
+        {{"--lang", "fr"}, "--lang must be en, ru or uz, not 'fr'"},
+        {{"--lang", "EN"}, "--lang must be en, ru or uz, not 'EN'"},
+        {{"--window", "10x10"}, "--window sides must be from 200 to 8192 pixels, not '10x10'"},
+        {{"--window", "540x8193"}, "--window sides must be from 200 to 8192 pixels"},
+        {{"--window", "540"}, "--window must look like 540x960, not '540'"},
+        {{"--window", "540x-960"}, "--window must look like 540x960"},
+        {{"--window", "x960"}, "--window must look like 540x960"},
+        {{"--seed", "-1"}, "--seed must be a whole number"},
+        {{"--seed", "12abc"}, "--seed must be a whole number"},
+        {{"--seed", "18446744073709551616"}, "--seed must be a whole number"},
+        {{"--seed", " 5"}, "--seed must be a whole number"},
+        {{"--stage", "0"}, "--stage must be a stage from 1 to 16, not '0'"},
+        {{"--stage", "17"}, "--stage must be a stage from 1 to 16, not '17'"},
+        {{"--stage", "two"}, "--stage must be a stage from 1 to 16"},
+        {{"--frames", "0"}, "--frames must be a whole number of at least 1, not '0'"},
+        {{"--frames", "1e3"}, "--frames must be a whole number"},
+        {{"--screen="}, "--screen needs a screen name"},
+        {{"--screenshot", "shot.jpg"}, "--screenshot needs a file name ending in .png, not 'shot.jpg'"},
+        {{"--screenshot", ".png"}, "--screenshot needs a file name ending in .png"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window"},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        auto r = Parse(c.args);
+        ASSERT_TRUE(std::holds_alternative<CommandLineError>(r));
+        EXPECT_NE(std::get<CommandLineError>(r).message.find(c.message), std::string::npos)
+            << std::get<CommandLineError>(r).message;
+    }
+}
+
+TEST(CommandLineTest, UsageNamesEveryFlag) {
+    const std::string usage = app::UsageText();
+    for (const char* flag :
+         {"--data-dir", "--lang", "--window", "--fullscreen", "--seed", "--screen", "--stage", "--autoplay", "--frames",
+          "--screenshot", "--headless", "--no-ads", "--stats", "--version", "--help"})
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+}
+
+}  // namespace
+}  // namespace sumfall::testing
