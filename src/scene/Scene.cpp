@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
@@ -38,6 +39,14 @@ T& Need(T* p, const char* what) {
 ImageFlash& FlashOf(platform::Image* background) {
     auto* flash = Need(background, "background").gameObject().GetComponent<ImageFlash>();
     return Need(flash, "background's ImageFlash");
+}
+
+// The controller's own sound source plays its cues; without one the engine plays them directly.
+void Play(const platform::Component& scene, const char* clip) {
+    if (auto* source = scene.gameObject().GetComponent<platform::AudioSource>())
+        source->PlayClip(clip);
+    else
+        scene.engine().PlaySound(clip);
 }
 
 std::string StageCaption(int stage) {
@@ -88,6 +97,7 @@ void Scene::Win() {
     Need(winTitle, "win title").gameObject().SetActive(true);
     Game& game = Game::GetInstance();
     game.isPaused = true;
+    Play(*this, "win");
     FlashOf(background).SlowUnhide();
     platform::Services::Get().analytics().CustomEvent("Player Win", {{"Level", game.GetCurStageID()}});
     Invoke("GoToNextStage", NEXT_STAGE_SECONDS);
@@ -107,6 +117,7 @@ void Scene::GameOver() {
     Need(gameOverPanel, "loss panel").SetActive(true);
     Game& game = Game::GetInstance();
     game.isPaused = true;
+    Play(*this, "lose");
     FlashOf(background).SlowUnhide();
     platform::Services::Get().analytics().CustomEvent("Player Lose", {{"Level", game.GetCurStageID()}});
     Invoke("ExitGame", EXIT_SECONDS);
@@ -167,6 +178,7 @@ void Scene::setScore(std::int32_t score) {
     Game& game = Game::GetInstance();
     game.SetScore(score);
     if (game.IsLevelUp()) {
+        Play(*this, "reward");
         const std::string k = game.GetRandomAbility();
         if (k == "life") {
             plusPlayerLife();

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/Engine.h"
 #include "platform/Object.h"
 
 #include "controls/Catapult.h"
@@ -21,6 +22,7 @@ void Skull::OnTriggerEnter(platform::Object& other) {
         if (launcher && launcher->IsShieldEnabled()) return;
         if (explosion) Instantiate(explosion, {p.x, p.y, -0.5f});
         if (!gameScene) throw std::runtime_error("Skull needs the Scene object");
+        engine().PlaySound("skull");
         gameScene->minusPlayerLife();
         Destroy(&gameObject());
     } else if (other.name() == "Shield") {

@@ -1,5 +1,6 @@
 #include "wall/Target.h"
 
+#include "platform/Engine.h"
 #include "platform/Object.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TriggerBody.h"
@@ -23,6 +24,7 @@ void Target::OnTriggerEnter(platform::Object& other) {
         const char16_t fired = bullet ? bullet->symbol : char16_t{0};
         if (fired != symbol) {
             if (!gameScene) throw std::runtime_error("Target needs the Scene object");
+            engine().PlaySound("wrong");
             gameScene->minusPlayerLife();
             return;
         }
@@ -43,6 +45,7 @@ void Target::Reveal() {
         if (platform::Object* child = gameObject().Find("Symbol"))
             if (auto* glyph = child->GetComponentInChildren<platform::SpriteRenderer>()) glyph->sprite = sprites[i];
     isDisplayed = true;
+    engine().PlaySound("reveal");
 }
 
 }  // namespace sumfall
