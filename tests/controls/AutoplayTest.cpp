@@ -1,0 +1,80 @@
+#include <cstdio>
+
+#include "controls/AutoplayBot.h"
+#include "controls/GameScreenFixture.h"
+
+namespace sumfall::testing {
+namespace {
+
+class AutoplayTest : public GameScreenFixture {
+protected:
+    // Runs with the bot on every screen until the event is reported or the simulated time runs out;
+    // returns the simulated seconds it took, or -1.
+    double RunUntil(const std::string& event, const AutoplayOptions& bot, double limitSeconds) {
+        const double start = engine->Time();
+        while (engine->Time() - start < limitSeconds) {
+            InstallAutoplay(*engine, bot);
+            Frames(1);
+            if (analytics->Count(event) > 0) return engine->Time() - start;
+        }
+        return -1;
+    }
+    int LevelOf(const std::string& event) const {
+        for (const auto& e : analytics->events)
+            if (e.name == event) return e.values.at("Level");
+        return -1;
+    }
+};
+
+TEST_F(AutoplayTest, BotWinsStagesFromTheirStartAndTheProgressRises) {
+    struct Case {
+        int stage;
+        const char* next;
+    };
+    for (Case c : {Case{1, screens::GAME_SCREEN}, {8, screens::GAME_SCREEN}, {16, screens::CREDITS_SCREEN}}) {
+        SCOPED_TRACE(c.stage);
+        analytics->events.clear();
+        Play(c.stage);
+        const double seconds =
+            RunUntil("Player Win", AutoplayOptions{static_cast<std::uint64_t>(c.stage), false}, 1800);
+        ASSERT_GT(seconds, 0) << "no win within 30 simulated minutes";
+        std::printf("[ bot      ] stage %d won in %.1f simulated seconds\n", c.stage, seconds);
+        RecordProperty("stage" + std::to_string(c.stage) + "_seconds", static_cast<int>(seconds));
+        EXPECT_EQ(LevelOf("Player Win"), c.stage);
+        EXPECT_EQ(analytics->Count("Player Lose"), 0);
+        EXPECT_EQ(engine->GuardedExceptions(), 0);
+        Seconds(Scene::NEXT_STAGE_SECONDS + 0.2f);
+        EXPECT_EQ(engine->CurrentScreenName(), c.next);
+        EXPECT_EQ(Game::GetInstance().GetUserProgress(), c.stage + 1);
+    }
+}
+
+TEST_F(AutoplayTest, BotFiringWrongDigitsLosesOnceAndIsBackAtTheMenuTenSecondsLater) {
+    Play(1);
+    const double seconds = RunUntil("Player Lose", AutoplayOptions{3, true}, 300);
+    ASSERT_GT(seconds, 0);
+    EXPECT_EQ(analytics->Count("Player Lose"), 1);
+    EXPECT_EQ(LevelOf("Player Lose"), 1);
+    EXPECT_EQ(Game::GetInstance().userLifeCount, 0);
+    // The bot waits like a player: no more presses reach a lost stage.
+    Seconds(Scene::EXIT_SECONDS - 0.2f);
+    EXPECT_EQ(engine->CurrentScreenName(), screens::GAME_SCREEN);
+    Seconds(0.4f);
+    EXPECT_EQ(engine->CurrentScreenName(), screens::MENU_SCREEN);
+    EXPECT_EQ(analytics->Count("Player Lose"), 1);
+    EXPECT_EQ(analytics->Count("Player Win"), 0);
+}
+
+TEST_F(AutoplayTest, BotWalksFromTheMenuIntoTheFrontierStage) {
+    Game::GetInstance().SaveUserProgress(3);
+    engine->LoadScreenNow(screens::MENU_SCREEN);
+    for (int i = 0; i < 600 && engine->CurrentScreenName() != screens::GAME_SCREEN; ++i) {
+        InstallAutoplay(*engine, AutoplayOptions{});
+        Frames(1);
+    }
+    EXPECT_EQ(engine->CurrentScreenName(), screens::GAME_SCREEN);
+    EXPECT_EQ(Game::GetInstance().GetCurStageID(), 3);
+}
+
+}  // namespace
+}  // namespace sumfall::testing

@@ -1,0 +1,203 @@
+#include "platform/Key.h"
+
+#include "controls/ControlSymbol.h"
+#include "controls/GameScreenFixture.h"
+#include "wall/Symbol.h"
+
+namespace sumfall::testing {
+namespace {
+
+class OptionPressTest : public GameScreenFixture {
+protected:
+    void SetUp() override {
+        GameScreenFixture::SetUp();
+        Play(1);
+    }
+    int Played(const std::string& clip) const {
+        int n = 0;
+        for (const auto& p : backend->played) n += p.clip == clip;
+        return n;
+    }
+};
+
+TEST_F(OptionPressTest, OnlyADigitFiresAndItsBulletLeavesTheLauncherCarryingIt) {
+    struct Case {
+        char16_t symbol;
+        std::size_t bullets;
+    };
+    // The universal bullet icon ("B") with none owned, a blank, and a digit.
+    for (Case c : {Case{u' ', 0}, {u'B', 0}, {u'7', 1}}) {
+        Show(0, c.symbol);
+        const int tones = Played("option2");
+        Finger(Type::PointerDown, 0);
+        EXPECT_EQ(Bullets(), c.bullets) << static_cast<int>(c.symbol);
+        EXPECT_EQ(Played("option2") - tones, static_cast<int>(c.bullets));
+        Finger(Type::PointerUp, 0);
+    }
+    platform::Object* bullet = engine->FindWithTag("Bullet");
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_EQ(bullet->GetComponentInChildren<Symbol>()->symbol, u'7');
+    EXPECT_NEAR(bullet->position().x, Launcher()->position().x, 1e-5f);
+    EXPECT_GT(bullet->position().y, Launcher()->position().y);  // already on its way up
+    EXPECT_EQ(Played("fire"), 1);
+}
+
+TEST_F(OptionPressTest, OneBulletPerOptionInTheAirAndOnePerPress) {
+    Show(0, u'7');
+    Show(1, u'8');
+    Finger(Type::PointerDown, 0);
+    Frames(30);  // held: still one
+    EXPECT_EQ(Bullets(), 1u);
+    Finger(Type::PointerUp, 0);
+    Tap(0);  // its bullet still flies
+    EXPECT_EQ(Bullets(), 1u);
+    Tap(1);  // another option fires its own
+    EXPECT_EQ(Bullets(), 2u);
+    UntilBulletsAreGone();
+    Tap(0);
+    EXPECT_EQ(Bullets(), 1u);
+}
+
+TEST_F(OptionPressTest, PressWhilePausedFiresNothingAndTheNextOneAfterwardsFires) {
+    Show(0, u'7');
+    // The flag itself, as a win or a loss sets it: the pause menu would cover the options anyway.
+    Game::GetInstance().isPaused = true;
+    Tap(0);
+    EXPECT_EQ(Bullets(), 0u);
+    Game::GetInstance().isPaused = false;
+    Tap(0);
+    EXPECT_EQ(Bullets(), 1u);
+}
+
+TEST_F(OptionPressTest, MatchingBulletRevealsAndAWrongOneCostsALife) {
+    for (bool matching : {true, false}) {
+        SCOPED_TRACE(matching);
+        Play(1);
+        Target* target = HiddenTarget();
+        ASSERT_NE(target, nullptr);
+        StandUnder(target->gameObject().position().x);
+        const char16_t wrong = target->symbol == u'9' ? u'0' : static_cast<char16_t>(target->symbol + 1);
+        Show(4, matching ? target->symbol : wrong);
+        const int lives = Game::GetInstance().userLifeCount;
+        Tap(4);
+        ASSERT_EQ(Bullets(), 1u);
+        platform::ObjectRef cell(&target->gameObject());
+        UntilBulletsAreGone();
+        EXPECT_EQ(Bullets(), 0u);
+        // A revealed cell may leave with its solved row; a wrong digit leaves it hidden.
+        if (matching) {
+            EXPECT_TRUE(!cell || target->isDisplayed);
+            EXPECT_EQ(Game::GetInstance().userLifeCount, lives);
+        } else {
+            ASSERT_TRUE(cell);
+            EXPECT_FALSE(target->isDisplayed);
+            EXPECT_EQ(Game::GetInstance().userLifeCount, lives - 1);
+        }
+    }
+}
+
+TEST_F(OptionPressTest, UniversalBulletFiresOnlyWhileOwnedAndItsFirstContactSpendsEveryAbility) {
+    Play(16);  // three hidden digits: two are left to offer once the bullet has taken one
+    Game& game = Game::GetInstance();
+    Target* target = HiddenTarget();
+    ASSERT_NE(target, nullptr);
+    StandUnder(target->gameObject().position().x);
+    Show(2, u'B');
+    Tap(2);
+    EXPECT_TRUE(engine->FindObjectsWithTag("UniversalBullet").empty());
+    for (int i = 0; i < 3; ++i) game.universalBullet.Add();
+    game.shield.Add();
+    game.freezeTime.Add();
+    Tap(2);
+    ASSERT_EQ(engine->FindObjectsWithTag("UniversalBullet").size(), 1u);
+    EXPECT_EQ(game.universalBullet.GetCount(), 3);  // firing spends nothing
+    Tap(2);
+    EXPECT_EQ(engine->FindObjectsWithTag("UniversalBullet").size(), 1u);
+    platform::ObjectRef cell(&target->gameObject());
+    while (game.universalBullet.GetCount() > 0 && !engine->FindObjectsWithTag("UniversalBullet").empty()) Frames(1);
+    EXPECT_EQ(game.universalBullet.GetCount(), 0);
+    EXPECT_EQ(game.shield.GetCount(), 0);
+    EXPECT_EQ(game.freezeTime.GetCount(), 0);
+    EXPECT_TRUE(!cell || target->isDisplayed);
+    for (int i = 0; i < 5; ++i) EXPECT_NE(View(i)->symbol, u'B') << i;
+}
+
+TEST_F(OptionPressTest, FreezeAndShieldActOnPressAndTheirReleaseEmptiesTheWholeStock) {
+    struct Case {
+        char16_t icon;
+        bool paused;
+    };
+    for (Case c : {Case{u'T', false}, {u'T', true}, {u'S', false}, {u'S', true}}) {
+        SCOPED_TRACE(std::string(1, static_cast<char>(c.icon)) + (c.paused ? " paused" : ""));
+        Play(1);
+        Game& game = Game::GetInstance();
+        game.freezeTime.Add();
+        game.freezeTime.Add();
+        game.shield.Add();
+        game.universalBullet.Add();
+        Show(3, c.icon);
+        game.isPaused = c.paused;
+        const int abilitySounds = Played("ability") + Played("shield_up");
+        Finger(Type::PointerDown, 3);
+        const bool acted = !c.paused;
+        EXPECT_EQ(TheWall().isSlowdown, acted && c.icon == u'T');
+        EXPECT_EQ(LauncherShield().IsShieldEnabled(), acted && c.icon == u'S');
+        EXPECT_EQ(Played("ability") + Played("shield_up") - abilitySounds, acted ? 1 : 0);
+        EXPECT_EQ(game.freezeTime.GetCount(), 2);  // the press spends nothing
+        // Lifted anywhere: the release still reaches the control that took the press.
+        Pointer(Type::PointerUp, 5, 5, 5);
+        Frames(1);
+        EXPECT_EQ(game.freezeTime.GetCount() + game.shield.GetCount() + game.universalBullet.GetCount(), 0);
+        game.isPaused = false;
+        Frames(1);
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(View(i)->symbol >= u'0' && View(i)->symbol <= u'9') << i;
+    }
+}
+
+TEST_F(OptionPressTest, KeysMoveOneColumnPressOptionsAndPause) {
+    StandUnder(0.0f);
+    const float x0 = Launcher()->position().x;
+    for (auto [key, dx] : {std::pair{platform::Key::Right, 0.7f},
+                           {platform::Key::D, 1.4f},
+                           {platform::Key::Left, 0.7f},
+                           {platform::Key::A, 0.0f}}) {
+        Key(key);
+        Key(key, false);
+        Frames(3);
+        EXPECT_NEAR(Launcher()->position().x, x0 + dx, 1e-4f);
+    }
+    Show(1, u'5');
+    Key(platform::Key::Num2);
+    Frames(3);
+    EXPECT_EQ(Bullets(), 1u);
+    Key(platform::Key::Num2, false);
+    Frames(3);
+    UntilBulletsAreGone();
+    Key(platform::Key::Num2);
+    Key(platform::Key::Num2, false);
+    Frames(3);
+    EXPECT_EQ(Bullets(), 1u);  // down and up in one frame is still one whole press
+
+    Key(platform::Key::Escape);
+    Frames(1);
+    EXPECT_TRUE(Game::GetInstance().isPaused);
+    Key(platform::Key::P);
+    Frames(1);
+    EXPECT_FALSE(Game::GetInstance().isPaused);
+}
+
+TEST_F(OptionPressTest, LosingFocusPausesAndRegainingItDoesNotContinue) {
+    platform::InputEvent lost;
+    lost.type = platform::InputEvent::Type::FocusLost;
+    engine->PushInput(lost);
+    Frames(1);
+    EXPECT_TRUE(Game::GetInstance().isPaused);
+    platform::InputEvent back;
+    back.type = platform::InputEvent::Type::FocusGained;
+    engine->PushInput(back);
+    Frames(5);
+    EXPECT_TRUE(Game::GetInstance().isPaused);
+}
+
+}  // namespace
+}  // namespace sumfall::testing
