@@ -4,6 +4,7 @@
 #include "lang/MultiLangList.h"
 #include "platform/Engine.h"
 #include "screens/CreditsScreen.h"
+#include "screens/GameScreen.h"
 #include "screens/MenuScreen.h"
 #include "screens/StagesScreen.h"
 
@@ -12,6 +13,7 @@ namespace sumfall::screens {
 void RegisterScreens(platform::Engine& engine) {
     engine.RegisterScreen(MENU_SCREEN, BuildMenuScreen);
     engine.RegisterScreen(STAGES_SCREEN, BuildStagesScreen);
+    engine.RegisterScreen(GAME_SCREEN, BuildGameScreen);
     engine.RegisterScreen(CREDITS_SCREEN, BuildCreditsScreen);
 }
 
