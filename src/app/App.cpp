@@ -86,7 +86,10 @@ void Loop(platform::Engine& engine, platform::Backend& backend, const Options& o
         // The bot lives on the current screen; a screen built by the last frame needs a new one.
         if (o.autoplay) InstallAutoplay(engine, bot);
         engine.Frame(dt);
-        const double engineSeconds = WallSeconds() - now;
+        double engineSeconds = WallSeconds() - now;
+#if SUMFALL_HAVE_SDL
+        if (sdl) engineSeconds -= sdl->TakePresentSeconds();
+#endif
         const double cpu = FrameStats::ThreadCpuSeconds() - cpu0;
         if (frames == 0)
             log.Info("First frame drawn " + std::to_string(static_cast<int>((WallSeconds() - startedAt) * 1000)) +

@@ -7,14 +7,15 @@
 namespace sumfall::app {
 
 // --stats: once a second of real time, one line with the frames drawn, the mean and worst CPU time of a loop
-// turn, the mean time of the engine's frame and the resident memory.
+// turn, the mean wall time of the engine's frame (step_us; time blocked waiting for the display left out) and
+// the resident memory.
 class FrameStats {
 public:
     using Sink = std::function<void(const std::string& line)>;
     explicit FrameStats(Sink sink) : sink_(std::move(sink)) {}
 
-    // One turn of the loop: main-thread CPU seconds it took, wall seconds inside Engine::Frame, frames drawn
-    // so far, and the wall clock now.
+    // One turn of the loop: main-thread CPU seconds it took, wall seconds of the engine's own work in it,
+    // frames drawn so far, and the wall clock now.
     void Add(double cpuSeconds, double engineSeconds, std::uint64_t framesDrawn, double now);
 
     [[nodiscard]] static std::string FormatLine(std::uint64_t fps, double meanMs, double worstMs, double engineUs,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -85,6 +86,19 @@ TEST_F(AppTest, AnUnknownFirstScreenFallsBackToTheShowcaseWithALogLine) {
     EXPECT_NE(err.find("warning: Screen 'Scenes/NoSuch' is not registered; showing Scenes/Showcase instead"),
               std::string::npos)
         << err;
+}
+
+TEST_F(AppTest, AWindowThatCannotOpenStopsTheStartWithOneSayingWhy) {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
+    const int status = Run({"--frames", "1", "--data-dir", (dir / "d").string()});
+    if (old)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("sumfall: Cannot start the video system: "), std::string::npos) << err;
 }
 
 }  // namespace

@@ -130,6 +130,7 @@ void SdlBackend::Render(const DrawList& list) {
     const double presentStart = Now();
     SDL_RenderPresent(renderer_.get());
     presentSeconds_ = Now() - presentStart;
+    presentTotal_ += presentSeconds_;
     workSeconds_ = presentStart - frameStart_;
     presented_ = true;
 }

@@ -46,6 +46,14 @@ public:
     // already holds the loop there.
     void PaceFrame();
 
+    // Seconds spent waiting in presents since the last call (vsync blocks there), so timings of the game's own
+    // work can leave it out.
+    [[nodiscard]] double TakePresentSeconds() {
+        const double s = presentTotal_;
+        presentTotal_ = 0.0;
+        return s;
+    }
+
     [[nodiscard]] const std::string& RendererName() const { return rendererName_; }
     [[nodiscard]] FramePacer::Mode PacingMode() const { return pacer_.mode(); }
     [[nodiscard]] bool SoundOn() const { return audio_ && audio_->IsOpen(); }
@@ -105,6 +113,7 @@ private:
     double frameStart_ = 0.0;
     double workSeconds_ = 0.0;
     double presentSeconds_ = 0.0;
+    double presentTotal_ = 0.0;
 };
 
 }  // namespace sumfall::platform
