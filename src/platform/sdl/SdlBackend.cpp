@@ -245,6 +245,10 @@ const SdlBackend::SvgSource& SdlBackend::Svg(const std::string& name) {
 
 void SdlBackend::DrawSprite(const DrawCommand& c) {
     if (c.rect.w <= 0 || c.rect.h <= 0 || c.color.a <= 0) return;
+    if (c.sprite.rfind(GLYPH_PREFIX, 0) == 0) {
+        DrawGlyph(c);
+        return;
+    }
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
     // Off screen, even turned: nothing to rasterise.
@@ -289,6 +293,33 @@ void SdlBackend::DrawSprite(const DrawCommand& c) {
     SDL_SetTextureColorMod(entry->texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(entry->texture, col.a);
     const SDL_FRect dst{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
+    SDL_RenderCopyExF(renderer_.get(), entry->texture, nullptr, &dst, c.rotation, nullptr, SDL_FLIP_NONE);
+}
+
+// A symbol sprite: the glyph from the game's font, as large as fits the rect, centred in it.
+void SdlBackend::DrawGlyph(const DrawCommand& c) {
+    const std::string text = c.sprite.substr(std::char_traits<char>::length(GLYPH_PREFIX));
+    if (text.empty()) return;
+    const int px = FontCache::PixelSize(c.rect.h * 0.82f);
+    const std::string key = std::to_string(px) + "|" + text;
+    const TextureCache::Entry* entry = texts_.Find(key);
+    if (!entry) {
+        TTF_Font* font = fonts_->At(px);
+        SDL_Surface* surface =
+            font ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+        SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_.get(), surface) : nullptr;
+        const int w = surface ? surface->w : 0, h = surface ? surface->h : 0;
+        if (surface) SDL_FreeSurface(surface);
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        entry = &texts_.Insert(key, tex, w, h);
+    }
+    if (!entry->texture || entry->width <= 0 || entry->height <= 0) return;
+    const float k = std::min(c.rect.w / static_cast<float>(entry->width), c.rect.h / static_cast<float>(entry->height));
+    const float w = static_cast<float>(entry->width) * k, h = static_cast<float>(entry->height) * k;
+    const SDL_Color col = ToSdl(c.color);
+    SDL_SetTextureColorMod(entry->texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(entry->texture, col.a);
+    const SDL_FRect dst{c.rect.x + (c.rect.w - w) / 2.0f, c.rect.y + (c.rect.h - h) / 2.0f, w, h};
     SDL_RenderCopyExF(renderer_.get(), entry->texture, nullptr, &dst, c.rotation, nullptr, SDL_FLIP_NONE);
 }
 

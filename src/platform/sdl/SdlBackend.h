@@ -85,6 +85,8 @@ private:
     void DrawCircle(const DrawCommand& c);
     void DrawSprite(const DrawCommand& c);
     void DrawText(const DrawCommand& c);
+    void DrawGlyph(const DrawCommand& c);
+    static constexpr const char* GLYPH_PREFIX = "glyph:";
     const SvgSource& Svg(const std::string& name);
     void ReportOnce(const std::string& what, const std::string& message);
     [[nodiscard]] static double Now();
