@@ -57,15 +57,16 @@ TEST_F(EffectsTest, ParticlesLeaveInTheFirstFrameTheirBurstIsSpent) {
     auto* ps = o->AddComponent<platform::ParticleSystem>();
     o->AddComponent<DestroyParticles>();
     platform::ObjectRef ref(o);
+    const float lifetime = ps->lifetime;
     int frames = 0;
     while (ref && frames < 600) {
         // Still here means particles were left after the previous frame.
-        EXPECT_TRUE(frames == 0 || !ps->particles().empty());
+        EXPECT_TRUE(frames == 0 || !ps->particles().empty());  // ps lives while ref does
         Frames(1);
         ++frames;
     }
     EXPECT_FALSE(ref);
-    EXPECT_NEAR(frames / 60.0f, ps->lifetime, 2.0f / 60.0f);
+    EXPECT_NEAR(frames / 60.0f, lifetime, 2.0f / 60.0f);
 }
 
 TEST_F(EffectsTest, ParticleEffectWithoutParticleSystemStays) {

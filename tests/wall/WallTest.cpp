@@ -196,7 +196,7 @@ TEST_F(WallTest, TargetsAnswerBulletsByTagAndSymbol) {
     for (const Case& c : {Case{"matching", true, 1, true, 0}, Case{"wrong digit", true, 2, false, 1},
                           Case{"universal", true, 0, true, 0}, Case{"shown cell", false, 2, true, 0}}) {
         SCOPED_TRACE(c.name);
-        StartStage(4);  // two hidden digits: one reveal leaves the row (and the target) standing
+        StartStage(10);  // at least three hidden digits: one reveal leaves the row (and the target) standing
         Target* target = nullptr;
         for (Target* t : Targets(rows().front()))
             if (t->isDisplayed != c.hitHidden) target = t;
