@@ -115,8 +115,8 @@ def one_run(cmd, args):
         xvfb.wait()
 
 
-def fmt(v, spec):
-    return "n/a" if v is None else format(v, spec)
+def fmt(v, pattern):
+    return "n/a" if v is None else format(v, pattern)
 
 
 def main():

@@ -296,24 +296,34 @@ void SdlBackend::DrawSprite(const DrawCommand& c) {
     SDL_RenderCopyExF(renderer_.get(), entry->texture, nullptr, &dst, c.rotation, nullptr, SDL_FLIP_NONE);
 }
 
+// A line of text rendered white once and tinted when drawn, so a label that fades or changes colour reuses
+// its texture; a failure is reported once and remembered.
+const TextureCache::Entry* SdlBackend::TextTexture(const std::string& text, int px) {
+    const std::string key = std::to_string(px) + "|" + text;
+    if (const TextureCache::Entry* entry = texts_.Find(key)) return entry->texture ? entry : nullptr;
+    TTF_Font* font = fonts_->At(px);
+    SDL_Surface* surface = font ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+    SDL_Texture* tex = nullptr;
+    if (surface && surface->w <= maxTextureSide_ && surface->h <= maxTextureSide_)
+        tex = SDL_CreateTextureFromSurface(renderer_.get(), surface);
+    const int w = surface ? surface->w : 0, h = surface ? surface->h : 0;
+    if (surface) SDL_FreeSurface(surface);
+    if (!tex) {
+        ReportOnce("text:" + key, "Text '" + text + "' at " + std::to_string(px) + " px could not be drawn: " +
+                                      (w > maxTextureSide_ ? "too wide" : SDL_GetError()));
+        texts_.Insert(key, nullptr, 0, 0);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return &texts_.Insert(key, tex, w, h);
+}
+
 // A symbol sprite: the glyph from the game's font, as large as fits the rect, centred in it.
 void SdlBackend::DrawGlyph(const DrawCommand& c) {
     const std::string text = c.sprite.substr(std::char_traits<char>::length(GLYPH_PREFIX));
     if (text.empty()) return;
-    const int px = FontCache::PixelSize(c.rect.h * 0.82f);
-    const std::string key = std::to_string(px) + "|" + text;
-    const TextureCache::Entry* entry = texts_.Find(key);
-    if (!entry) {
-        TTF_Font* font = fonts_->At(px);
-        SDL_Surface* surface =
-            font ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
-        SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_.get(), surface) : nullptr;
-        const int w = surface ? surface->w : 0, h = surface ? surface->h : 0;
-        if (surface) SDL_FreeSurface(surface);
-        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        entry = &texts_.Insert(key, tex, w, h);
-    }
-    if (!entry->texture || entry->width <= 0 || entry->height <= 0) return;
+    const TextureCache::Entry* entry = TextTexture(text, FontCache::PixelSize(c.rect.h * 0.82f));
+    if (!entry || entry->width <= 0 || entry->height <= 0) return;
     const float k = std::min(c.rect.w / static_cast<float>(entry->width), c.rect.h / static_cast<float>(entry->height));
     const float w = static_cast<float>(entry->width) * k, h = static_cast<float>(entry->height) * k;
     const SDL_Color col = ToSdl(c.color);
@@ -325,29 +335,8 @@ void SdlBackend::DrawGlyph(const DrawCommand& c) {
 
 void SdlBackend::DrawText(const DrawCommand& c) {
     if (c.text.empty() || c.fontPx <= 0.0f || c.color.a <= 0) return;
-    const int px = FontCache::PixelSize(c.fontPx);
-    // Rendered white once and tinted when drawn, so a label that fades or changes colour reuses its texture.
-    const std::string key = std::to_string(px) + "|" + c.text;
-    const TextureCache::Entry* entry = texts_.Find(key);
-    if (!entry) {
-        TTF_Font* font = fonts_->At(px);
-        SDL_Surface* surface =
-            font ? TTF_RenderUTF8_Blended(font, c.text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
-        SDL_Texture* tex = nullptr;
-        if (surface && surface->w <= maxTextureSide_ && surface->h <= maxTextureSide_)
-            tex = SDL_CreateTextureFromSurface(renderer_.get(), surface);
-        const int w = surface ? surface->w : 0, h = surface ? surface->h : 0;
-        if (surface) SDL_FreeSurface(surface);
-        if (!tex) {
-            ReportOnce("text:" + key, "Text '" + c.text + "' at " + std::to_string(px) + " px could not be drawn: " +
-                                          (w > maxTextureSide_ ? "too wide" : SDL_GetError()));
-            entry = &texts_.Insert(key, nullptr, 0, 0);
-        } else {
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            entry = &texts_.Insert(key, tex, w, h);
-        }
-    }
-    if (!entry->texture) return;
+    const TextureCache::Entry* entry = TextTexture(c.text, FontCache::PixelSize(c.fontPx));
+    if (!entry) return;
     const SDL_Color col = ToSdl(c.color);
     SDL_SetTextureColorMod(entry->texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(entry->texture, col.a);

@@ -86,6 +86,7 @@ private:
     void DrawSprite(const DrawCommand& c);
     void DrawText(const DrawCommand& c);
     void DrawGlyph(const DrawCommand& c);
+    const TextureCache::Entry* TextTexture(const std::string& text, int px);
     static constexpr const char* GLYPH_PREFIX = "glyph:";
     const SvgSource& Svg(const std::string& name);
     void ReportOnce(const std::string& what, const std::string& message);
