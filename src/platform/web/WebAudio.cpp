@@ -1,0 +1,46 @@
+#include "platform/web/WebAudio.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+
+#include "platform/ClipSynth.h"
+#include "platform/Services.h"
+
+// The page half of these calls is in site/runtime.js.
+// clang-format off
+EM_JS(int, web_audio_rate, (), { return SumfallWeb.audioRate(); });
+EM_JS(void, web_add_clip, (int nameId, const std::int16_t* samples, int count),
+      { SumfallWeb.addClip(nameId, samples, count); });
+EM_JS(int, web_play, (int nameId, double volume), { return SumfallWeb.play(nameId, volume); });
+// clang-format on
+
+namespace sumfall::platform {
+
+WebAudio::WebAudio(WebNames& names) : names_(names) {
+    Log& log = Services::Get().log();
+    rate_ = web_audio_rate();
+    if (rate_ <= 0) {
+        log.Warning("Sound is off: this browser has no WebAudio");
+        return;
+    }
+    for (const std::string& name : ClipNames()) {
+        const std::vector<std::int16_t> mono = SynthesizeClip(name, rate_);
+        if (mono.empty()) {
+            log.Warning("Sound '" + name + "' could not be made; it stays silent");
+            continue;
+        }
+        web_add_clip(names_.Id(name), mono.data(), static_cast<int>(mono.size()));
+    }
+}
+
+void WebAudio::Play(const std::string& clip, float volume) {
+    if (rate_ <= 0) return;
+    if (web_play(names_.Id(clip), std::clamp(volume, 0.0f, 1.0f)) >= 0) return;
+    const auto& known = ClipNames();
+    // A clip the synthesiser knows but could not make stays silent; only a wrong name is a fault.
+    if (std::find(known.begin(), known.end(), clip) == known.end() && unknownReported_.insert(clip).second)
+        Services::Get().log().Warning("Unknown sound '" + clip + "'");
+}
+
+}  // namespace sumfall::platform

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "platform/web/WebNames.h"
+
+namespace sumfall::platform {
+
+// Sound through WebAudio: the same synthesised clips as the desktop, made at the audio context's rate. The
+// browser keeps the context locked until the first touch, click or key; sounds before that are silent.
+class WebAudio {
+public:
+    explicit WebAudio(WebNames& names);
+
+    void Play(const std::string& clip, float volume);
+    [[nodiscard]] bool Available() const { return rate_ > 0; }
+
+private:
+    WebNames& names_;
+    int rate_ = 0;
+    std::set<std::string> unknownReported_;
+};
+
+}  // namespace sumfall::platform

@@ -1,0 +1,163 @@
+#include "platform/web/WebBackend.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+
+#include "platform/Services.h"
+
+// The page half of these calls is in site/runtime.js.
+// clang-format off
+EM_JS(void, web_attach, (), { SumfallWeb.attach(); });
+EM_JS(int, web_canvas_width, (), { return SumfallWeb.canvas ? SumfallWeb.canvas.width : 1; });
+EM_JS(int, web_canvas_height, (), { return SumfallWeb.canvas ? SumfallWeb.canvas.height : 1; });
+EM_JS(int, web_take_events, (double* out, int max), { return SumfallWeb.takeEvents(out, max); });
+EM_JS(void, web_begin, (float br, float bg, float bb, float cr, float cg, float cb, float vx, float vy, float vw,
+                        float vh), { SumfallWeb.begin(br, bg, bb, cr, cg, cb, vx, vy, vw, vh); });
+EM_JS(void, web_end, (), { SumfallWeb.end(); });
+EM_JS(void, web_fill, (float x, float y, float w, float h, float rot, float r, float g, float b, float a),
+      { SumfallWeb.fill(x, y, w, h, rot, r, g, b, a); });
+EM_JS(void, web_circle, (float cx, float cy, float radius, float r, float g, float b, float a),
+      { SumfallWeb.circle(cx, cy, radius, r, g, b, a); });
+EM_JS(int, web_sprite, (int nameId, float x, float y, float w, float h, float rot, float r, float g, float b,
+                        float a), { return SumfallWeb.sprite(nameId, x, y, w, h, rot, r, g, b, a); });
+EM_JS(void, web_glyph, (int textId, float x, float y, float w, float h, float rot, float r, float g, float b,
+                        float a), { SumfallWeb.glyph(textId, x, y, w, h, rot, r, g, b, a); });
+EM_JS(void, web_text, (int textId, float x, float y, float w, float h, float rot, float px, float r, float g,
+                       float b, float a), { SumfallWeb.text(textId, x, y, w, h, rot, px, r, g, b, a); });
+// clang-format on
+
+namespace sumfall::platform {
+
+namespace {
+
+constexpr int EVENT_FIELDS = 7;
+constexpr int EVENTS_PER_TAKE = 64;
+
+// The bars beside a landscape window's game: the game's own background, a shade darker (as on the desktop).
+Color Darker(Color c) { return {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, 1.0f}; }
+
+// Sprite names come from code, but a name is still kept from walking out of the sprite folder.
+bool SafeSpriteName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+}  // namespace
+
+WebBackend::WebBackend() {
+    web_attach();
+    eventBuffer_.resize(static_cast<std::size_t>(EVENT_FIELDS * EVENTS_PER_TAKE));
+    const IVec2 size = WindowSize();
+    Services::Get().log().Info("Canvas " + std::to_string(size.x) + "x" + std::to_string(size.y) + ", sound " +
+                               (audio_.Available() ? "on after the first touch" : "off"));
+}
+
+void WebBackend::PollEvents(std::vector<InputEvent>& out) {
+    for (;;) {
+        const int n = web_take_events(eventBuffer_.data(), EVENTS_PER_TAKE);
+        for (int i = 0; i < n; ++i) {
+            const double* f = &eventBuffer_[static_cast<std::size_t>(i * EVENT_FIELDS)];
+            const int type = static_cast<int>(f[0]);
+            if (type < 0 || type > static_cast<int>(InputEvent::Type::Quit)) continue;
+            InputEvent e;
+            e.type = static_cast<InputEvent::Type>(type);
+            e.pointerId = static_cast<int>(f[1]);
+            e.x = static_cast<float>(f[2]);
+            e.y = static_cast<float>(f[3]);
+            const int key = static_cast<int>(f[4]);
+            e.key = key > 0 && key < static_cast<int>(Key::COUNT) ? static_cast<Key>(key) : Key::Other;
+            e.width = static_cast<int>(f[5]);
+            e.height = static_cast<int>(f[6]);
+            out.push_back(e);
+        }
+        if (n < EVENTS_PER_TAKE) return;
+    }
+}
+
+IVec2 WebBackend::WindowSize() const { return {std::max(1, web_canvas_width()), std::max(1, web_canvas_height())}; }
+
+void WebBackend::Render(const DrawList& list) {
+    last_ = list;
+    unpainted_ = true;
+}
+
+void WebBackend::PlaySound(const std::string& clip, float volume) { audio_.Play(clip, volume); }
+
+bool WebBackend::SaveScreenshot(const std::string& path) {
+    Services::Get().log().Warning("No screenshot written to " + path +
+                                  ": in the browser, the browser takes screenshots of the page");
+    return false;
+}
+
+void WebBackend::ReportOnce(const std::string& what, const std::string& message) {
+    if (reported_.insert(what).second) Services::Get().log().Warning(message);
+}
+
+bool WebBackend::Present() {
+    if (!unpainted_) return false;
+    unpainted_ = false;
+    names_.BeginFrame();
+    const IVec2 size = WindowSize();
+    const Color bars = Darker(last_.clear);
+    const Rect& v = last_.viewport;
+    web_begin(bars.r, bars.g, bars.b, Clamp01(last_.clear.r), Clamp01(last_.clear.g), Clamp01(last_.clear.b), v.x, v.y,
+              v.w, v.h);
+    for (const DrawCommand& c : last_.commands) {
+        const Color& k = c.color;
+        if (k.a <= 0.0f) continue;
+        switch (c.kind) {
+            case DrawCommand::Kind::Fill:
+                if (c.rect.w > 0 && c.rect.h > 0)
+                    web_fill(c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.rotation, Clamp01(k.r), Clamp01(k.g),
+                             Clamp01(k.b), Clamp01(k.a));
+                break;
+            case DrawCommand::Kind::Circle: {
+                const float r = std::min(c.rect.w, c.rect.h) / 2.0f;
+                if (r > 0)
+                    web_circle(c.rect.x + c.rect.w / 2, c.rect.y + c.rect.h / 2, r, Clamp01(k.r), Clamp01(k.g),
+                               Clamp01(k.b), Clamp01(k.a));
+                break;
+            }
+            case DrawCommand::Kind::Sprite:
+                DrawSprite(c, size.x, size.y);
+                break;
+            case DrawCommand::Kind::Text:
+                if (!c.text.empty() && c.fontPx > 0)
+                    web_text(names_.Id(c.text), c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.rotation, c.fontPx,
+                             Clamp01(k.r), Clamp01(k.g), Clamp01(k.b), Clamp01(k.a));
+                break;
+        }
+    }
+    web_end();
+    return true;
+}
+
+void WebBackend::DrawSprite(const DrawCommand& c, int canvasW, int canvasH) {
+    if (c.rect.w <= 0 || c.rect.h <= 0) return;
+    const Color& k = c.color;
+    if (c.sprite.rfind(GLYPH_PREFIX, 0) == 0) {
+        const std::string text = c.sprite.substr(std::char_traits<char>::length(GLYPH_PREFIX));
+        if (!text.empty())
+            web_glyph(names_.Id(text), c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.rotation, Clamp01(k.r), Clamp01(k.g),
+                      Clamp01(k.b), Clamp01(k.a));
+        return;
+    }
+    // Off screen, even turned: nothing to rasterise.
+    const float reach = std::max(c.rect.w, c.rect.h);
+    if (c.rect.x + c.rect.w + reach < 0 || c.rect.y + c.rect.h + reach < 0 ||
+        c.rect.x - reach > static_cast<float>(canvasW) || c.rect.y - reach > static_cast<float>(canvasH))
+        return;
+    if (!SafeSpriteName(c.sprite)) {
+        ReportOnce("name:" + c.sprite, "Sprite name '" + c.sprite + "' is not a plain file name; it is not drawn");
+        return;
+    }
+    const int drawn = web_sprite(names_.Id(c.sprite), c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.rotation, Clamp01(k.r),
+                                 Clamp01(k.g), Clamp01(k.b), Clamp01(k.a));
+    if (drawn < 0)
+        ReportOnce("sprite:" + c.sprite, "Sprite '" + c.sprite + "' is missing or unreadable (assets/sprites/" +
+                                             c.sprite + ".svg); it is not drawn");
+}
+
+}  // namespace sumfall::platform

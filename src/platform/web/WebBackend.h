@@ -1,0 +1,51 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/web/WebAudio.h"
+#include "platform/web/WebNames.h"
+#include "platform/web/WebTextMetrics.h"
+
+namespace sumfall::platform {
+
+// The browser's backend: draws on the page's canvas with Canvas 2D, sprites from the build's SVG files as the
+// browser rasterises them, text with the game's font loaded as a web font, input from touch, mouse and keys,
+// sound through WebAudio. The page half lives in site/runtime.js.
+class WebBackend : public Backend {
+public:
+    WebBackend();
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    void PollEvents(std::vector<InputEvent>& out) override;
+    [[nodiscard]] IVec2 WindowSize() const override;
+    // Keeps the frame; Present draws it. Several engine frames may run for one animation frame (fast tests),
+    // and only the last of them needs painting.
+    void Render(const DrawList& list) override;
+    [[nodiscard]] TextMetrics& Metrics() override { return metrics_; }
+    void PlaySound(const std::string& clip, float volume) override;
+    // The browser takes screenshots of the page itself; nothing is written here.
+    [[nodiscard]] bool SaveScreenshot(const std::string& path) override;
+
+    // Paints the last frame rendered, if it was not painted yet. Returns whether it painted.
+    bool Present();
+
+    static constexpr const char* GLYPH_PREFIX = "glyph:";
+
+private:
+    void DrawSprite(const DrawCommand& c, int canvasW, int canvasH);
+    void ReportOnce(const std::string& what, const std::string& message);
+
+    WebNames names_;
+    WebTextMetrics metrics_{names_};
+    WebAudio audio_{names_};
+    DrawList last_;
+    bool unpainted_ = false;
+    std::set<std::string> reported_;
+    std::vector<double> eventBuffer_;
+};
+
+}  // namespace sumfall::platform

@@ -1,0 +1,218 @@
+// The web build's entry: the same game and screens as the desktop on the browser backend. The page has loaded
+// the saved files, the font and the sprites before main runs (site/runtime.js holds the start-up back).
+#include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/HouseAds.h"
+#include "platform/SeededRandom.h"
+#include "platform/Services.h"
+#include "platform/web/WebAnalytics.h"
+#include "platform/web/WebApp.h"
+#include "platform/web/WebBackend.h"
+#include "platform/web/WebLog.h"
+#include "platform/web/WebOptions.h"
+#include "platform/web/WebShare.h"
+#include "platform/web/WebStorage.h"
+
+#include "controls/AutoplayBot.h"
+#include "game/Game.h"
+#include "screens/Screens.h"
+
+// The page half of these calls is in site/runtime.js.
+// clang-format off
+EM_JS(char*, web_query, (), {
+    var t = SumfallWeb.query();
+    var n = lengthBytesUTF8(t) + 1;
+    var p = _malloc(n);
+    stringToUTF8(t, p, n);
+    return p;
+});
+EM_JS(void, web_set_status, (const char* json), { SumfallWeb.setStatus(UTF8ToString(json)); });
+EM_JS(void, web_ended, (), { SumfallWeb.ended(); });
+// clang-format on
+
+namespace sumfall::platform {
+
+namespace {
+
+constexpr double TEST_STEP = 1.0 / 60.0;
+constexpr double LONGEST_FRAME = 0.1;  // after a stall or a hidden tab, time jumps at most this far
+
+std::string JsonString(const std::string& s) {
+    std::string out = "\"";
+    for (const char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    }
+    return out + "\"";
+}
+
+std::string Fixed(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return buf;
+}
+
+// Everything the page runs; it lives as long as the page does.
+class WebGame {
+public:
+    explicit WebGame(const WebOptions& options) : options_(options) {
+        Services& services = Services::Get();
+        seed_ = options.seed.value_or(
+            static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+        services.SetRandom(std::make_shared<SeededRandom>(seed_));
+        services.log().Info("Random seed " + std::to_string(seed_) + " (replay with ?seed=" + std::to_string(seed_) +
+                            ")");
+        storage_ = std::make_shared<WebStorage>();
+        services.SetStorage(storage_);
+        services.log().Info("Saved data kept in " + WebStorage::Mode());
+        services.SetAnalytics(std::make_shared<WebAnalytics>());
+        ads_ = std::make_shared<HouseAds>(!options.noAds);
+        services.SetAds(ads_);
+        share_ = std::make_shared<WebShare>();
+        services.SetShare(share_);
+
+        backend_ = std::make_unique<WebBackend>();
+        engine_ = std::make_unique<Engine>(*backend_);
+        engine_->SetOverlay(ads_.get());
+        Engine* engine = engine_.get();
+        services.SetApp(std::make_shared<WebApp>([engine] { engine->RequestQuit(); }));
+
+        screens::RegisterScreens(*engine_);
+        screens::StartOptions start;
+        start.language = options.language;
+        start.stage = options.stage;
+        screens::ApplyStartOptions(start);
+        progressPath_ = Game::GetInstance().UserProgressPath();
+        if (!storage_->ReadText(progressPath_, progressAtStart_)) progressAtStart_.clear();
+        engine_->LoadScreenNow(options.stage > 0 ? screens::GAME_SCREEN : screens::MENU_SCREEN);
+        bot_.seed = seed_;
+    }
+
+    void Run() {
+        if (options_.speed > 0) {
+            // A fixed-rate timer: headless browsers advance it in virtual time, animation frames hardly at all.
+            emscripten_set_timeout_loop(&WebGame::TickThunk, 1000.0 / 60.0, this);
+        } else {
+            emscripten_request_animation_frame_loop(&WebGame::TickThunk, this);
+        }
+    }
+
+private:
+    static EM_BOOL TickThunk(double timeMs, void* self) { return static_cast<WebGame*>(self)->Tick(timeMs) ? 1 : 0; }
+
+    bool Tick(double timeMs) {
+        const double t0 = emscripten_get_now();
+        share_->Poll();
+        const int frames = options_.speed > 0 ? options_.speed : 1;
+        double dt = TEST_STEP;
+        if (options_.speed == 0) {
+            if (lastTickMs_ > 0) dt = std::clamp((timeMs - lastTickMs_) / 1000.0, 0.0, LONGEST_FRAME);
+            lastTickMs_ = timeMs;
+        }
+        for (int i = 0; i < frames && !engine_->QuitRequested(); ++i) {
+            // The bot lives on the current screen; a screen built by the last frame needs a new one.
+            if (options_.autoplay) InstallAutoplay(*engine_, bot_);
+            engine_->Frame(static_cast<float>(dt));
+            ++frames_;
+        }
+        const double t1 = emscripten_get_now();
+        backend_->Present();
+        const double t2 = emscripten_get_now();
+
+        const double frameMs = (t1 - t0) / frames + (t2 - t1);
+        ++ticks_;
+        sumFrameMs_ += frameMs;
+        maxFrameMs_ = std::max(maxFrameMs_, frameMs);
+        sumDrawMs_ += t2 - t1;
+        secondMs_ += frameMs;
+        ++secondTicks_;
+        if (t2 - secondStart_ >= 1000.0) {
+            if (options_.stats)
+                Services::Get().log().Info("frame " + Fixed(secondMs_ / std::max(1, secondTicks_)) + " ms over " +
+                                           std::to_string(secondTicks_) + " ticks, " + std::to_string(frames_) +
+                                           " frames in all");
+            secondStart_ = t2;
+            secondMs_ = 0;
+            secondTicks_ = 0;
+        }
+
+        const bool ended = engine_->QuitRequested();
+        // Every tick in a test run (its end can come at any moment), twice a second otherwise.
+        if (ended || options_.speed > 0 || ticks_ % 30 == 1) ReportStatus(ended);
+        if (ended) {
+            Services::Get().log().Info("The game was closed; the page offers to start it again");
+            web_ended();
+            return false;
+        }
+        return true;
+    }
+
+    void ReportStatus(bool ended) {
+        std::string progress;
+        if (!storage_->ReadText(progressPath_, progress)) progress.clear();
+        const std::string json =
+            "{\"state\":" + JsonString(ended ? "ended" : "running") +
+            ",\"screen\":" + JsonString(engine_->CurrentScreenName()) + ",\"frames\":" + std::to_string(frames_) +
+            ",\"game-seconds\":" + Fixed(engine_->Time()) + ",\"progress-at-start\":" + JsonString(progressAtStart_) +
+            ",\"progress\":" + JsonString(progress) +
+            ",\"saved\":" + JsonString(storage_->ConfirmedText(progressPath_)) +
+            ",\"frame-ms\":" + Fixed(sumFrameMs_ / std::max<std::uint64_t>(1, ticks_)) +
+            ",\"frame-ms-max\":" + Fixed(maxFrameMs_) +
+            ",\"draw-ms\":" + Fixed(sumDrawMs_ / std::max<std::uint64_t>(1, ticks_)) +
+            ",\"guarded-exceptions\":" + std::to_string(engine_->GuardedExceptions()) +
+            ",\"seed\":" + JsonString(std::to_string(seed_)) + ",\"speed\":" + std::to_string(options_.speed) + "}";
+        web_set_status(json.c_str());
+    }
+
+    WebOptions options_;
+    std::uint64_t seed_ = 0;
+    std::shared_ptr<WebStorage> storage_;
+    std::shared_ptr<HouseAds> ads_;
+    std::shared_ptr<WebShare> share_;
+    std::unique_ptr<WebBackend> backend_;
+    std::unique_ptr<Engine> engine_;
+    AutoplayOptions bot_;
+    std::string progressPath_;
+    std::string progressAtStart_;
+
+    double lastTickMs_ = 0;
+    std::uint64_t frames_ = 0;
+    std::uint64_t ticks_ = 0;
+    double sumFrameMs_ = 0;
+    double maxFrameMs_ = 0;
+    double sumDrawMs_ = 0;
+    double secondStart_ = 0;
+    double secondMs_ = 0;
+    int secondTicks_ = 0;
+};
+
+}  // namespace
+
+}  // namespace sumfall::platform
+
+int main() {
+    using namespace sumfall::platform;
+    Services::Get().SetLog(std::make_shared<WebLog>());
+    std::string query;
+    if (char* q = web_query()) {
+        query = q;
+        std::free(q);
+    }
+    const WebOptions options = WebOptions::Parse(query);
+    for (const std::string& problem : options.problems)
+        Services::Get().log().Error("Address option ignored: " + problem);
+    // The game runs as long as the page is open.
+    auto* game = new WebGame(options);
+    game->Run();
+    return 0;
+}

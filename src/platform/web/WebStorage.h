@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Services.h"
+
+namespace sumfall::platform {
+
+// The data directory in the browser. Files are read into memory from IndexedDB before the game starts. A save
+// goes synchronously to localStorage, so it is kept the moment it returns even if the tab is closed next, and
+// to IndexedDB, where the whole directory lives; at start the newer copy of each file wins. The game's
+// storage calls are synchronous and IndexedDB only answers later, which is why the localStorage copy exists.
+class WebStorage : public Storage {
+public:
+    [[nodiscard]] std::string PersistentDataPath() const override { return DATA_PATH; }
+    [[nodiscard]] bool Exists(const std::string& path) const override;
+    [[nodiscard]] bool ReadText(const std::string& path, std::string& out) const override;
+    [[nodiscard]] WriteResult WriteTextAtomic(const std::string& path, const std::string& text) override;
+
+    // The file's content as IndexedDB returned it after the last save's transaction completed, or empty while
+    // that is not known (what a reload will find).
+    [[nodiscard]] std::string ConfirmedText(const std::string& path) const;
+    // Where the files are kept in this browser: "IndexedDB + localStorage", ..., or "memory".
+    [[nodiscard]] static std::string Mode();
+
+    static constexpr const char* DATA_PATH = "/sumfall";
+};
+
+}  // namespace sumfall::platform

@@ -1,0 +1,56 @@
+# Run after the web build links: puts the page's companions beside sumfall.html/.js/.wasm, lists every file
+# the page needs and stamps the service worker with a digest of them all.
+# Inputs: SITE (the output folder), ASSETS (the build's assets), WEB (src/platform/web).
+foreach(v SITE ASSETS WEB)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "MakeSite.cmake needs -D${v}=...")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE ${SITE}/assets)
+file(COPY ${ASSETS}/ DESTINATION ${SITE}/assets)
+if(NOT EXISTS ${SITE}/assets/fonts/DejaVuSans-Bold.ttf)
+  message(FATAL_ERROR "The web build needs assets/fonts/DejaVuSans-Bold.ttf: install fonts-dejavu-core and configure again")
+endif()
+configure_file(${WEB}/site/index.html ${SITE}/index.html COPYONLY)
+configure_file(${WEB}/site/manifest.webmanifest ${SITE}/manifest.webmanifest COPYONLY)
+
+# The home-screen icon: the invader's calm face on the game's night blue, a rounded square.
+file(READ ${ASSETS}/sprites/face_calm.svg face)
+string(REGEX MATCH "viewBox=\"[^\"]*\"" face_viewbox "${face}")
+string(REGEX REPLACE "<svg[^>]*>" "<svg x=\"72\" y=\"80\" width=\"368\" height=\"368\" ${face_viewbox}>" face "${face}")
+file(WRITE ${SITE}/icon.svg
+  "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 512 512\" width=\"512\" height=\"512\">\n"
+  "<rect width=\"512\" height=\"512\" rx=\"96\" fill=\"#0B1330\"/>\n${face}</svg>\n")
+
+set(files sumfall.html sumfall.js sumfall.wasm index.html manifest.webmanifest icon.svg)
+file(GLOB_RECURSE asset_files RELATIVE ${SITE} ${SITE}/assets/*)
+list(SORT asset_files)
+list(APPEND files ${asset_files})
+
+function(json_list out)
+  set(j "")
+  foreach(item ${ARGN})
+    if(j)
+      string(APPEND j ",")
+    endif()
+    string(APPEND j "\"${item}\"")
+  endforeach()
+  set(${out} "[${j}]" PARENT_SCOPE)
+endfunction()
+
+set(sums "")
+foreach(f ${files})
+  if(NOT EXISTS ${SITE}/${f})
+    message(FATAL_ERROR "The web build has no ${SITE}/${f}")
+  endif()
+  file(SHA256 ${SITE}/${f} sum)
+  string(APPEND sums "${f}:${sum}\n")
+endforeach()
+json_list(json ${files})
+file(WRITE ${SITE}/site-files.json "${json}\n")
+string(SHA256 digest "${sums}")
+string(SUBSTRING ${digest} 0 16 SITE_DIGEST)
+json_list(SITE_FILES ./ site-files.json ${files})
+configure_file(${WEB}/site/sw.js.in ${SITE}/sw.js @ONLY)
+message(STATUS "Web build in ${SITE} (files ${SITE_DIGEST})")

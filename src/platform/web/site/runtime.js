@@ -1,0 +1,772 @@
+// The browser half of the web backend: canvas drawing, input, sound, storage, sharing and the status the
+// test script reads. The C++ half (src/platform/web/*.cpp) calls in through EM_JS; everything here lives in
+// SumfallWeb so the generated code and ours never trade names.
+var SumfallWeb = (function () {
+  'use strict';
+  var W = {};
+  var FONT_FAMILY = 'SumfallDejaVu';
+  var FONT_URL = 'assets/fonts/DejaVuSans-Bold.ttf';
+  var SPRITE_DIR = 'assets/sprites/';
+  var DB_NAME = 'sumfall';
+  var FILES = 'files';
+  var ANALYTICS = 'analytics';
+  var LOCAL_PREFIX = 'sumfall:file:';
+  // Canvases kept for sprites drawn at one size (and tint); beyond this the oldest go.
+  var MAX_RASTERS = 768;
+  var MAX_VOICES = 16;
+  // The backing store follows the screen's pixels, but not beyond this density (memory on big tablets).
+  var MAX_PIXEL_RATIO = 3;
+
+  W.errors = 0;
+  window.addEventListener('error', function () { W.errors++; });
+  window.addEventListener('unhandledrejection', function () { W.errors++; });
+  W.log = function (level, message) {
+    if (level >= 2) {
+      W.errors++;
+      console.error(message);
+    } else if (level === 1) console.warn(message);
+    else console.log(message);
+  };
+
+  // ------------------------------------------------------------ names shared with C++
+  // Strings that recur every frame (sprite names, labels) cross once and are then passed by number.
+  W.names = [];
+  W.setName = function (id, text) {
+    W.names[id] = text;
+  };
+  W.clearNames = function () {
+    W.names = [];
+  };
+
+  // ------------------------------------------------------------ the page
+  W.canvas = null;
+  W.ctx = null;
+  W.events = [];  // flat: type, pointer, x, y, key, width, height
+  var EV = {PointerDown: 0, PointerMove: 1, PointerUp: 2, KeyDown: 3, KeyUp: 4, FocusLost: 5, FocusGained: 6,
+            Resized: 7, Quit: 8};
+  // Must match platform::Key.
+  var KEYS = {ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, KeyA: 5, KeyD: 6, Digit1: 7, Numpad1: 7,
+              Digit2: 8, Numpad2: 8, Digit3: 9, Numpad3: 9, Digit4: 10, Numpad4: 10, Digit5: 11, Numpad5: 11,
+              Escape: 12, KeyP: 13, F3: 14, Space: 15, Enter: 16, NumpadEnter: 16};
+  var STEPPING = {1: true, 2: true, 5: true, 6: true};
+
+  function push(type, pointer, x, y, key, width, height) {
+    W.events.push(type, pointer, x, y, key || 0, width || 0, height || 0);
+  }
+
+  W.resize = function () {
+    var c = W.canvas;
+    if (!c) return;
+    var r = c.getBoundingClientRect();
+    var ratio = Math.min(MAX_PIXEL_RATIO, window.devicePixelRatio || 1);
+    var w = Math.max(1, Math.round(r.width * ratio));
+    var h = Math.max(1, Math.round(r.height * ratio));
+    if (c.width === w && c.height === h) return;
+    c.width = w;
+    c.height = h;
+    push(EV.Resized, 0, 0, 0, 0, w, h);
+  };
+
+  function toCanvas(clientX, clientY) {
+    var r = W.canvas.getBoundingClientRect();
+    return [(clientX - r.left) * W.canvas.width / Math.max(1, r.width),
+            (clientY - r.top) * W.canvas.height / Math.max(1, r.height)];
+  }
+
+  // Touch identifiers become the lowest free pointer id from 1; the mouse is pointer 0.
+  var touches = new Map();
+  function touchPointer(identifier, allocate) {
+    if (touches.has(identifier)) return touches.get(identifier);
+    if (!allocate) return -1;
+    var used = new Set(touches.values());
+    var id = 1;
+    while (used.has(id)) id++;
+    touches.set(identifier, id);
+    return id;
+  }
+  var mouseDown = false;
+  var lastTouch = -1e9;
+  // Browsers that are not stopped by preventDefault still send a mouse copy of a tap this soon after it.
+  var COMPAT_MOUSE_MS = 800;
+
+  function releaseAll() {
+    touches.clear();
+    mouseDown = false;
+  }
+
+  W.attach = function () {
+    var c = document.getElementById('canvas');
+    W.canvas = c;
+    W.ctx = c.getContext('2d', {alpha: false});
+    W.measure = document.createElement('canvas').getContext('2d');
+    W.resize();
+    window.addEventListener('resize', W.resize);
+    window.addEventListener('orientationchange', W.resize);
+    if (window.ResizeObserver) new ResizeObserver(W.resize).observe(c);
+
+    function onTouch(e) {
+      // No scrolling, zooming or compatibility mouse events: the game takes the touch whole.
+      e.preventDefault();
+      lastTouch = performance.now();
+      W.unlockAudio();
+      for (var i = 0; i < e.changedTouches.length; i++) {
+        var t = e.changedTouches[i];
+        var p = toCanvas(t.clientX, t.clientY);
+        if (e.type === 'touchstart') {
+          push(EV.PointerDown, touchPointer(t.identifier, true), p[0], p[1]);
+        } else if (e.type === 'touchmove') {
+          var id = touchPointer(t.identifier, false);
+          if (id >= 0) push(EV.PointerMove, id, p[0], p[1]);
+        } else {
+          var up = touchPointer(t.identifier, false);
+          if (up < 0) continue;
+          touches.delete(t.identifier);
+          // A cancelled touch (a system gesture took it) lets go far outside, so no button fires.
+          if (e.type === 'touchcancel') push(EV.PointerUp, up, -1e6, -1e6);
+          else push(EV.PointerUp, up, p[0], p[1]);
+        }
+      }
+    }
+    ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (n) {
+      c.addEventListener(n, onTouch, {passive: false});
+    });
+
+    function fromTouch() {
+      return performance.now() - lastTouch < COMPAT_MOUSE_MS;
+    }
+    c.addEventListener('mousedown', function (e) {
+      if (e.button !== 0 || fromTouch()) return;
+      e.preventDefault();
+      W.unlockAudio();
+      mouseDown = true;
+      var p = toCanvas(e.clientX, e.clientY);
+      push(EV.PointerDown, 0, p[0], p[1]);
+    });
+    window.addEventListener('mousemove', function (e) {
+      if (!mouseDown || fromTouch()) return;
+      var p = toCanvas(e.clientX, e.clientY);
+      push(EV.PointerMove, 0, p[0], p[1]);
+    });
+    window.addEventListener('mouseup', function (e) {
+      if (e.button !== 0 || !mouseDown) return;
+      mouseDown = false;
+      var p = toCanvas(e.clientX, e.clientY);
+      push(EV.PointerUp, 0, p[0], p[1]);
+    });
+    c.addEventListener('contextmenu', function (e) {
+      e.preventDefault();
+    });
+
+    window.addEventListener('keydown', function (e) {
+      var key = KEYS[e.code] || 0;
+      W.unlockAudio();
+      if (key) e.preventDefault();  // arrows and space would scroll the page
+      // A held arrow keeps stepping the launcher; a held Esc or digit must not pause or fire again and again.
+      if (e.repeat && !STEPPING[key]) return;
+      push(EV.KeyDown, 0, 0, 0, key);
+    });
+    window.addEventListener('keyup', function (e) {
+      push(EV.KeyUp, 0, 0, 0, KEYS[e.code] || 0);
+    });
+
+    // A hidden page pauses the game (it pauses itself on focus loss); releases made meanwhile never arrive.
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden') {
+        releaseAll();
+        push(EV.FocusLost, 0, 0, 0);
+      } else {
+        push(EV.FocusGained, 0, 0, 0);
+      }
+    });
+    window.addEventListener('pagehide', function () {
+      releaseAll();
+      push(EV.FocusLost, 0, 0, 0);
+    });
+  };
+
+  // Copies up to max queued events into HEAPF64 at ptr (7 numbers each); returns how many.
+  W.takeEvents = function (ptr, max) {
+    var n = Math.min(max, W.events.length / 7);
+    var base = ptr >> 3;
+    for (var i = 0; i < n * 7; i++) HEAPF64[base + i] = W.events[i];
+    W.events.splice(0, n * 7);
+    return n;
+  };
+
+  // ------------------------------------------------------------ drawing
+  function css(r, g, b, a) {
+    return 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ',' + a + ')';
+  }
+  W.css = css;
+
+  W.begin = function (br, bg, bb, cr, cg, cb, vx, vy, vw, vh) {
+    var x = W.ctx;
+    x.setTransform(1, 0, 0, 1, 0, 0);
+    x.globalAlpha = 1;
+    x.globalCompositeOperation = 'source-over';
+    x.fillStyle = css(br, bg, bb, 1);
+    x.fillRect(0, 0, W.canvas.width, W.canvas.height);
+    x.save();
+    if (vw > 0 && vh > 0) {
+      x.fillStyle = css(cr, cg, cb, 1);
+      x.fillRect(vx, vy, vw, vh);
+      // Nothing of the game spills into the bars.
+      x.beginPath();
+      x.rect(Math.floor(vx), Math.floor(vy), Math.ceil(vw), Math.ceil(vh));
+      x.clip();
+    }
+  };
+  W.end = function () {
+    W.ctx.restore();
+  };
+
+  // Turns the context about the rect's centre; returns the centre-relative origin already applied.
+  function place(x, y, w, h, rot) {
+    var c = W.ctx;
+    if (rot) {
+      c.setTransform(1, 0, 0, 1, x + w / 2, y + h / 2);
+      c.rotate(rot * Math.PI / 180);
+      c.translate(-(x + w / 2), -(y + h / 2));
+    } else {
+      c.setTransform(1, 0, 0, 1, 0, 0);
+    }
+  }
+
+  W.fill = function (x, y, w, h, rot, r, g, b, a) {
+    place(x, y, w, h, rot);
+    W.ctx.globalAlpha = 1;
+    W.ctx.fillStyle = css(r, g, b, a);
+    W.ctx.fillRect(x, y, w, h);
+  };
+
+  W.circle = function (cx, cy, radius, r, g, b, a) {
+    var c = W.ctx;
+    c.setTransform(1, 0, 0, 1, 0, 0);
+    c.globalAlpha = 1;
+    c.fillStyle = css(r, g, b, a);
+    c.beginPath();
+    c.arc(cx, cy, radius, 0, Math.PI * 2);
+    c.fill();
+  };
+
+  // Sprites: one Image per SVG, rasterised by the browser into a canvas per drawn size (and tint).
+  var images = new Map();   // name -> {img, ok, failed}
+  var rasters = new Map();  // key -> canvas, in use order
+  function image(name) {
+    var e = images.get(name);
+    if (e) return e;
+    e = {img: new Image(), ok: false, failed: false};
+    e.img.decoding = 'async';
+    e.img.onload = function () {
+      e.ok = e.img.naturalWidth > 0 && e.img.naturalHeight > 0;
+      e.failed = !e.ok;
+    };
+    e.img.onerror = function () {
+      e.failed = true;
+    };
+    e.img.src = SPRITE_DIR + encodeURIComponent(name) + '.svg';
+    images.set(name, e);
+    return e;
+  }
+  W.preloadSprites = function (names) {
+    return Promise.all(names.map(function (n) {
+      var e = image(n);
+      return new Promise(function (done) {
+        if (e.ok || e.failed) return done();
+        e.img.addEventListener('load', function () { done(); });
+        e.img.addEventListener('error', function () { done(); });
+      });
+    }));
+  };
+
+  function remember(key, canvas) {
+    rasters.set(key, canvas);
+    if (rasters.size > MAX_RASTERS) rasters.delete(rasters.keys().next().value);
+    return canvas;
+  }
+  function recall(key) {
+    var c = rasters.get(key);
+    if (c) {
+      rasters.delete(key);
+      rasters.set(key, c);
+    }
+    return c;
+  }
+
+  function raster(name, e, pw, ph, r, g, b) {
+    var white = r >= 1 && g >= 1 && b >= 1;
+    var tint = white ? '' : '#' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255);
+    var key = name + '@' + pw + 'x' + ph + tint;
+    var c = recall(key);
+    if (c) return c;
+    var base = white ? null : raster(name, e, pw, ph, 1, 1, 1);
+    c = document.createElement('canvas');
+    c.width = pw;
+    c.height = ph;
+    var x = c.getContext('2d');
+    if (white) {
+      x.drawImage(e.img, 0, 0, pw, ph);
+    } else {
+      // The sprite's colours times the tint, inside the sprite's own alpha: what a colour-modulated texture shows.
+      x.drawImage(base, 0, 0);
+      x.globalCompositeOperation = 'multiply';
+      x.fillStyle = css(r, g, b, 1);
+      x.fillRect(0, 0, pw, ph);
+      x.globalCompositeOperation = 'destination-in';
+      x.drawImage(base, 0, 0);
+    }
+    return remember(key, c);
+  }
+
+  // Returns 1 drawn, 0 not loaded yet, -1 missing.
+  W.sprite = function (nameId, x, y, w, h, rot, r, g, b, a) {
+    var name = W.names[nameId];
+    var e = image(name);
+    if (e.failed) return -1;
+    if (!e.ok) return 0;
+    var pw = Math.max(1, Math.min(4096, Math.ceil(w)));
+    var ph = Math.max(1, Math.min(4096, Math.ceil(h)));
+    var c = raster(name, e, pw, ph, r, g, b);
+    place(x, y, w, h, rot);
+    W.ctx.globalAlpha = a;
+    W.ctx.drawImage(c, x, y, w, h);
+    W.ctx.globalAlpha = 1;
+    return 1;
+  };
+
+  // ------------------------------------------------------------ text
+  W.fontReady = false;
+  var family = FONT_FAMILY;
+  var ascentRatio = 0.928, descentRatio = 0.236;  // DejaVu Sans Bold's own, until measured
+  function font(px) {
+    return 'bold ' + px + 'px ' + family;
+  }
+  W.fontPx = function (px) {
+    return Math.max(1, Math.min(1024, Math.round(px)));
+  };
+  W.lineWidth = function (textId, px) {
+    var m = W.measure;
+    m.font = font(W.fontPx(px));
+    return m.measureText(W.names[textId]).width;
+  };
+  W.lineHeight = function (px) {
+    var p = W.fontPx(px);
+    return Math.round(p * ascentRatio) + Math.round(p * descentRatio);
+  };
+  function measureRatios() {
+    var m = W.measure;
+    m.font = font(100);
+    var t = m.measureText('Hg');
+    if (t.fontBoundingBoxAscent > 0 && t.fontBoundingBoxDescent > 0) {
+      ascentRatio = t.fontBoundingBoxAscent / 100;
+      descentRatio = t.fontBoundingBoxDescent / 100;
+    }
+  }
+
+  function drawTextAt(text, px, left, top, r, g, b, a) {
+    var c = W.ctx;
+    c.font = font(px);
+    c.textBaseline = 'alphabetic';
+    c.textAlign = 'left';
+    c.globalAlpha = 1;
+    c.fillStyle = css(r, g, b, a);
+    c.fillText(text, left, top + Math.round(px * ascentRatio));
+  }
+
+  // One line from rect.x, its line box centred in the rect vertically.
+  W.text = function (textId, x, y, w, h, rot, px, r, g, b, a) {
+    var p = W.fontPx(px);
+    var lh = W.lineHeight(p);
+    place(x, y, w, h, rot);
+    drawTextAt(W.names[textId], p, x, y + (h - lh) / 2, r, g, b, a);
+  };
+
+  // A symbol sprite: the text in the game's font, as large as fits the rect, centred in it.
+  W.glyph = function (textId, x, y, w, h, rot, r, g, b, a) {
+    var text = W.names[textId];
+    var p = W.fontPx(h * 0.82);
+    var m = W.measure;
+    m.font = font(p);
+    var tw = m.measureText(text).width;
+    var th = W.lineHeight(p);
+    if (!(tw > 0) || !(th > 0)) return;
+    var k = Math.min(w / tw, h / th);
+    place(x, y, w, h, rot);
+    var c = W.ctx;
+    c.translate(x + (w - tw * k) / 2, y + (h - th * k) / 2);
+    c.scale(k, k);
+    drawTextAt(text, p, 0, 0, r, g, b, a);
+  };
+
+  // ------------------------------------------------------------ sound
+  W.audio = null;
+  var clips = {};
+  var voices = 0;
+  W.audioRate = function () {
+    if (!W.audio) {
+      var Ctx = window.AudioContext || window.webkitAudioContext;
+      if (!Ctx) return 0;
+      try {
+        W.audio = new Ctx();
+      } catch (e) {
+        W.log(1, 'Sound is off: no audio context (' + e + ')');
+        return 0;
+      }
+    }
+    return W.audio.sampleRate;
+  };
+  W.addClip = function (nameId, ptr, count) {
+    if (!W.audio) return;
+    var buf = W.audio.createBuffer(1, Math.max(1, count), W.audio.sampleRate);
+    var out = buf.getChannelData(0);
+    var base = ptr >> 1;
+    for (var i = 0; i < count; i++) out[i] = HEAP16[base + i] / 32768;
+    clips[W.names[nameId]] = buf;
+  };
+  // Browsers start sound only from a touch, click or key; the first one of those unlocks it.
+  W.unlockAudio = function () {
+    var a = W.audio;
+    if (!a || a.state === 'running' || W.unlocking) return;
+    W.unlocking = true;
+    var done = function () { W.unlocking = false; };
+    a.resume().then(function () {
+      // A silent sample makes iOS Safari keep the output open.
+      var s = a.createBufferSource();
+      s.buffer = a.createBuffer(1, 1, a.sampleRate);
+      s.connect(a.destination);
+      s.start(0);
+      done();
+    }, done);
+  };
+  // Returns 1 played, 0 silent (locked, muted or busy), -1 unknown clip.
+  W.play = function (nameId, volume) {
+    var buf = clips[W.names[nameId]];
+    if (!buf) return -1;
+    var a = W.audio;
+    if (!a || a.state !== 'running' || volume <= 0 || voices >= MAX_VOICES) return 0;
+    var src = a.createBufferSource();
+    src.buffer = buf;
+    var gain = a.createGain();
+    gain.gain.value = Math.min(1, volume);
+    src.connect(gain);
+    gain.connect(a.destination);
+    voices++;
+    src.onended = function () {
+      voices--;
+      gain.disconnect();
+    };
+    src.start();
+    return 1;
+  };
+
+  // ------------------------------------------------------------ storage
+  // Files live in memory; every save goes synchronously to localStorage (so it is kept the moment it returns,
+  // even if the tab closes next) and to IndexedDB (the data directory proper, which also holds the analytics).
+  var files = new Map();      // path -> {gen, text}
+  var confirmed = new Map();  // path -> text read back from IndexedDB after its transaction completed
+  var db = null;
+  W.storageMode = 'memory';
+
+  function localStore() {
+    try {
+      return window.localStorage || null;
+    } catch (e) {
+      return null;  // turned off by the player or the browser
+    }
+  }
+  function readLocal(path) {
+    var ls = localStore();
+    if (!ls) return null;
+    try {
+      var v = ls.getItem(LOCAL_PREFIX + path);
+      if (v === null) return null;
+      var rec = JSON.parse(v);
+      return typeof rec.text === 'string' && typeof rec.gen === 'number' ? rec : null;
+    } catch (e) {
+      W.log(1, 'storage: the browser copy of ' + path + ' is unreadable and is ignored (' + e + ')');
+      return null;
+    }
+  }
+
+  function openDb() {
+    return new Promise(function (resolve) {
+      if (!window.indexedDB) return resolve(null);
+      var req;
+      try {
+        req = indexedDB.open(DB_NAME, 1);
+      } catch (e) {
+        W.log(1, 'storage: IndexedDB cannot be opened (' + e + ')');
+        return resolve(null);
+      }
+      req.onupgradeneeded = function () {
+        var d = req.result;
+        if (!d.objectStoreNames.contains(FILES)) d.createObjectStore(FILES);
+        if (!d.objectStoreNames.contains(ANALYTICS)) d.createObjectStore(ANALYTICS, {autoIncrement: true});
+      };
+      req.onsuccess = function () { resolve(req.result); };
+      req.onerror = function () {
+        W.log(1, 'storage: IndexedDB did not open (' + (req.error && req.error.message) + ')');
+        resolve(null);
+      };
+      req.onblocked = function () {
+        W.log(1, 'storage: IndexedDB is held by an older tab of the game; close it to keep progress there');
+      };
+    });
+  }
+
+  function readAllFiles(d) {
+    return new Promise(function (resolve) {
+      var out = new Map();
+      var tx = d.transaction(FILES, 'readonly');
+      var req = tx.objectStore(FILES).openCursor();
+      req.onsuccess = function () {
+        var cur = req.result;
+        if (!cur) return;
+        var v = cur.value;
+        if (v && typeof v.text === 'string' && typeof v.gen === 'number') out.set(String(cur.key), v);
+        cur.continue();
+      };
+      tx.oncomplete = function () { resolve(out); };
+      tx.onerror = tx.onabort = function () {
+        W.log(1, 'storage: the saved files could not be read from IndexedDB (' + (tx.error && tx.error.message) + ')');
+        resolve(out);
+      };
+    });
+  }
+
+  function putDb(path, rec) {
+    if (!db) return;
+    var tx;
+    try {
+      tx = db.transaction(FILES, 'readwrite');
+      tx.objectStore(FILES).put(rec, path);
+    } catch (e) {
+      W.log(1, 'storage: ' + path + ' was not written to IndexedDB (' + e + ')');
+      return;
+    }
+    tx.oncomplete = function () {
+      // Read back in a transaction of its own: what a reload will find.
+      var check = db.transaction(FILES, 'readonly').objectStore(FILES).get(path);
+      check.onsuccess = function () {
+        var v = check.result;
+        if (v && v.gen === rec.gen) confirmed.set(path, v.text);
+      };
+    };
+    tx.onerror = tx.onabort = function () {
+      W.log(1, 'storage: ' + path + ' was not written to IndexedDB (' + (tx.error && tx.error.message) + ')');
+    };
+  }
+
+  W.bootStorage = function () {
+    var ls = localStore();
+    return openDb().then(function (d) {
+      db = d;
+      W.storageMode = d ? (ls ? 'IndexedDB + localStorage' : 'IndexedDB') : (ls ? 'localStorage' : 'memory');
+      return d ? readAllFiles(d) : new Map();
+    }).then(function (fromDb) {
+      fromDb.forEach(function (rec, path) { files.set(path, rec); });
+      // A save whose IndexedDB transaction never finished (the tab closed) is still in localStorage: newer wins.
+      if (ls) {
+        for (var i = 0; i < ls.length; i++) {
+          var k = ls.key(i);
+          if (!k || k.indexOf(LOCAL_PREFIX) !== 0) continue;
+          var path = k.substring(LOCAL_PREFIX.length);
+          var rec = readLocal(path);
+          var have = files.get(path);
+          if (rec && (!have || rec.gen > have.gen)) {
+            files.set(path, rec);
+            putDb(path, rec);
+          }
+        }
+      }
+      files.forEach(function (rec, path) {
+        if (fromDb.has(path) && fromDb.get(path).gen === rec.gen) confirmed.set(path, rec.text);
+      });
+      if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+    });
+  };
+
+  W.exists = function (path) {
+    return files.has(path);
+  };
+  W.read = function (path) {
+    var f = files.get(path);
+    return f ? f.text : null;
+  };
+  // Returns '' when the save is kept, else why not. A refused save changes nothing, so the game's copy of the
+  // progress stays the newer one and its next save tries again.
+  W.write = function (path, text) {
+    var have = files.get(path);
+    var local = readLocal(path);
+    var gen = Math.max(have ? have.gen : 0, local ? local.gen : 0) + 1;
+    var rec = {gen: gen, text: text};
+    var ls = localStore();
+    if (ls) {
+      try {
+        ls.setItem(LOCAL_PREFIX + path, JSON.stringify(rec));
+      } catch (e) {
+        return 'the browser refused to store it (' + (e && e.name ? e.name : e) + ')';
+      }
+    }
+    files.set(path, rec);
+    confirmed.delete(path);
+    if (db) putDb(path, rec);
+    if (ls) return '';
+    return db ? 'kept for this visit; the browser has not confirmed it is stored yet (localStorage is off)'
+              : 'kept for this visit only: this browser keeps no data for this page';
+  };
+  W.confirmed = function (path) {
+    var t = confirmed.get(path);
+    return t === undefined ? null : t;
+  };
+
+  var analyticsWarned = false;
+  W.appendAnalytics = function (line) {
+    if (!db) {
+      if (!analyticsWarned) W.log(1, 'analytics: not kept, this browser gives the page no IndexedDB');
+      analyticsWarned = true;
+      return;
+    }
+    try {
+      var tx = db.transaction(ANALYTICS, 'readwrite');
+      tx.objectStore(ANALYTICS).add(line);
+      tx.onerror = function () {
+        W.log(1, 'analytics: an event was dropped (' + (tx.error && tx.error.message) + ')');
+      };
+    } catch (e) {
+      W.log(1, 'analytics: an event was dropped (' + e + ')');
+    }
+  };
+  // Every kept event line, oldest first (for the player, or a console: SumfallWeb.analytics().then(...)).
+  W.analytics = function () {
+    return new Promise(function (resolve) {
+      if (!db) return resolve([]);
+      var req = db.transaction(ANALYTICS, 'readonly').objectStore(ANALYTICS).getAll();
+      req.onsuccess = function () { resolve(req.result); };
+      req.onerror = function () { resolve([]); };
+    });
+  };
+
+  // ------------------------------------------------------------ share and links
+  var shareResults = [];
+  function shareDone(request, outcome, target) {
+    shareResults.push({request: request, outcome: outcome, target: target});
+  }
+  // The oldest answer of the share sheet not yet handed to C++, or null.
+  W.takeShare = function () {
+    return shareResults.length ? shareResults.shift() : null;
+  };
+  function copy(text) {
+    if (navigator.clipboard && navigator.clipboard.writeText) return navigator.clipboard.writeText(text);
+    return new Promise(function (resolve, reject) {
+      var ta = document.createElement('textarea');
+      ta.value = text;
+      ta.setAttribute('readonly', '');
+      ta.style.position = 'fixed';
+      ta.style.opacity = '0';
+      document.body.appendChild(ta);
+      ta.select();
+      var ok = false;
+      try {
+        ok = document.execCommand('copy');
+      } catch (e) {
+        ok = false;
+      }
+      document.body.removeChild(ta);
+      if (ok) resolve();
+      else reject(new Error('the browser refused to copy'));
+    });
+  }
+  W.share = function (request, subject, text) {
+    var content = subject && text ? subject + '\n' + text : subject || text;
+    function toClipboard() {
+      copy(content).then(function () {
+        W.log(0, 'Copied to the clipboard: ' + subject);
+        shareDone(request, 1, 'clipboard');
+      }, function (e) {
+        W.log(1, 'Could not copy to the clipboard: ' + (e && e.message ? e.message : e));
+        shareDone(request, 2, 'clipboard');
+      });
+    }
+    if (navigator.share) {
+      navigator.share({title: subject, text: content}).then(function () {
+        shareDone(request, 1, 'share sheet');
+      }, function (e) {
+        if (e && e.name === 'AbortError') shareDone(request, 2, 'share sheet');
+        else toClipboard();  // not allowed here (no recent tap, or the data): the clipboard still works
+      });
+    } else {
+      toClipboard();
+    }
+  };
+  W.openUrl = function (url) {
+    window.open(url, '_blank', 'noopener');
+  };
+
+  // ------------------------------------------------------------ status for players and tests
+  W.setStatus = function (json) {
+    var el = document.getElementById('status');
+    if (!el) return;
+    var s = JSON.parse(json);
+    s.errors = W.errors;
+    s.storage = W.storageMode;
+    s.offline = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+    for (var k in s) el.setAttribute('data-' + k, String(s[k]));
+  };
+  W.ended = function () {
+    var el = document.getElementById('ended');
+    if (el) el.hidden = false;
+  };
+
+  // ------------------------------------------------------------ start-up
+  function loadFont() {
+    if (!window.FontFace || !document.fonts) {
+      family = 'sans-serif';
+      W.log(1, 'This browser cannot load web fonts; texts use its own sans-serif');
+      return Promise.resolve();
+    }
+    var face = new FontFace(FONT_FAMILY, 'url(' + FONT_URL + ')', {weight: 'bold'});
+    return face.load().then(function (f) {
+      document.fonts.add(f);
+      W.fontReady = true;
+    }, function (e) {
+      family = 'sans-serif';
+      W.log(2, 'The font ' + FONT_URL + ' did not load (' + e + '); texts use the browser\'s sans-serif');
+    });
+  }
+  function loadSpriteList() {
+    return fetch('site-files.json').then(function (r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      return r.json();
+    }).then(function (list) {
+      var names = list.filter(function (p) { return p.indexOf(SPRITE_DIR) === 0 && /\.svg$/.test(p); })
+          .map(function (p) { return p.substring(SPRITE_DIR.length, p.length - 4); });
+      return W.preloadSprites(names);
+    }).catch(function (e) {
+      W.log(1, 'The list of sprites did not load (' + e + '); they load as they are first drawn');
+    });
+  }
+
+  W.boot = function () {
+    return Promise.all([W.bootStorage(), loadFont(), loadSpriteList()]).then(function () {
+      if (!W.measure) W.measure = document.createElement('canvas').getContext('2d');
+      measureRatios();
+    }).catch(function (e) {
+      W.log(2, 'Start-up: ' + e);
+    });
+  };
+
+  W.query = function () {
+    return location.search || '';
+  };
+
+  return W;
+})();
+
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  addRunDependency('sumfall-boot');
+  SumfallWeb.boot().then(function () {
+    removeRunDependency('sumfall-boot');
+  });
+});
