@@ -16,8 +16,8 @@ void MultiLangList::ResetInstanceForTests() {
 }
 
 MultiLangList::MultiLangList() {
-    // Key, English, Russian, Uzbek. The menu texts keep the grave accent (U+0060) for the Uzbek apostrophe;
-    // the credits write oʻ and gʻ with the modifier letter U+02BB.
+    // Key, English, Russian, Uzbek. Every Uzbek text writes its apostrophe (o`, g`) with the grave accent,
+    // U+0060, the credits as well as the menus.
     // "me" and "person1".."person5" are the credits screen: author, thanks, what the game is built with.
     list = {
         {"lang", "EN", "РУ", "O`z"},
@@ -41,14 +41,14 @@ MultiLangList::MultiLangList() {
         {"me", "The Sumfall team", "Команда Sumfall", "Sumfall jamoasi"},
         {"thanks", "Thanks to", "Благодарности", "Tashakurlar"},
         {"person1", "All our players and testers", "Всем нашим игрокам и тестировщикам",
-         "Barcha oʻyinchilarimiz va sinovchilarimizga"},
+         "Barcha o`yinchilarimiz va sinovchilarimizga"},
         {"person2", "Built with", "Сделано с помощью", "Yaratishda foydalanilgan"},
         {"person3", "SDL2, SDL2_ttf, SDL2_image, SDL2_mixer", "SDL2, SDL2_ttf, SDL2_image, SDL2_mixer",
          "SDL2, SDL2_ttf, SDL2_image, SDL2_mixer"},
         {"person4", "DejaVu Fonts (fonts-dejavu), GoogleTest", "DejaVu Fonts (fonts-dejavu), GoogleTest",
          "DejaVu Fonts (fonts-dejavu), GoogleTest"},
         {"person5", "\"The Sumfall team\"\nThank you for playing!", "\"The Sumfall team\"\nСпасибо за игру!",
-         "\"The Sumfall team\"\nOʻynaganingiz uchun rahmat!"},
+         "\"The Sumfall team\"\nO`ynaganingiz uchun rahmat!"},
         {"recommend", "Recommend", "Рекомендую", "Tavsiya qilaman"},
     };
 }

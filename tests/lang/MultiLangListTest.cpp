@@ -102,18 +102,15 @@ TEST_F(MultiLangListTest, CreditsNameTheTeamAndWhatTheGameIsBuiltWith) {
     EXPECT_EQ(In("uz", "person4"), In("en", "person4"));
 }
 
-TEST_F(MultiLangListTest, UzbekCreditsWriteTheTurnedCommaNotAnApostrophe) {
-    const std::string turnedComma = "\u02BB";
-    bool sawTurnedComma = false;
-    for (const char* key : {"me", "person1", "person2", "person3", "person4", "person5"}) {
-        const std::string uz = In("uz", key);
-        EXPECT_EQ(uz.find('`'), std::string::npos) << key;
-        EXPECT_EQ(uz.find('\''), std::string::npos) << key;
-        EXPECT_EQ(uz.find("\u2018"), std::string::npos) << key;
-        sawTurnedComma |=
-            uz.find("o" + turnedComma) != std::string::npos || uz.find("O" + turnedComma) != std::string::npos;
+TEST_F(MultiLangListTest, EveryUzbekTextWritesItsApostropheWithTheGraveAccent) {
+    // The menus and the credits alike: o` and g`, never the turned comma or a typewriter or curly quote.
+    for (const TextItem& item : table().Items()) {
+        const std::string& uz = item.Uz();
+        for (const char* other : {"\u02BB", "'", "\u2018", "\u2019"})
+            EXPECT_EQ(uz.find(other), std::string::npos) << item.Id() << ": " << uz;
     }
-    EXPECT_TRUE(sawTurnedComma);
+    EXPECT_NE(In("uz", "person1").find("o`"), std::string::npos);
+    EXPECT_NE(In("uz", "person5").find("O`"), std::string::npos);
 }
 
 TEST_F(MultiLangListTest, ResetForTestsStartsAFreshRunInEnglish) {
