@@ -81,7 +81,7 @@ void PictureLives(Engine& e, Object* pic) {
     // A wrong digit: the invader laughs.
     Cell(e, pic, "?", {-230, 140});
     Bullet(e, pic, "5", {-230, 10});
-    Sprite(e, pic, "face_laugh", {-80, 140}, 110);
+    Sprite(e, pic, "face_calm", {-80, 140}, 110);
     Sprite(e, pic, "launcher", {-230, -220}, 150);
     // A skull reaching the launcher.
     Sprite(e, pic, "skull", {230, 60}, 140);
