@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: the debug build's tests, then the sanitizer build's.
+# Builds and runs the whole test suite: the debug build's tests, the sanitizer build's, then the fuzz targets for a
+# bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -15,3 +16,6 @@ echo "== asan: build and test"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+echo "== fuzz: the progress file and the command line, about 30 s each"
+scripts/fuzz.sh
