@@ -19,3 +19,6 @@ ctest --preset asan -j "$jobs"
 
 echo "== fuzz: the progress file and the command line, about 30 s each"
 scripts/fuzz.sh
+
+echo "== web: build and play in headless Chromium"
+scripts/web-test.sh

@@ -94,12 +94,20 @@ public:
         screens::ApplyStartOptions(start);
         progressPath_ = Game::GetInstance().UserProgressPath();
         if (!storage_->ReadText(progressPath_, progressAtStart_)) progressAtStart_.clear();
-        engine_->LoadScreenNow(options.stage > 0 ? screens::GAME_SCREEN : screens::MENU_SCREEN);
+        // A stage asked for on its own means "play it".
+        std::string first = options.stage > 0 ? screens::GAME_SCREEN : screens::MENU_SCREEN;
+        if (!options.screen.empty()) {
+            if (engine_->HasScreen(options.screen))
+                first = options.screen;
+            else
+                services.log().Error("Address option ignored: there is no screen '" + options.screen + "'");
+        }
+        engine_->LoadScreenNow(first);
         bot_.seed = seed_;
     }
 
     void Run() {
-        if (options_.speed > 0) {
+        if (options_.timer) {
             // A fixed-rate timer: headless browsers advance it in virtual time, animation frames hardly at all.
             emscripten_set_timeout_loop(&WebGame::TickThunk, 1000.0 / 60.0, this);
         } else {
@@ -119,7 +127,7 @@ private:
             if (lastTickMs_ > 0) dt = std::clamp((timeMs - lastTickMs_) / 1000.0, 0.0, LONGEST_FRAME);
             lastTickMs_ = timeMs;
         }
-        for (int i = 0; i < frames && !engine_->QuitRequested(); ++i) {
+        for (int i = 0; i < frames && !engine_->QuitRequested() && !FramesDone(); ++i) {
             // The bot lives on the current screen; a screen built by the last frame needs a new one.
             if (options_.autoplay) InstallAutoplay(*engine_, bot_);
             engine_->Frame(static_cast<float>(dt));
@@ -135,33 +143,44 @@ private:
         maxFrameMs_ = std::max(maxFrameMs_, frameMs);
         sumDrawMs_ += t2 - t1;
         secondMs_ += frameMs;
+        secondDrawMs_ += t2 - t1;
         ++secondTicks_;
         if (t2 - secondStart_ >= 1000.0) {
             if (options_.stats)
-                Services::Get().log().Info("frame " + Fixed(secondMs_ / std::max(1, secondTicks_)) + " ms over " +
+                Services::Get().log().Info("frame " + Fixed(secondMs_ / std::max(1, secondTicks_)) + " ms (drawing " +
+                                           Fixed(secondDrawMs_ / std::max(1, secondTicks_)) + " ms) over " +
                                            std::to_string(secondTicks_) + " ticks, " + std::to_string(frames_) +
                                            " frames in all");
             secondStart_ = t2;
             secondMs_ = 0;
+            secondDrawMs_ = 0;
             secondTicks_ = 0;
         }
 
         const bool ended = engine_->QuitRequested();
+        const bool stopped = !ended && FramesDone();
         // Every tick in a test run (its end can come at any moment), twice a second otherwise.
-        if (ended || options_.speed > 0 || ticks_ % 30 == 1) ReportStatus(ended);
+        if (ended || stopped || options_.speed > 0 || ticks_ % 30 == 1)
+            ReportStatus(ended ? "ended" : stopped ? "stopped" : "running");
         if (ended) {
             Services::Get().log().Info("The game was closed; the page offers to start it again");
             web_ended();
             return false;
         }
+        if (stopped) {
+            Services::Get().log().Info("Stopped after " + std::to_string(frames_) + " frames, as the address asked");
+            return false;
+        }
         return true;
     }
 
-    void ReportStatus(bool ended) {
+    [[nodiscard]] bool FramesDone() const { return options_.frames > 0 && frames_ >= options_.frames; }
+
+    void ReportStatus(const char* state) {
         std::string progress;
         if (!storage_->ReadText(progressPath_, progress)) progress.clear();
         const std::string json =
-            "{\"state\":" + JsonString(ended ? "ended" : "running") +
+            "{\"state\":" + JsonString(state) +
             ",\"screen\":" + JsonString(engine_->CurrentScreenName()) + ",\"frames\":" + std::to_string(frames_) +
             ",\"game-seconds\":" + Fixed(engine_->Time()) + ",\"progress-at-start\":" + JsonString(progressAtStart_) +
             ",\"progress\":" + JsonString(progress) +
@@ -193,6 +212,7 @@ private:
     double sumDrawMs_ = 0;
     double secondStart_ = 0;
     double secondMs_ = 0;
+    double secondDrawMs_ = 0;
     int secondTicks_ = 0;
 };
 

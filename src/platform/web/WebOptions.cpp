@@ -94,15 +94,29 @@ WebOptions WebOptions::Parse(const std::string& query) {
             else
                 o.problems.push_back("speed must be a number of frames from 1 to " + std::to_string(MAX_SPEED) +
                                      ", not '" + value + "'");
+        } else if (key == "frames") {
+            std::uint64_t frames = 0;
+            if (ParseUnsigned(value, frames) && frames >= 1)
+                o.frames = frames;
+            else
+                o.problems.push_back("frames must be a number of frames from 1 up, not '" + value + "'");
+        } else if (key == "screen") {
+            // Checked against the registered screens once they exist.
+            if (!value.empty())
+                o.screen = value;
+            else
+                o.problems.push_back("screen needs a screen's name, such as Scenes/StagesScene");
         } else if (key == "autoplay") {
             ParseSwitch(key, value, o.autoplay, o.problems);
+        } else if (key == "timer") {
+            ParseSwitch(key, value, o.timer, o.problems);
         } else if (key == "noads") {
             ParseSwitch(key, value, o.noAds, o.problems);
         } else if (key == "stats") {
             ParseSwitch(key, value, o.stats, o.problems);
         } else {
             o.problems.push_back("unknown option '" + key +
-                                 "' (known: lang, stage, autoplay, seed, speed, noads, stats)");
+                                 "' (known: lang, stage, screen, autoplay, seed, speed, timer, frames, noads, stats)");
         }
         if (end == q.size()) break;
     }

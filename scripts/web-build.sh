@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the browser version into build/web (page, script, wasm, assets, manifest, service worker) with
+# Debian's emscripten. Installs emscripten and the font when missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh emscripten fonts-dejavu-core
+# Debian's emcc looks for its JavaScript modules (acorn) here; node may not be Debian's.
+export NODE_PATH=/usr/share/nodejs
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8
+emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DSUMFALL_FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -DSUMFALL_WEB_SITE_DIR="$PWD/build/web" \
+  >/dev/null
+cmake --build build/web-cmake -j "$jobs"

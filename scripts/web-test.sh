@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The browser version end to end: builds it into build/web, serves it on 127.0.0.1 and plays it in headless
+# Chromium at a phone's 390x844. The bot must win stage 1 and the progress must be stored; a second page load
+# on the same browser profile must read it back, and a third must start with the server gone (offline).
+# Screenshots go to build/web-test/. Skips, failing nothing, only where emscripten or Chromium cannot be had.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=build/web-test
+mkdir -p "$out"
+
+skip() {
+  echo "web-test: SKIPPED: $*" >&2
+  exit 0
+}
+
+if ! command -v em++ >/dev/null || ! command -v chromium >/dev/null; then
+  scripts/deps.sh emscripten chromium fonts-dejavu-core || skip "emscripten or chromium could not be installed"
+fi
+command -v em++ >/dev/null || skip "em++ is not on PATH after installing emscripten"
+command -v chromium >/dev/null || skip "chromium is not on PATH after installing it"
+
+echo "== web: build"
+scripts/web-build.sh
+
+work=$(mktemp -d)
+server_pid=""
+cleanup() {
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+start_server() {
+  python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web >"$work/server.log" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 50); do
+    if python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/sumfall.html', timeout=1)" \
+      2>/dev/null; then return 0; fi
+    sleep 0.1
+  done
+  echo "web-test: FAILED: the server on port $port did not answer" >&2
+  cat "$work/server.log" >&2
+  exit 1
+}
+stop_server() {
+  kill "$server_pid"
+  wait "$server_pid" 2>/dev/null || true
+  server_pid=""
+}
+
+profile="$work/profile"  # one browser profile for the visits that must see each other's data
+mkdir -p "$profile"
+sandbox=()
+[ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
+
+# browser PROFILE BUDGET_MS QUERY ACTION...: one headless visit of the page.
+browser() {
+  local dir="$1" budget="$2" query="$3"
+  shift 3
+  timeout 180 chromium --headless --disable-gpu "${sandbox[@]}" --disable-background-networking \
+    --disable-component-update --disable-sync --no-first-run --user-data-dir="$dir" --window-size=390,844 \
+    --enable-logging=stderr --v=0 --virtual-time-budget="$budget" "$@" \
+    "http://127.0.0.1:$port/sumfall.html$query"
+}
+
+# visit NAME PROFILE BUDGET_MS QUERY: the page's status after the visit, as NAME.status (key=value lines).
+visit() {
+  local name="$1"
+  if ! browser "$2" "$3" "$4" --dump-dom >"$work/$name.html" 2>"$out/$name.log"; then
+    echo "web-test: FAILED: chromium did not finish the $name visit" >&2
+    tail -20 "$out/$name.log" >&2
+    exit 1
+  fi
+  python3 - "$work/$name.html" >"$work/$name.status" <<'PY'
+import html.parser, sys
+class Status(html.parser.HTMLParser):
+    found = None
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if attrs.get("id") == "status":
+            self.found = {k[5:]: v for k, v in attrs.items() if k.startswith("data-")}
+p = Status()
+p.feed(open(sys.argv[1], encoding="utf-8").read())
+for k, v in (p.found or {}).items():
+    print(f"{k}={v}")
+PY
+  echo "-- $name: $(tr '\n' ' ' <"$work/$name.status")"
+}
+
+# field NAME KEY: one value of a visit's status.
+field() { sed -n "s/^$2=//p" "$work/$1.status"; }
+
+failures=0
+check() {
+  local what="$1"
+  shift
+  if "$@"; then echo "ok: $what"; else echo "web-test: FAILED: $what" >&2; failures=$((failures + 1)); fi
+}
+running_clean() {
+  [ "$(field "$1" state)" = running ] && [ "$(field "$1" errors)" = 0 ] && [ "$(field "$1" guarded-exceptions)" = 0 ]
+}
+
+shot() {
+  local name="$1" dir="$2" budget="$3" query="$4"
+  if ! browser "$dir" "$budget" "$query" --screenshot="$PWD/$out/$name.png" >"$out/$name.shot.log" 2>&1 ||
+    [ ! -s "$out/$name.png" ]; then
+    echo "web-test: FAILED: no screenshot of $name" >&2
+    tail -20 "$out/$name.shot.log" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+start_server
+echo "== web: play stage 1 with the bot (http://127.0.0.1:$port/)"
+# The bot needs about 25 s of game time for stage 1. Virtual time advances timers, not animation frames: 20
+# engine frames a tick of the page's 60 Hz timer give it two minutes of game time in 6 s of virtual time.
+visit play "$profile" 6000 "?stage=1&autoplay&seed=7&timer&speed=20"
+progress=$(field play progress)
+check "the page ran without errors" running_clean play
+check "the bot won stage 1 (progress $progress)" test "${progress:-0}" -ge 2
+check "the progress is in IndexedDB (read back: '$(field play saved)')" test "$(field play saved)" = "$progress"
+
+echo "== web: load the page again on the same profile"
+visit reload "$profile" 2000 "?timer&screen=Scenes/StagesScene"
+check "the second load ran without errors" running_clean reload
+check "the second load read the progress back ($(field reload progress-at-start))" \
+  test "$(field reload progress-at-start)" = "$progress"
+check "the service worker controls the page" test "$(field reload offline)" = true
+
+echo "== web: screenshots at 390x844"
+# Only what animation frames painted reaches a screenshot, and headless Chromium gives a few of them: the game
+# screen runs 60 engine frames each.
+shot menu "$work/menu-profile" 2000 "?seed=7"
+shot stages "$profile" 2000 "?seed=7&screen=Scenes/StagesScene"
+shot game "$work/game-profile" 3000 "?stage=1&autoplay&seed=7&speed=60"
+shot menu-ru "$work/ru-profile" 2000 "?seed=7&lang=ru"
+
+echo "== web: offline, from the service worker's cache"
+stop_server
+visit offline "$profile" 2000 "?timer"
+check "the page starts with the server gone" running_clean offline
+check "offline, the progress is still there" test "$(field offline progress-at-start)" = "$progress"
+
+ls -l "$out"/*.png
+if [ "$failures" -ne 0 ]; then
+  echo "web-test: $failures check(s) failed; logs in $out/" >&2
+  exit 1
+fi
+echo "web-test: all checks passed"
