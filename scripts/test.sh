@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: the debug build's tests, the sanitizer build's, then the fuzz targets for a
-# bounded time.
+# Builds and runs the whole test suite: the debug build's tests, the sanitizer build's, the fuzz targets for a
+# bounded time, the web build, then the .deb built, installed and started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -22,3 +22,6 @@ scripts/fuzz.sh
 
 echo "== web: build and play in headless Chromium"
 scripts/web-test.sh
+
+echo "== package: the .deb built, installed and started"
+scripts/package-test.sh

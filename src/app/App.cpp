@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -55,6 +56,17 @@ struct ServicesReset {
 
 #if SUMFALL_HAVE_SDL
 platform::SdlBackend* TheSdl(platform::Backend* b) { return dynamic_cast<platform::SdlBackend*>(b); }
+
+// An installed game: <prefix>/bin/sumfall with its art in <prefix>/share/sumfall, wherever the tree was unpacked.
+// Empty when the program does not stand in such a tree.
+std::string InstalledAssetDirectory() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const fs::path dir = (exe.parent_path() / SUMFALL_INSTALLED_ASSET_DIR).lexically_normal();
+    return fs::is_regular_file(dir / platform::SdlBackend::FONT_FILE, ec) ? dir.string() : std::string();
+}
 #endif
 
 void Loop(platform::Engine& engine, platform::Backend& backend, const Options& o, std::uint64_t seed,
@@ -133,10 +145,13 @@ int Run(const Options& o) {
         settings.width = o.windowWidth;
         settings.height = o.windowHeight;
         settings.fullscreen = o.fullscreen;
-        settings.assetDir = platform::FindAssetDirectory(SUMFALL_ASSET_DIR);
+        // The installed tree comes before the build's own folder, so an installed copy never uses a build's art.
+        const std::string installed = InstalledAssetDirectory();
+        settings.assetDir = platform::FindAssetDirectory(installed.empty() ? SUMFALL_ASSET_DIR : installed);
         if (settings.assetDir.empty())
             throw std::runtime_error(std::string("cannot find the game's art: no ") + platform::SdlBackend::FONT_FILE +
-                                     " in $SUMFALL_ASSET_DIR, beside the program or in " + SUMFALL_ASSET_DIR);
+                                     " in $SUMFALL_ASSET_DIR, beside the program, in ../" +
+                                     SUMFALL_INSTALLED_ASSET_DIR + " from it or in " + SUMFALL_ASSET_DIR);
         log.Info("Assets from " + settings.assetDir);
         backend = std::make_unique<platform::SdlBackend>(settings);
 #else
