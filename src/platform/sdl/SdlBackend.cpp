@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <stdexcept>
 
 #include "platform/Services.h"
@@ -27,6 +31,115 @@ std::string SdlError(const std::string& what) { return what + ": " + SDL_GetErro
 bool SafeSpriteName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
            name.find("..") == std::string::npos;
+}
+
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// Without a render device the GL drivers fall back to a CPU rasteriser that costs far more than SDL's own
+// software renderer, so that one is chosen from the start.
+bool HasGpuDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+// The GL renderer's context is current right after it is created; a CPU rasteriser names itself.
+bool GlRunsOnTheCpu() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const unsigned char* raw = getString(0x1F01);  // GL_RENDERER
+    if (!raw) return false;
+    const std::string name = reinterpret_cast<const char*>(raw);
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
+        if (name.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+// Whole pixels, as the software renderer draws them. Corner and size are rounded apart, so a moving sprite
+// keeps its size (and its cached texture) and only changes the frames it crosses a pixel.
+Rect Snap(Rect r) { return {std::round(r.x), std::round(r.y), std::round(r.w), std::round(r.h)}; }
+
+Color Quantised(Color c) {
+    const SDL_Color q = ToSdl(c);
+    return {q.r / 255.0f, q.g / 255.0f, q.b / 255.0f, q.a / 255.0f};
+}
+
+// The box a rect covers once turned about its centre, grown by a pixel for filtering.
+SDL_Rect Cover(float x, float y, float w, float h, float rotation) {
+    float x0 = x, y0 = y, x1 = x + w, y1 = y + h;
+    if (rotation != 0.0f) {
+        const float a = rotation * DEG_TO_RAD, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+        const float hw = (w * c + h * s) / 2.0f, hh = (w * s + h * c) / 2.0f;
+        const float cx = x + w / 2.0f, cy = y + h / 2.0f;
+        x0 = cx - hw;
+        x1 = cx + hw;
+        y0 = cy - hh;
+        y1 = cy + hh;
+    }
+    const int ix0 = static_cast<int>(std::floor(x0)) - 1, iy0 = static_cast<int>(std::floor(y0)) - 1;
+    const int ix1 = static_cast<int>(std::ceil(x1)) + 1, iy1 = static_cast<int>(std::ceil(y1)) + 1;
+    return {ix0, iy0, ix1 - ix0, iy1 - iy0};
+}
+
+std::uint64_t Mix(std::uint64_t h, const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+std::uint64_t LookHash(const DrawCommand& c) {
+    std::uint64_t h = 1469598103934665603ull;
+    const int kind = static_cast<int>(c.kind);
+    h = Mix(h, &kind, sizeof kind);
+    const float f[] = {c.rect.x,  c.rect.y,  c.rect.w,  c.rect.h,  c.rotation,
+                       c.color.r, c.color.g, c.color.b, c.color.a, c.fontPx};
+    h = Mix(h, f, sizeof f);
+    h = Mix(h, c.sprite.data(), c.sprite.size());
+    h = Mix(h, "|", 1);
+    return Mix(h, c.text.data(), c.text.size());
+}
+
+bool AllOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & s->format->Amask) != s->format->Amask) return false;
+    }
+    return true;
+}
+
+// width and height of an SVG from its root element, so its size is known without rasterising it.
+bool SvgSize(const std::string& bytes, int& w, int& h) {
+    const std::size_t open = bytes.find("<svg");
+    if (open == std::string::npos) return false;
+    const std::size_t close = bytes.find('>', open);
+    const std::string tag = bytes.substr(open, close == std::string::npos ? std::string::npos : close - open);
+    static const std::regex viewBox(R"(viewBox\s*=\s*"\s*[-\d.]+[\s,]+[-\d.]+[\s,]+([\d.]+)[\s,]+([\d.]+)\s*")");
+    static const std::regex width(R"(\swidth\s*=\s*"([\d.]+)(px)?")"), height(R"(\sheight\s*=\s*"([\d.]+)(px)?")");
+    std::smatch m, mh;
+    if (std::regex_search(tag, m, width) && std::regex_search(tag, mh, height)) {
+        w = static_cast<int>(std::lround(std::stod(m[1])));
+        h = static_cast<int>(std::lround(std::stod(mh[1])));
+    } else if (std::regex_search(tag, m, viewBox)) {
+        w = static_cast<int>(std::lround(std::stod(m[1])));
+        h = static_cast<int>(std::lround(std::stod(m[2])));
+    } else {
+        return false;
+    }
+    return w > 0 && h > 0;
 }
 
 SDL_FPoint Rotate(SDL_FPoint p, SDL_FPoint centre, float cosA, float sinA) {
@@ -53,18 +166,7 @@ SdlBackend::SdlBackend(const Settings& settings) : assetDir_(settings.assetDir) 
     if (!window_) throw std::runtime_error(SdlError("Cannot open the window"));
     SDL_SetWindowMinimumSize(window_.get(), 200, 200);
 
-    // SDL_RENDER_DRIVER in the environment overrides these flags inside SDL itself.
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer_) throw std::runtime_error(SdlError("Cannot create a renderer"));
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
-        rendererName_ = info.name ? info.name : "";
-        if (info.max_texture_width > 0 && info.max_texture_height > 0)
-            maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
-        // The software renderer reports vsync and ignores it.
-        pacer_ = FramePacer((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && rendererName_ != "software");
-    }
+    CreateRenderer();
     lastMode_ = pacer_.mode();
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
 
@@ -77,6 +179,43 @@ SdlBackend::SdlBackend(const Settings& settings) : assetDir_(settings.assetDir) 
 }
 
 SdlBackend::~SdlBackend() = default;
+
+void SdlBackend::CreateRenderer() {
+    // SDL_RENDER_DRIVER in the environment overrides all of this inside SDL itself.
+    const bool chosenOutside = EnvSet("SDL_RENDER_DRIVER");
+    auto useSoftware = [] {
+        // The window's own pixels, not a GL texture standing in for them.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    };
+    if (!chosenOutside && !HasGpuDevice()) {
+        useSoftware();
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!renderer_) {
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        SDL_RendererInfo probe;
+        if (renderer_ && !chosenOutside && SDL_GetRendererInfo(renderer_.get(), &probe) == 0 && probe.name &&
+            std::strncmp(probe.name, "opengl", 6) == 0 && GlRunsOnTheCpu()) {
+            Services::Get().log().Info("The GL driver rasterises on the CPU; using the software renderer");
+            renderer_.reset();
+            useSoftware();
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        }
+    }
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) throw std::runtime_error(SdlError("Cannot create a renderer"));
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
+        rendererName_ = info.name ? info.name : "";
+        if (info.max_texture_width > 0 && info.max_texture_height > 0)
+            maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
+        // The software renderer reports vsync and ignores it.
+        pacer_ = FramePacer((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && rendererName_ != "software");
+    }
+    // The software renderer draws straight into the window's pixels, which keep the last frame: only what
+    // changed needs drawing and sending.
+    partial_ = rendererName_ == "software";
+}
 
 double SdlBackend::Now() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -104,10 +243,15 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSizes();
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+             e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED))
+            fullNext_ = true;
         if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) {
             // The textures died with the device; they are made again as they are drawn.
             sprites_.Clear();
             texts_.Clear();
+            fullNext_ = true;
         }
         input_.Translate(e, out);
     }
@@ -126,6 +270,10 @@ void SdlBackend::ReportOnce(const std::string& what, const std::string& message)
 void SdlBackend::Render(const DrawList& list) {
     last_ = list;
     rendered_ = true;
+    if (partial_) {
+        RenderPartial(list);
+        return;
+    }
     Draw(list);
     const double presentStart = Now();
     SDL_RenderPresent(renderer_.get());
@@ -133,6 +281,219 @@ void SdlBackend::Render(const DrawList& list) {
     presentTotal_ += presentSeconds_;
     workSeconds_ = presentStart - frameStart_;
     presented_ = true;
+}
+
+void SdlBackend::Place(const DrawCommand& c, Placed& out) {
+    DrawCommand& p = out.cmd;
+    p.kind = c.kind;
+    p.rect = Snap(c.rect);
+    p.rotation = std::fabs(c.rotation) < 0.01f ? 0.0f : c.rotation;
+    p.color = Quantised(c.color);
+    p.sprite = c.sprite;
+    p.text = c.text;
+    p.fontPx = c.kind == DrawCommand::Kind::Text ? static_cast<float>(FontCache::PixelSize(c.fontPx)) : 0.0f;
+    p.source = c.source;
+    out.bounds = {0, 0, 0, 0};
+    if (p.color.a <= 0.0f) {
+        out.look = 0;
+        return;
+    }
+    if (p.kind == DrawCommand::Kind::Text) {
+        const TextureCache::Entry* e = p.text.empty() ? nullptr : TextTexture(p.text, static_cast<int>(p.fontPx));
+        if (e && e->texture) {
+            const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
+            const float y = p.rect.y + std::floor((p.rect.h - h) / 2.0f);
+            // Turned text pivots on its rect's centre: cover the whole circle it can sweep.
+            if (p.rotation != 0.0f) {
+                const float r = std::hypot(std::max(w, p.rect.w), h);
+                out.bounds = Cover(p.rect.x + p.rect.w / 2 - r, y + h / 2 - r, 2 * r, 2 * r, 0.0f);
+            } else {
+                out.bounds = Cover(p.rect.x, y, w, h, 0.0f);
+            }
+        }
+    } else if (p.rect.w > 0 && p.rect.h > 0) {
+        out.bounds = Cover(p.rect.x, p.rect.y, p.rect.w, p.rect.h, p.rotation);
+    }
+    out.look = LookHash(p);
+}
+
+void SdlBackend::Damage(std::vector<SDL_Rect>& out) {
+    constexpr int TILE = 16;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    out.clear();
+    if (w <= 0 || h <= 0) return;
+    const int tx = (w + TILE - 1) / TILE, ty = (h + TILE - 1) / TILE;
+    tiles_.assign(static_cast<std::size_t>(tx) * static_cast<std::size_t>(ty), 0);
+    bool any = false;
+    auto mark = [&](const SDL_Rect& b) {
+        if (b.w <= 0 || b.h <= 0) return;
+        const int x0 = std::max(0, b.x / TILE), y0 = std::max(0, b.y / TILE);
+        const int x1 = std::min(tx - 1, (b.x + b.w - 1) / TILE), y1 = std::min(ty - 1, (b.y + b.h - 1) / TILE);
+        if (b.x + b.w <= 0 || b.y + b.h <= 0 || x0 > x1 || y0 > y1) return;
+        for (int y = y0; y <= y1; ++y)
+            std::memset(&tiles_[static_cast<std::size_t>(y) * tx + x0], 1, static_cast<std::size_t>(x1 - x0 + 1));
+        any = true;
+    };
+    if (fullNext_) {
+        mark({0, 0, w, h});
+    } else {
+        // What both frames show in the same order stays; everything else is redrawn where it was and is.
+        auto same = [](const Placed& a, const Placed& b) { return a.look == b.look && a.cmd.SameLook(b.cmd); };
+        constexpr std::size_t LOOKAHEAD = 48;
+        const std::vector<Placed>& now = placed_;
+        const std::vector<Placed>& was = placedBefore_;
+        std::size_t i = 0, j = 0;
+        while (i < now.size() && j < was.size()) {
+            if (same(now[i], was[j])) {
+                ++i;
+                ++j;
+                continue;
+            }
+            std::size_t k = 1;
+            while (k <= LOOKAHEAD && j + k < was.size() && !same(now[i], was[j + k])) ++k;
+            if (k <= LOOKAHEAD && j + k < was.size()) {  // commands gone from the old frame
+                for (std::size_t q = j; q < j + k; ++q) mark(was[q].bounds);
+                j += k;
+                continue;
+            }
+            k = 1;
+            while (k <= LOOKAHEAD && i + k < now.size() && !same(now[i + k], was[j])) ++k;
+            if (k <= LOOKAHEAD && i + k < now.size()) {  // commands new in this frame
+                for (std::size_t q = i; q < i + k; ++q) mark(now[q].bounds);
+                i += k;
+                continue;
+            }
+            mark(now[i++].bounds);
+            mark(was[j++].bounds);
+        }
+        for (; i < now.size(); ++i) mark(now[i].bounds);
+        for (; j < was.size(); ++j) mark(was[j].bounds);
+    }
+    if (!any) return;
+    // Runs of dirty tiles per tile row, grown downwards while the next row has the same run.
+    std::vector<std::size_t> open, next;
+    for (int y = 0; y < ty; ++y) {
+        next.clear();
+        const std::uint8_t* row = &tiles_[static_cast<std::size_t>(y) * tx];
+        for (int x = 0; x < tx;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            int e = x;
+            while (e < tx && row[e]) ++e;
+            bool grown = false;
+            for (std::size_t idx : open) {
+                SDL_Rect& r = out[idx];
+                if (r.x == x && r.w == e - x && r.y + r.h == y) {
+                    ++r.h;
+                    next.push_back(idx);
+                    grown = true;
+                    break;
+                }
+            }
+            if (!grown) {
+                next.push_back(out.size());
+                out.push_back({x, y, e - x, 1});
+            }
+            x = e;
+        }
+        open.swap(next);
+    }
+    for (SDL_Rect& r : out) {
+        r.x *= TILE;
+        r.y *= TILE;
+        r.w = std::min(r.w * TILE, w - r.x);
+        r.h = std::min(r.h * TILE, h - r.y);
+    }
+}
+
+void SdlBackend::RenderPartial(const DrawList& list) {
+    placedBefore_.swap(placed_);
+    placed_.resize(list.commands.size());
+    for (std::size_t i = 0; i < list.commands.size(); ++i) Place(list.commands[i], placed_[i]);
+    const Rect viewport = Snap(list.viewport);
+    const Color clear = Quantised(list.clear);
+    if (!(viewport == placedViewport_) || !(clear == placedClear_)) fullNext_ = true;
+    placedViewport_ = viewport;
+    placedClear_ = clear;
+    Damage(damage_);
+    fullNext_ = false;
+    lastRedrawn_ = 0;
+    if (damage_.empty()) return;  // the window already shows this frame
+
+    SDL_Renderer* r = renderer_.get();
+    const SDL_Color bars = ToSdl(Darker(clear)), bg = ToSdl(clear);
+    const SDL_Rect game{static_cast<int>(viewport.x), static_cast<int>(viewport.y), static_cast<int>(viewport.w),
+                        static_cast<int>(viewport.h)};
+    for (const SDL_Rect& d : damage_) {
+        lastRedrawn_ += static_cast<long>(d.w) * d.h;
+        SDL_RenderSetClipRect(r, &d);
+        // Opaque fills as plain stores: the blending fill is several times slower per pixel.
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_Rect inside;
+        const bool inGame = SDL_IntersectRect(&d, &game, &inside);
+        if (!inGame || !SDL_RectEquals(&inside, &d)) {
+            SDL_SetRenderDrawColor(r, bars.r, bars.g, bars.b, 255);
+            SDL_RenderFillRect(r, &d);
+        }
+        if (inGame) {
+            SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+            SDL_RenderFillRect(r, &inside);
+        }
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        if (!inGame) continue;
+        SDL_RenderSetClipRect(r, &inside);
+        for (const Placed& p : placed_)
+            if (SDL_HasIntersection(&p.bounds, &inside)) DrawCommandNow(p.cmd);
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_RenderFlush(r);
+    const double presentStart = Now();
+    SDL_UpdateWindowSurfaceRects(window_.get(), damage_.data(), static_cast<int>(damage_.size()));
+    presentSeconds_ = Now() - presentStart;
+    presentTotal_ += presentSeconds_;
+    workSeconds_ = presentStart - frameStart_;
+    presented_ = true;
+}
+
+void SdlBackend::Copy(SDL_Texture* texture, const SDL_FRect& dst, float rotation, const SDL_FPoint* centre) {
+    // The software renderer turns every "Ex" copy into a rotation through scratch surfaces, even by 0 degrees.
+    if (rotation == 0.0f)
+        SDL_RenderCopyF(renderer_.get(), texture, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(renderer_.get(), texture, nullptr, &dst, rotation, centre, SDL_FLIP_NONE);
+}
+
+void SdlBackend::ToWindowLayout(SDL_Surface*& surface, bool opaque) {
+    // SDL's fast blend and copy loops need the source in the window's channel order; nanosvg and SDL_ttf
+    // give another, which falls to a per-pixel generic loop several times slower.
+    const Uint32 window = SDL_GetWindowPixelFormat(window_.get());
+    if (window != SDL_PIXELFORMAT_RGB888 && window != SDL_PIXELFORMAT_ARGB8888) return;
+    const Uint32 want = opaque ? window : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    if (surface->format->format == want) return;
+    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, want, 0)) {
+        SDL_FreeSurface(surface);
+        surface = converted;
+    }
+}
+
+void SdlBackend::DrawCommandNow(const DrawCommand& c) {
+    switch (c.kind) {
+        case DrawCommand::Kind::Fill:
+            DrawFill(c);
+            break;
+        case DrawCommand::Kind::Circle:
+            DrawCircle(c);
+            break;
+        case DrawCommand::Kind::Sprite:
+            DrawSprite(c);
+            break;
+        case DrawCommand::Kind::Text:
+            DrawText(c);
+            break;
+    }
 }
 
 void SdlBackend::Draw(const DrawList& list) {
@@ -152,22 +513,7 @@ void SdlBackend::Draw(const DrawList& list) {
                             static_cast<int>(std::ceil(v.w)), static_cast<int>(std::ceil(v.h))};
         SDL_RenderSetClipRect(r, &clip);
     }
-    for (const DrawCommand& c : list.commands) {
-        switch (c.kind) {
-            case DrawCommand::Kind::Fill:
-                DrawFill(c);
-                break;
-            case DrawCommand::Kind::Circle:
-                DrawCircle(c);
-                break;
-            case DrawCommand::Kind::Sprite:
-                DrawSprite(c);
-                break;
-            case DrawCommand::Kind::Text:
-                DrawText(c);
-                break;
-        }
-    }
+    for (const DrawCommand& c : list.commands) DrawCommandNow(c);
     SDL_RenderSetClipRect(r, nullptr);
 }
 
@@ -231,6 +577,12 @@ const SdlBackend::SvgSource& SdlBackend::Svg(const std::string& name) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return src;
     src.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Rasterising at the file's own size only to learn it costs more than the drawing (the background is
+    // 1080 x 2520); the root element says it.
+    if (SvgSize(src.bytes, src.width, src.height)) {
+        src.ok = true;
+        return src;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
     SDL_Surface* s = rw ? IMG_LoadSVG_RW(rw) : nullptr;
     if (rw) SDL_RWclose(rw);
@@ -271,29 +623,35 @@ void SdlBackend::DrawSprite(const DrawCommand& c) {
         // nanosvg keeps the aspect and fits the smaller scale; ask for the larger so neither side is short.
         const float scale = std::max(static_cast<float>(needW) / static_cast<float>(src.width),
                                      static_cast<float>(needH) / static_cast<float>(src.height));
+        // A hair under, so a sprite drawn at its own aspect comes out at exactly the drawn size and is copied,
+        // not scaled, each frame.
         const int rw =
-            std::clamp(static_cast<int>(std::ceil(static_cast<float>(src.width) * scale)), 1, maxTextureSide_);
+            std::clamp(static_cast<int>(std::ceil(static_cast<float>(src.width) * scale - 0.01f)), 1, maxTextureSide_);
         const int rh =
-            std::clamp(static_cast<int>(std::ceil(static_cast<float>(src.height) * scale)), 1, maxTextureSide_);
+            std::clamp(static_cast<int>(std::ceil(static_cast<float>(src.height) * scale - 0.01f)), 1, maxTextureSide_);
         SDL_RWops* rwops = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
         SDL_Surface* surface = rwops ? IMG_LoadSizedSVG_RW(rwops, rw, rh) : nullptr;
         if (rwops) SDL_RWclose(rwops);
+        // An opaque picture (the background) in the window's own format is a row copy to draw.
+        const bool opaque = surface && partial_ && AllOpaque(surface);
+        if (surface && partial_) ToWindowLayout(surface, opaque);
         SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_.get(), surface) : nullptr;
-        if (surface) SDL_FreeSurface(surface);
+        SDL_Surface* keep = nullptr;
+        if (surface && tex && partial_)
+            keep = surface;
+        else if (surface)
+            SDL_FreeSurface(surface);
         if (!tex) {
             ReportOnce("raster:" + key, "Sprite '" + c.sprite + "' could not be drawn at " + std::to_string(needW) +
                                             "x" + std::to_string(needH) + ": " + SDL_GetError());
             return;
         }
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        entry = &sprites_.Insert(key, tex, rw, rh);
+        entry = &sprites_.Insert(key, tex, rw, rh, opaque, keep);
     }
     if (!entry->texture) return;
-    const SDL_Color col = ToSdl(c.color);
-    SDL_SetTextureColorMod(entry->texture, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(entry->texture, col.a);
     const SDL_FRect dst{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
-    SDL_RenderCopyExF(renderer_.get(), entry->texture, nullptr, &dst, c.rotation, nullptr, SDL_FLIP_NONE);
+    Copy(Tinted(sprites_, *entry, ToSdl(c.color)), dst, c.rotation, nullptr);
 }
 
 // A line of text rendered white once and tinted when drawn, so a label that fades or changes colour reuses
@@ -304,46 +662,78 @@ const TextureCache::Entry* SdlBackend::TextTexture(const std::string& text, int 
     TTF_Font* font = fonts_->At(px);
     SDL_Surface* surface = font ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
     SDL_Texture* tex = nullptr;
+    if (surface && partial_) ToWindowLayout(surface, false);
     if (surface && surface->w <= maxTextureSide_ && surface->h <= maxTextureSide_)
         tex = SDL_CreateTextureFromSurface(renderer_.get(), surface);
     const int w = surface ? surface->w : 0, h = surface ? surface->h : 0;
-    if (surface) SDL_FreeSurface(surface);
+    SDL_Surface* keep = tex && partial_ ? surface : nullptr;  // for tinted copies
+    if (surface && !keep) SDL_FreeSurface(surface);
     if (!tex) {
-        ReportOnce("text:" + key, "Text '" + text + "' at " + std::to_string(px) + " px could not be drawn: " +
-                                      (w > maxTextureSide_ ? "too wide" : SDL_GetError()));
+        ReportOnce("text:" + key, "Text '" + text + "' at " + std::to_string(px) +
+                                      " px could not be drawn: " + (w > maxTextureSide_ ? "too wide" : SDL_GetError()));
         texts_.Insert(key, nullptr, 0, 0);
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    return &texts_.Insert(key, tex, w, h);
+    return &texts_.Insert(key, tex, w, h, false, keep);
 }
 
 // A symbol sprite: the glyph from the game's font, as large as fits the rect, centred in it.
 void SdlBackend::DrawGlyph(const DrawCommand& c) {
     const std::string text = c.sprite.substr(std::char_traits<char>::length(GLYPH_PREFIX));
     if (text.empty()) return;
-    const TextureCache::Entry* entry = TextTexture(text, FontCache::PixelSize(c.rect.h * 0.82f));
+    const int px = FontCache::PixelSize(c.rect.h * 0.82f);
+    const TextureCache::Entry* entry = TextTexture(text, px);
     if (!entry || entry->width <= 0 || entry->height <= 0) return;
-    const float k = std::min(c.rect.w / static_cast<float>(entry->width), c.rect.h / static_cast<float>(entry->height));
+    float k = std::min(c.rect.w / static_cast<float>(entry->width), c.rect.h / static_cast<float>(entry->height));
+    if (partial_ && k < 1.0f) {
+        // Drawn at the size that fits, the software renderer copies the glyph instead of scaling it each frame.
+        const TextureCache::Entry* fitted = TextTexture(text, std::max(1, static_cast<int>(std::floor(px * k))));
+        if (fitted && fitted->width <= c.rect.w && fitted->height <= c.rect.h) {
+            entry = fitted;
+            k = 1.0f;
+        }
+    }
     const float w = static_cast<float>(entry->width) * k, h = static_cast<float>(entry->height) * k;
-    const SDL_Color col = ToSdl(c.color);
-    SDL_SetTextureColorMod(entry->texture, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(entry->texture, col.a);
-    const SDL_FRect dst{c.rect.x + (c.rect.w - w) / 2.0f, c.rect.y + (c.rect.h - h) / 2.0f, w, h};
-    SDL_RenderCopyExF(renderer_.get(), entry->texture, nullptr, &dst, c.rotation, nullptr, SDL_FLIP_NONE);
+    SDL_FRect dst{c.rect.x + (c.rect.w - w) / 2.0f, c.rect.y + (c.rect.h - h) / 2.0f, w, h};
+    if (partial_) {
+        dst.x = std::floor(dst.x);
+        dst.y = std::floor(dst.y);
+    }
+    Copy(Tinted(texts_, *entry, ToSdl(c.color)), dst, c.rotation, nullptr);
 }
 
 void SdlBackend::DrawText(const DrawCommand& c) {
     if (c.text.empty() || c.fontPx <= 0.0f || c.color.a <= 0) return;
     const TextureCache::Entry* entry = TextTexture(c.text, FontCache::PixelSize(c.fontPx));
     if (!entry) return;
-    const SDL_Color col = ToSdl(c.color);
-    SDL_SetTextureColorMod(entry->texture, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(entry->texture, col.a);
     const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
-    const SDL_FRect dst{c.rect.x, c.rect.y + (c.rect.h - h) / 2.0f, w, h};
+    const SDL_FRect dst{c.rect.x, c.rect.y + std::floor((c.rect.h - h) / 2.0f), w, h};
     const SDL_FPoint centre{c.rect.w / 2.0f, h / 2.0f};  // the rect's centre, seen from dst
-    SDL_RenderCopyExF(renderer_.get(), entry->texture, nullptr, &dst, c.rotation, &centre, SDL_FLIP_NONE);
+    Copy(Tinted(texts_, *entry, ToSdl(c.color)), dst, c.rotation, &centre);
+}
+
+SDL_Texture* SdlBackend::Tinted(TextureCache& cache, const TextureCache::Entry& base, SDL_Color col) {
+    const bool plain = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
+    if (plain || !base.pixels) {
+        if (base.opaque) SDL_SetTextureBlendMode(base.texture, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(base.texture, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(base.texture, col.a);
+        return base.texture;
+    }
+    // The software renderer rebuilds its blitter whenever a texture's tint changes, which costs more than the
+    // blit of a cell; a copy per tint keeps every texture's tint fixed.
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, "#%02x%02x%02x%02x@%p", col.r, col.g, col.b, col.a,
+                  static_cast<const void*>(base.texture));
+    const std::string key = suffix;
+    if (const TextureCache::Entry* v = cache.Find(key)) return v->texture;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_.get(), base.pixels);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(t, col.a);
+    return cache.Insert(key, t, base.width, base.height).texture;
 }
 
 // ---------------------------------------------------------------- screenshots and pacing
@@ -367,7 +757,16 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
                               ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
                               : nullptr;
     if (target) SDL_SetRenderTarget(r, target);
-    Draw(last_);
+    if (partial_) {
+        // The snapped commands, so the picture is the one in the window.
+        DrawList shown;
+        shown.clear = placedClear_;
+        shown.viewport = placedViewport_;
+        for (const Placed& p : placed_) shown.commands.push_back(p.cmd);
+        Draw(rendered_ ? shown : last_);
+    } else {
+        Draw(last_);
+    }
     // Read before any present: afterwards the back buffer's content is undefined.
     const int read = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch);
     if (target) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -55,6 +56,10 @@ public:
     }
 
     [[nodiscard]] const std::string& RendererName() const { return rendererName_; }
+    // True when frames are drawn into the window's own pixels and only the changed parts are redrawn and sent.
+    [[nodiscard]] bool PartialRedraw() const { return partial_; }
+    // Window pixels redrawn by the last Render (0 when nothing changed on screen).
+    [[nodiscard]] long LastRedrawnPixels() const { return lastRedrawn_; }
     [[nodiscard]] FramePacer::Mode PacingMode() const { return pacer_.mode(); }
     [[nodiscard]] bool SoundOn() const { return audio_ && audio_->IsOpen(); }
 
@@ -79,8 +84,24 @@ private:
         bool ok = false;
     };
 
+    // A command as the software renderer draws it: whole pixels, and the box of pixels it can touch.
+    struct Placed {
+        DrawCommand cmd;
+        SDL_Rect bounds{0, 0, 0, 0};
+        std::uint64_t look = 0;  // hash of what it shows, to compare quickly
+    };
+
+    void CreateRenderer();
     void RefreshSizes();
     void Draw(const DrawList& list);
+    void RenderPartial(const DrawList& list);
+    void Place(const DrawCommand& c, Placed& out);
+    void Damage(std::vector<SDL_Rect>& out);
+    void DrawCommandNow(const DrawCommand& c);
+    void ToWindowLayout(SDL_Surface*& surface, bool opaque);
+    // The texture to draw for base tinted by col (software renderer: a copy made once per tint).
+    SDL_Texture* Tinted(TextureCache& cache, const TextureCache::Entry& base, SDL_Color col);
+    void Copy(SDL_Texture* texture, const SDL_FRect& dst, float rotation, const SDL_FPoint* centre);
     void DrawFill(const DrawCommand& c);
     void DrawCircle(const DrawCommand& c);
     void DrawSprite(const DrawCommand& c);
@@ -101,8 +122,9 @@ private:
     std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<SdlTextMetrics> metrics_;
     // Declared after the renderer so their textures go before it does.
-    TextureCache sprites_{1024, 256u << 20};
-    TextureCache texts_{512, 64u << 20};
+    // Bounded so a long session keeps a steady footprint; a full screen of the game needs about 6 MB.
+    TextureCache sprites_{256, 16u << 20};
+    TextureCache texts_{384, 6u << 20};
     std::map<std::string, SvgSource> svgs_;
     std::set<std::string> reported_;
     SdlInput input_;
@@ -110,6 +132,14 @@ private:
 
     DrawList last_;
     bool rendered_ = false;
+    bool partial_ = false;
+    bool fullNext_ = true;  // the window's pixels are not known to hold the last frame
+    std::vector<Placed> placed_, placedBefore_;
+    std::vector<std::uint8_t> tiles_;
+    std::vector<SDL_Rect> damage_;
+    long lastRedrawn_ = 0;
+    Rect placedViewport_;
+    Color placedClear_;
     FramePacer pacer_{false};
     FramePacer::Mode lastMode_ = FramePacer::Mode::Probing;
     bool presented_ = false;

@@ -3,8 +3,18 @@
 namespace sumfall::platform {
 
 namespace {
-std::size_t BytesOf(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u; }
+std::size_t BytesOf(const TextureCache::Entry& e) {
+    const std::size_t one = static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * 4u;
+    return e.pixels ? 2 * one : one;
+}
 }  // namespace
+
+void TextureCache::Free(Entry& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.pixels) SDL_FreeSurface(e.pixels);
+    e.texture = nullptr;
+    e.pixels = nullptr;
+}
 
 const TextureCache::Entry* TextureCache::Find(const std::string& key) {
     auto it = index_.find(key);
@@ -13,16 +23,17 @@ const TextureCache::Entry* TextureCache::Find(const std::string& key) {
     return &it->second->entry;
 }
 
-const TextureCache::Entry& TextureCache::Insert(const std::string& key, SDL_Texture* texture, int width, int height) {
+const TextureCache::Entry& TextureCache::Insert(const std::string& key, SDL_Texture* texture, int width, int height,
+                                                bool opaque, SDL_Surface* pixels) {
     if (auto it = index_.find(key); it != index_.end()) {
-        bytes_ -= BytesOf(it->second->entry.width, it->second->entry.height);
-        if (it->second->entry.texture) SDL_DestroyTexture(it->second->entry.texture);
+        bytes_ -= BytesOf(it->second->entry);
+        Free(it->second->entry);
         items_.erase(it->second);
         index_.erase(it);
     }
-    items_.push_front({key, {texture, width, height}});
+    items_.push_front({key, {texture, width, height, opaque, pixels}});
     index_[key] = items_.begin();
-    bytes_ += BytesOf(width, height);
+    bytes_ += BytesOf(items_.front().entry);
     Evict();
     return items_.front().entry;
 }
@@ -31,16 +42,15 @@ void TextureCache::Evict() {
     // The newest entry always stays, even when it alone is over the budget: it is about to be drawn.
     while (items_.size() > 1 && (items_.size() > maxEntries_ || bytes_ > maxBytes_)) {
         Item& last = items_.back();
-        bytes_ -= BytesOf(last.entry.width, last.entry.height);
-        if (last.entry.texture) SDL_DestroyTexture(last.entry.texture);
+        bytes_ -= BytesOf(last.entry);
+        Free(last.entry);
         index_.erase(last.key);
         items_.pop_back();
     }
 }
 
 void TextureCache::Clear() {
-    for (Item& item : items_)
-        if (item.entry.texture) SDL_DestroyTexture(item.entry.texture);
+    for (Item& item : items_) Free(item.entry);
     items_.clear();
     index_.clear();
     bytes_ = 0;

@@ -23,12 +23,16 @@ public:
         SDL_Texture* texture = nullptr;  // null: known to fail, do not try again
         int width = 0;
         int height = 0;
+        bool opaque = false;            // every pixel fully opaque: drawn as a plain copy when not faded
+        SDL_Surface* pixels = nullptr;  // kept to make tinted copies from, when the backend wants them
     };
 
     // The entry, marked as just used; null when absent.
     [[nodiscard]] const Entry* Find(const std::string& key);
     // Takes ownership of the texture (which may be null to remember a failure).
-    const Entry& Insert(const std::string& key, SDL_Texture* texture, int width, int height);
+    // Takes ownership of the texture and of the pixels.
+    const Entry& Insert(const std::string& key, SDL_Texture* texture, int width, int height, bool opaque = false,
+                        SDL_Surface* pixels = nullptr);
     void Clear();
 
     [[nodiscard]] std::size_t size() const { return index_.size(); }
@@ -40,6 +44,7 @@ private:
         Entry entry;
     };
     void Evict();
+    static void Free(Entry& e);
 
     std::size_t maxEntries_;
     std::size_t maxBytes_;
