@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser version end to end: builds it into build/web, serves it on 127.0.0.1 and plays it in headless
 # Chromium at a phone's 390x844. The bot must win stage 1 and the progress must be stored; a second page load
-# on the same browser profile must read it back, and a third must start with the server gone (offline).
+# on the same browser profile must read it back, and a third must start with the server gone (offline). Touch,
+# mouse and keys are driven through DevTools in real time, which also measures the frame time.
 # Screenshots go to build/web-test/. Skips, failing nothing, only where emscripten or Chromium cannot be had.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -129,12 +130,20 @@ check "the second load read the progress back ($(field reload progress-at-start)
 check "the service worker controls the page" test "$(field reload offline)" = true
 
 echo "== web: screenshots at 390x844"
-# Only what animation frames painted reaches a screenshot, and headless Chromium gives a few of them: the game
-# screen runs 60 engine frames each.
-shot menu "$work/menu-profile" 2000 "?seed=7"
-shot stages "$profile" 2000 "?seed=7&screen=Scenes/StagesScene"
+# Only what animation frames painted reaches a screenshot, and headless Chromium gives a few of them: each runs
+# 60 engine frames, so the screens have settled (the stage grid slides in) and the wall has come down.
+shot menu "$work/menu-profile" 2000 "?seed=7&speed=60"
+shot stages "$profile" 2000 "?seed=7&speed=60&screen=Scenes/StagesScene"
 shot game "$work/game-profile" 3000 "?stage=1&autoplay&seed=7&speed=60"
-shot menu-ru "$work/ru-profile" 2000 "?seed=7&lang=ru"
+shot menu-ru "$work/ru-profile" 2000 "?seed=7&speed=60&lang=ru"
+
+echo "== web: touch, mouse, keys, a hidden page and the frame time, in real time through DevTools"
+if node --experimental-websocket -e 'process.exit(typeof WebSocket === "function" ? 0 : 1)' 2>/dev/null; then
+  node --experimental-websocket --no-warnings scripts/web-input-test.mjs "http://127.0.0.1:$port/sumfall.html" "$out" ||
+    failures=$((failures + 1))
+else
+  echo "web-test: input checks skipped: they need Node.js 20.10 or newer (a WebSocket client for DevTools)" >&2
+fi
 
 echo "== web: offline, from the service worker's cache"
 stop_server

@@ -180,15 +180,15 @@ private:
         std::string progress;
         if (!storage_->ReadText(progressPath_, progress)) progress.clear();
         const std::string json =
-            "{\"state\":" + JsonString(state) +
-            ",\"screen\":" + JsonString(engine_->CurrentScreenName()) + ",\"frames\":" + std::to_string(frames_) +
-            ",\"game-seconds\":" + Fixed(engine_->Time()) + ",\"progress-at-start\":" + JsonString(progressAtStart_) +
-            ",\"progress\":" + JsonString(progress) +
+            "{\"state\":" + JsonString(state) + ",\"screen\":" + JsonString(engine_->CurrentScreenName()) +
+            ",\"frames\":" + std::to_string(frames_) + ",\"game-seconds\":" + Fixed(engine_->Time()) +
+            ",\"progress-at-start\":" + JsonString(progressAtStart_) + ",\"progress\":" + JsonString(progress) +
             ",\"saved\":" + JsonString(storage_->ConfirmedText(progressPath_)) +
             ",\"frame-ms\":" + Fixed(sumFrameMs_ / std::max<std::uint64_t>(1, ticks_)) +
             ",\"frame-ms-max\":" + Fixed(maxFrameMs_) +
             ",\"draw-ms\":" + Fixed(sumDrawMs_ / std::max<std::uint64_t>(1, ticks_)) +
             ",\"guarded-exceptions\":" + std::to_string(engine_->GuardedExceptions()) +
+            ",\"paused\":" + (Game::GetInstance().isPaused ? "true" : "false") +
             ",\"seed\":" + JsonString(std::to_string(seed_)) + ",\"speed\":" + std::to_string(options_.speed) + "}";
         web_set_status(json.c_str());
     }

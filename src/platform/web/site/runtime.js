@@ -50,7 +50,12 @@ var SumfallWeb = (function () {
               Escape: 12, KeyP: 13, F3: 14, Space: 15, Enter: 16, NumpadEnter: 16};
   var STEPPING = {1: true, 2: true, 5: true, 6: true};
 
+  // How many presses and releases reached the game (the test checks that a tap arrives once).
+  W.pointerDowns = 0;
+  W.pointerUps = 0;
   function push(type, pointer, x, y, key, width, height) {
+    if (type === EV.PointerDown) W.pointerDowns++;
+    if (type === EV.PointerUp) W.pointerUps++;
     W.events.push(type, pointer, x, y, key || 0, width || 0, height || 0);
   }
 
@@ -86,7 +91,7 @@ var SumfallWeb = (function () {
   }
   var mouseDown = false;
   var lastTouch = -1e9;
-  // Browsers that are not stopped by preventDefault still send a mouse copy of a tap this soon after it.
+  // Where a browser cannot say whether a mouse event came from a touch: a mouse copy of a tap comes this soon.
   var COMPAT_MOUSE_MS = 800;
 
   function releaseAll() {
@@ -131,11 +136,13 @@ var SumfallWeb = (function () {
       c.addEventListener(n, onTouch, {passive: false});
     });
 
-    function fromTouch() {
+    // A mouse event the browser made up from a touch (should preventDefault not have stopped it).
+    function fromTouch(e) {
+      if (e.sourceCapabilities) return e.sourceCapabilities.firesTouchEvents;
       return performance.now() - lastTouch < COMPAT_MOUSE_MS;
     }
     c.addEventListener('mousedown', function (e) {
-      if (e.button !== 0 || fromTouch()) return;
+      if (e.button !== 0 || fromTouch(e)) return;
       e.preventDefault();
       W.unlockAudio();
       mouseDown = true;
@@ -143,7 +150,7 @@ var SumfallWeb = (function () {
       push(EV.PointerDown, 0, p[0], p[1]);
     });
     window.addEventListener('mousemove', function (e) {
-      if (!mouseDown || fromTouch()) return;
+      if (!mouseDown || fromTouch(e)) return;
       var p = toCanvas(e.clientX, e.clientY);
       push(EV.PointerMove, 0, p[0], p[1]);
     });
@@ -181,6 +188,10 @@ var SumfallWeb = (function () {
     window.addEventListener('pagehide', function () {
       releaseAll();
       push(EV.FocusLost, 0, 0, 0);
+    });
+    // Back from the browser's page cache.
+    window.addEventListener('pageshow', function (e) {
+      if (e.persisted) push(EV.FocusGained, 0, 0, 0);
     });
   };
 
@@ -709,6 +720,9 @@ var SumfallWeb = (function () {
     if (!el) return;
     var s = JSON.parse(json);
     s.errors = W.errors;
+    s['pointer-downs'] = W.pointerDowns;
+    s['pointer-ups'] = W.pointerUps;
+    s.sound = W.audio ? W.audio.state : 'none';
     s.storage = W.storageMode;
     s.offline = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
     for (var k in s) el.setAttribute('data-' + k, String(s[k]));
