@@ -79,9 +79,14 @@ void Loop(platform::Engine& engine, platform::Backend& backend, const Options& o
 #else
     (void)backend;
 #endif
-    FrameStats stats([](const std::string& line) {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
+    // F3 shows the same line --stats prints, on screen.
+    bool showStats = false;
+    FrameStats stats([&](const std::string& line) {
+        if (o.stats) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        }
+        if (showStats) engine.SetInfoText(line);
     });
     AutoplayOptions bot;
     bot.seed = seed;
@@ -110,7 +115,11 @@ void Loop(platform::Engine& engine, platform::Backend& backend, const Options& o
 #if SUMFALL_HAVE_SDL
         if (sdl) sdl->PaceFrame();
 #endif
-        if (o.stats) stats.Add(cpu, engineSeconds, engine.FramesDrawn(), WallSeconds());
+        if (engine.GetKeyDown(platform::Key::F3)) {
+            showStats = !showStats;
+            engine.SetInfoText(showStats ? "stats: measuring..." : "");
+        }
+        stats.Add(cpu, engineSeconds, engine.FramesDrawn(), WallSeconds());
     }
 }
 
@@ -165,6 +174,8 @@ int Run(const Options& o) {
         platform::Engine engine(*backend);
         platform::Engine* e = &engine;
         engine.SetOverlay(ads.get());
+        // A frame that looks like the last one is not drawn again, so a still screen costs almost nothing.
+        engine.alwaysDraw = o.headless;
         auto quit = [e] { e->RequestQuit(); };
 #if SUMFALL_HAVE_SDL
         if (TheSdl(backend.get())) {

@@ -23,8 +23,10 @@ public:
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
+    // The base hooks mark the component as not having them, so the engine stops calling (and guarding) them for
+    // the many components that never override them.
+    virtual void Update() { hasUpdate_ = false; }
+    virtual void FixedUpdate() { hasFixedUpdate_ = false; }
     virtual void OnTriggerEnter(Object& /*other*/) {}
     virtual void OnTriggerExit(Object& /*other*/) {}
     virtual void OnPointerDown(const PointerEvent& /*e*/) {}
@@ -68,6 +70,8 @@ private:
     Object* object_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
+    bool hasUpdate_ = true;
+    bool hasFixedUpdate_ = true;
     std::uint64_t order_ = 0;
     mutable std::string typeName_;
     std::vector<std::pair<std::string, std::function<void()>>> calls_;

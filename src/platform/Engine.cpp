@@ -7,8 +7,11 @@
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Component.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Renderer.h"
 #include "platform/Services.h"
 #include "platform/SphereRenderer.h"
+#include "platform/TextLabel.h"
 #include "platform/TriggerBody.h"
 
 namespace sumfall::platform {
@@ -78,6 +81,7 @@ void Engine::ClearScreen() {
     destroyQueue_.clear();
     delayedDestroy_.clear();
     components_.clear();
+    drawables_.clear();
     for (auto& o : objects_) o->children_.clear();
     objectIndex_.clear();
     objects_.clear();
@@ -128,6 +132,12 @@ void Engine::RegisterComponent(Component* c) {
     components_.push_back(c);
     pendingStart_.push_back(c);
     if (auto* body = dynamic_cast<TriggerBody*>(c)) bodiesById_[c->order_] = body;
+    if (dynamic_cast<Renderer*>(c))
+        drawables_.push_back({c, DrawKind::Renderer});
+    else if (dynamic_cast<ParticleSystem*>(c))
+        drawables_.push_back({c, DrawKind::Particles});
+    else if (dynamic_cast<TextLabel*>(c))
+        drawables_.push_back({c, DrawKind::Label});
     if (buildDepth_ > 0)
         pendingAwake_.push_back(c);
     else
@@ -182,10 +192,14 @@ void Engine::FlushDestroyed() {
             }
         auto dead = [&](Component* c) { return deadComponents.count(c) != 0; };
         components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+        drawables_.erase(
+            std::remove_if(drawables_.begin(), drawables_.end(), [&](const Drawable& d) { return dead(d.component); }),
+            drawables_.end());
         pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
         pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(), dead), pendingAwake_.end());
-        calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [&](const PendingCall& p) { return dead(p.component); }),
-                     calls_.end());
+        calls_.erase(
+            std::remove_if(calls_.begin(), calls_.end(), [&](const PendingCall& p) { return dead(p.component); }),
+            calls_.end());
         endOfFrame_.erase(std::remove_if(endOfFrame_.begin(), endOfFrame_.end(),
                                          [&](const EndOfFrameCall& p) { return dead(p.component); }),
                           endOfFrame_.end());
@@ -198,11 +212,10 @@ void Engine::FlushDestroyed() {
                     bodiesById_.erase(c->order_);
                 }
         if (!deadBodies.empty())
-            contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
-                                           [&](const Pair& p) {
-                                               return deadBodies.count(p.first) || deadBodies.count(p.second);
-                                           }),
-                            contacts_.end());
+            contacts_.erase(
+                std::remove_if(contacts_.begin(), contacts_.end(),
+                               [&](const Pair& p) { return deadBodies.count(p.first) || deadBodies.count(p.second); }),
+                contacts_.end());
         for (Object* o : doomed) {
             if (!doomedSet.count(o->parent_)) o->DetachFromParent();
         }
@@ -320,7 +333,8 @@ void Engine::FixedStep() {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->IsActiveAndEnabled()) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        if (c->hasFixedUpdate_ && c->started_ && c->IsActiveAndEnabled())
+            Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
     }
     Contacts();
     FlushDestroyed();
@@ -332,7 +346,7 @@ void Engine::UpdatePhase() {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->IsActiveAndEnabled()) Guard(c, "Update", [c] { c->Update(); });
+        if (c->hasUpdate_ && c->started_ && c->IsActiveAndEnabled()) Guard(c, "Update", [c] { c->Update(); });
     }
     RunDueCalls();
     if (!delayedDestroy_.empty()) {
@@ -349,7 +363,9 @@ void Engine::UpdatePhase() {
 
 void Engine::RunPendingStarts() {
     if (pendingStart_.empty()) return;
-    std::vector<Component*> snapshot;
+    // Kept between calls: components waiting for their object to turn active go round every step.
+    std::vector<Component*>& snapshot = startScratch_;
+    snapshot.clear();
     snapshot.swap(pendingStart_);
     for (std::size_t i = 0; i < snapshot.size(); ++i) {
         Component* c = snapshot[i];
@@ -367,8 +383,8 @@ void Engine::RunPendingStarts() {
 // ---------------------------------------------------------------- named calls
 
 void Engine::ScheduleCall(Component* c, const std::string& name, float delay, float interval, bool repeating) {
-    calls_.push_back({c, ObjectRef(&c->gameObject()), name, time_ + std::max(0.0f, delay), interval, repeating,
-                      nextCallSeq_++});
+    calls_.push_back(
+        {c, ObjectRef(&c->gameObject()), name, time_ + std::max(0.0f, delay), interval, repeating, nextCallSeq_++});
 }
 
 void Engine::CancelCalls(Component* c, const std::string* name) {
@@ -446,26 +462,66 @@ void Engine::Contacts() {
         if (b.w <= 0.0f || b.h <= 0.0f) continue;
         entries.push_back({b, body});
     }
-    // Sweep along x: cost grows with bodies plus overlaps, not with their square.
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.box.x < b.box.x; });
-    std::vector<Pair> now;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Rect& a = entries[i].box;
-        const float aMaxX = a.x + a.w;
-        for (std::size_t j = i + 1; j < entries.size() && entries[j].box.x < aMaxX; ++j) {
+    // Uniform grid: every box goes into the cells it covers and only boxes sharing a cell are compared, so the
+    // cost grows with bodies plus overlaps, even when many bodies line up along one axis (the wall's columns).
+    std::vector<Pair>& now = contactScratch_;
+    now.clear();
+    if (entries.size() > 1) {
+        float sum = 0.0f;
+        for (const Entry& e : entries) sum += std::max(e.box.w, e.box.h);
+        const float cell = std::max(1e-3f, 2.0f * sum / static_cast<float>(entries.size()));
+        constexpr long MAX_CELLS_PER_BOX = 64;
+        std::vector<std::pair<std::uint64_t, std::uint32_t>>& keyed = gridScratch_;
+        keyed.clear();
+        std::vector<std::uint32_t> huge;  // boxes far larger than the rest: compared with everyone
+        for (std::uint32_t i = 0; i < entries.size(); ++i) {
+            const Rect& b = entries[i].box;
+            const long x0 = static_cast<long>(std::floor(b.x / cell)),
+                       x1 = static_cast<long>(std::floor((b.x + b.w) / cell));
+            const long y0 = static_cast<long>(std::floor(b.y / cell)),
+                       y1 = static_cast<long>(std::floor((b.y + b.h) / cell));
+            if ((x1 - x0 + 1) * (y1 - y0 + 1) > MAX_CELLS_PER_BOX) {
+                huge.push_back(i);
+                continue;
+            }
+            for (long y = y0; y <= y1; ++y)
+                for (long x = x0; x <= x1; ++x)
+                    keyed.emplace_back((static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
+                                           static_cast<std::uint32_t>(y),
+                                       i);
+        }
+        std::sort(keyed.begin(), keyed.end());
+        auto test = [&](std::uint32_t i, std::uint32_t j) {
+            const Rect& a = entries[i].box;
             const Rect& b = entries[j].box;
-            if (entries[i].body->object_ == entries[j].body->object_) continue;
-            if (b.y < a.y + a.h && a.y < b.y + b.h) {
-                std::uint64_t x = entries[i].body->order_, y = entries[j].body->order_;
+            if (entries[i].body->object_ == entries[j].body->object_) return;
+            if (b.x < a.x + a.w && a.x < b.x + b.w && b.y < a.y + a.h && a.y < b.y + b.h) {
+                const std::uint64_t x = entries[i].body->order_, y = entries[j].body->order_;
                 now.emplace_back(std::min(x, y), std::max(x, y));
             }
+        };
+        for (std::size_t s0 = 0; s0 < keyed.size();) {
+            std::size_t s1 = s0 + 1;
+            while (s1 < keyed.size() && keyed[s1].first == keyed[s0].first) ++s1;
+            for (std::size_t a = s0; a < s1; ++a)
+                for (std::size_t b = a + 1; b < s1; ++b) test(keyed[a].second, keyed[b].second);
+            s0 = s1;
+        }
+        if (!huge.empty()) {
+            std::vector<bool> isHuge(entries.size(), false);
+            for (std::uint32_t i : huge) isHuge[i] = true;
+            for (std::uint32_t i : huge)
+                for (std::uint32_t j = 0; j < entries.size(); ++j)
+                    if (!isHuge[j] || j > i) test(i, j);
         }
     }
+    // A pair sharing several cells was found once per cell.
     std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
     std::vector<Pair> entered, exited;
     std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(), std::back_inserter(entered));
     std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(), std::back_inserter(exited));
-    contacts_ = std::move(now);
+    contacts_.swap(now);
 
     auto deliver = [this](Object* self, Object* other, bool enter) {
         for (auto& c : self->components_) {
@@ -508,7 +564,8 @@ void Engine::Guard(const Component* c, const char* callback, const std::function
         fn();
     } catch (const std::exception& e) {
         ++guardedExceptions_;
-        const std::string where = c ? c->TypeName() + "." + callback + " on '" + c->gameObject().name() + "'" : callback;
+        const std::string where =
+            c ? c->TypeName() + "." + callback + " on '" + c->gameObject().name() + "'" : callback;
         Services::Get().log().Error("Exception in " + where + ": " + e.what());
     } catch (...) {
         ++guardedExceptions_;

@@ -49,6 +49,8 @@ public:
     // ----- the loop -----
     // Runs one frame of the given real duration.
     void Frame(float deltaSeconds);
+    // One fixed step on its own, outside any frame: what a frame's step phase costs (benchmarks).
+    void StepFixed() { FixedStep(); }
     [[nodiscard]] float DeltaTime() const { return inFixedStep_ ? FIXED_STEP : deltaTime_; }
     [[nodiscard]] double Time() const { return time_; }
     [[nodiscard]] double FixedTime() const { return fixedTime_; }
@@ -114,6 +116,10 @@ public:
     bool alwaysDraw = true;
     [[nodiscard]] std::uint64_t FramesDrawn() const { return framesDrawn_; }
     void SetOverlay(Overlay* o) { overlay_ = o; }
+    // A line of figures drawn over everything in the top-left corner (the app's F3 frame statistics); empty
+    // draws nothing.
+    void SetInfoText(std::string text) { infoText_ = std::move(text); }
+    [[nodiscard]] const std::string& InfoText() const { return infoText_; }
 
     // ----- guard -----
     // Runs fn; an exception is logged with the component and callback and counted, never passed on.
@@ -184,7 +190,15 @@ private:
     std::vector<std::shared_ptr<Object>> objects_;
     std::unordered_map<const Object*, std::size_t> objectIndex_;
     std::vector<Component*> components_;  // creation order
+    // What draws in world space, in creation order, so building the draw list does not test every component.
+    enum class DrawKind { Renderer, Particles, Label };
+    struct Drawable {
+        Component* component;
+        DrawKind kind;
+    };
+    std::vector<Drawable> drawables_;
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startScratch_;
     std::vector<Component*> pendingAwake_;
     int buildDepth_ = 0;
     std::uint64_t nextObjectId_ = 1;
@@ -197,6 +211,8 @@ private:
     std::vector<EndOfFrameCall> endOfFrame_;
 
     std::vector<Pair> contacts_;
+    std::vector<Pair> contactScratch_;  // kept between steps so a step does not allocate
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> gridScratch_;
     std::unordered_map<std::uint64_t, TriggerBody*> bodiesById_;
 
     float deltaTime_ = 0.0f;
@@ -225,6 +241,7 @@ private:
     bool hasRendered_ = false;
     void RenderIfChanged();
     Overlay* overlay_ = nullptr;
+    std::string infoText_;
     int guardedExceptions_ = 0;
 };
 

@@ -66,19 +66,26 @@ void Engine::BuildDrawList() {
 
     // World space: renderers, particles and world labels, by sorting order, then farther (larger z) first.
     if (cam) {
-        std::vector<WorldItem> items;
-        for (Component* c : components_) {
+        // Kept between frames so building the list does not allocate.
+        static thread_local std::vector<WorldItem> items;
+        items.clear();
+        items.reserve(drawables_.size());
+        for (const Drawable& d : drawables_) {
+            Component* c = d.component;
             if (!c->IsActiveAndEnabled()) continue;
             int order = 0;
-            if (auto* r = dynamic_cast<Renderer*>(c))
-                order = r->sortingOrder;
-            else if (auto* p = dynamic_cast<ParticleSystem*>(c))
-                order = p->sortingOrder;
-            else if (auto* t = dynamic_cast<TextLabel*>(c)) {
-                if (UnderCanvas(&t->gameObject())) continue;
-                order = t->sortingOrder;
-            } else
-                continue;
+            switch (d.kind) {
+                case DrawKind::Renderer:
+                    order = static_cast<Renderer*>(c)->sortingOrder;
+                    break;
+                case DrawKind::Particles:
+                    order = static_cast<ParticleSystem*>(c)->sortingOrder;
+                    break;
+                case DrawKind::Label:
+                    if (UnderCanvas(&c->gameObject())) continue;
+                    order = static_cast<TextLabel*>(c)->sortingOrder;
+                    break;
+            }
             items.push_back({order, c->gameObject().position().z, c->order_, c});
         }
         std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
@@ -131,7 +138,8 @@ void Engine::BuildDrawList() {
             } else if (auto* tl = dynamic_cast<const TextLabel*>(it.c)) {
                 auto* label = const_cast<TextLabel*>(tl);
                 const Vec3 sc = o.lossyScale();
-                const float w = label->worldBox.x * std::fabs(sc.x) * ppu, h = label->worldBox.y * std::fabs(sc.y) * ppu;
+                const float w = label->worldBox.x * std::fabs(sc.x) * ppu,
+                            h = label->worldBox.y * std::fabs(sc.y) * ppu;
                 const Vec2 c = toWindow(o.position());
                 const float k = std::fabs(sc.y) * ppu;
                 AppendText(drawList_, &o, *label, {c.x - w / 2, c.y - h / 2, w, h}, label->fontSize * k,
@@ -172,6 +180,24 @@ void Engine::BuildDrawList() {
         if (!o->parent() && o->GetComponent<Canvas>()) walker.Walk(*o, CanvasMap(*o));
 
     if (overlay_ && overlay_->IsActive()) overlay_->AppendDraw(drawList_, metrics);
+
+    // The info line over everything, on a dark plate so it reads on any screen.
+    if (!infoText_.empty()) {
+        const float px = std::max(12.0f, 22.0f * CanvasScale() * 2.0f);
+        const float w = metrics.LineWidth(infoText_, px), h = metrics.LineHeight(px);
+        DrawCommand plate;
+        plate.kind = DrawCommand::Kind::Fill;
+        plate.rect = {viewport_.x, viewport_.y, w + 12.0f, h + 8.0f};
+        plate.color = {0.0f, 0.0f, 0.0f, 0.7f};
+        drawList_.commands.push_back(plate);
+        DrawCommand line;
+        line.kind = DrawCommand::Kind::Text;
+        line.rect = {viewport_.x + 6.0f, viewport_.y + 4.0f, w, h};
+        line.color = {1.0f, 1.0f, 0.6f, 1.0f};
+        line.text = infoText_;
+        line.fontPx = px;
+        drawList_.commands.push_back(std::move(line));
+    }
 }
 
 }  // namespace sumfall::platform
