@@ -57,8 +57,11 @@ class Session {
     this.ws = ws;
     this.next = 1;
     this.waiting = new Map();
+    this.console = [];
     ws.addEventListener('message', (m) => {
       const msg = JSON.parse(m.data);
+      if (msg.method === 'Runtime.consoleAPICalled')
+        this.console.push(msg.params.args.map((a) => String(a.value)).join(' '));
       const w = msg.id && this.waiting.get(msg.id);
       if (!w) return;
       this.waiting.delete(msg.id);
@@ -71,8 +74,9 @@ class Session {
     this.ws.send(JSON.stringify({id, method, params}));
     return new Promise((resolve, reject) => this.waiting.set(id, {resolve, reject, method}));
   }
-  async eval(expression) {
-    const r = await this.send('Runtime.evaluate', {expression, returnByValue: true});
+  async eval(expression, awaitPromise = false) {
+    const r = await this.send('Runtime.evaluate', {expression, returnByValue: true, awaitPromise,
+                                                   userGesture: awaitPromise});
     return r.result.value;
   }
   status() {
@@ -120,9 +124,10 @@ class Session {
   }
 }
 
+let port = 0;
 const timeout = setTimeout(() => giveUp('the input test took over two minutes'), 120000);
 try {
-  const port = await devtoolsPort();
+  port = await devtoolsPort();
   const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
   const target = targets.find((t) => t.type === 'page');
   if (!target) giveUp('Chromium shows no page');
@@ -139,7 +144,8 @@ try {
   await s.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
 
   // Where the menu and stage screens put their buttons at 390x844 (as in the screenshots).
-  const PLAY = [W / 2, 300], BACK = [W / 2, 752], STAGE_1 = [62, 227];
+  const PLAY = [W / 2, 300], BACK = [W / 2, 752], STAGE_1 = [62, 227], RECOMMEND = [290, 465];
+  const SITE = [75, 644], EXIT = [290, 537];
 
   let st = await s.load('?seed=7&noads');
   await s.waitFor('the menu is up', (x) => x.screen === 'Scenes/MenuScene');
@@ -155,9 +161,33 @@ try {
         `downs ${st['pointer-downs']}, ups ${st['pointer-ups']}`);
   check('the first touch unlocked the sound', st.sound === 'running', `audio context ${st.sound}`);
 
+  // Recommend: no share sheet in a desktop browser, so the text goes to the clipboard.
+  await sleep(900);
+  await s.tap(...BACK);
+  await s.waitFor('Back to the menu', (x) => x.screen === 'Scenes/MenuScene');
+  await s.send('Browser.grantPermissions', {permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'],
+                                            origin: new URL(page).origin});
+  await sleep(300);
+  await s.tap(...RECOMMEND);
+  await sleep(800);
+  const copied = await s.eval(`navigator.clipboard.readText().catch((e) => 'unreadable: ' + e)`, true);
+  // The subject is the English "recommend" text; this build has no store address to add.
+  check('Recommend copies the recommendation to the clipboard', copied === 'Recommend',
+        `clipboard: ${JSON.stringify(copied)}`);
+  // The links have no address in this build: each is logged, nothing opens.
+  const tabs = (await (await fetch(`http://127.0.0.1:${port}/json/list`)).json()).length;
+  await s.tap(...SITE);
+  await sleep(800);
+  check('a link without an address is logged', s.console.some((m) => /No address is set/.test(m)),
+        s.console.slice(-5).join(' | '));
+  check('and opens no tab', (await (await fetch(`http://127.0.0.1:${port}/json/list`)).json()).length === tabs);
+  await s.tap(...PLAY);
+  await s.waitFor('Play once more', (x) => x.screen === 'Scenes/StagesScene');
+  await sleep(900);
+
   await s.click(...BACK);
   st = await s.waitFor('a mouse click on Back returns to the menu', (x) => x.screen === 'Scenes/MenuScene');
-  check('the click reached the game once', Number(st['pointer-downs']) === downs0 + 2,
+  check('the click reached the game once', Number(st['pointer-downs']) === downs0 + 6,
         `downs ${st['pointer-downs']}`);
 
   await s.tap(...PLAY);
@@ -179,6 +209,14 @@ try {
   await s.eval(`Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
                 document.dispatchEvent(new Event('visibilitychange')); true`);
   await s.waitFor('a hidden page pauses the game', (x) => x.paused === 'true');
+
+  // Exit: a page cannot close its tab, so the game stops and offers to start again.
+  await s.load('?seed=7&noads');
+  await s.waitFor('the menu is up again', (x) => x.screen === 'Scenes/MenuScene');
+  await sleep(500);
+  await s.tap(...EXIT);
+  await s.waitFor('Exit ends the game', (x) => x.state === 'ended');
+  check('and the page says how to play again', await s.eval(`!document.getElementById('ended').hidden`));
 
   // Frame time in real time (no virtual time here): the bot plays stage 1 for eight seconds.
   await s.load('?stage=1&autoplay&seed=7&noads');

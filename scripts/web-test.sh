@@ -121,6 +121,8 @@ progress=$(field play progress)
 check "the page ran without errors" running_clean play
 check "the bot won stage 1 (progress $progress)" test "${progress:-0}" -ge 2
 check "the progress is in IndexedDB (read back: '$(field play saved)')" test "$(field play saved)" = "$progress"
+analytics=$(field play analytics)
+check "the wins were kept as analytics events on the device ($analytics)" test "${analytics:-0}" -ge 1
 
 echo "== web: load the page again on the same profile"
 visit reload "$profile" 2000 "?timer&screen=Scenes/StagesScene"
@@ -128,6 +130,7 @@ check "the second load ran without errors" running_clean reload
 check "the second load read the progress back ($(field reload progress-at-start))" \
   test "$(field reload progress-at-start)" = "$progress"
 check "the service worker controls the page" test "$(field reload offline)" = true
+check "the analytics events are still there" test "$(field reload analytics)" -ge "$analytics"
 
 echo "== web: screenshots at 390x844"
 # Only what animation frames painted reaches a screenshot, and headless Chromium gives a few of them: each runs

@@ -573,7 +573,7 @@ var SumfallWeb = (function () {
     return openDb().then(function (d) {
       db = d;
       W.storageMode = d ? (ls ? 'IndexedDB + localStorage' : 'IndexedDB') : (ls ? 'localStorage' : 'memory');
-      return d ? readAllFiles(d) : new Map();
+      return d ? countAnalytics(d).then(function () { return readAllFiles(d); }) : new Map();
     }).then(function (fromDb) {
       fromDb.forEach(function (rec, path) { files.set(path, rec); });
       // A save whose IndexedDB transaction never finished (the tab closed) is still in localStorage: newer wins.
@@ -632,6 +632,18 @@ var SumfallWeb = (function () {
   };
 
   var analyticsWarned = false;
+  // Event lines kept in IndexedDB, counted at start and on every completed add.
+  W.analyticsKept = 0;
+  function countAnalytics(d) {
+    return new Promise(function (resolve) {
+      var req = d.transaction(ANALYTICS, 'readonly').objectStore(ANALYTICS).count();
+      req.onsuccess = function () {
+        W.analyticsKept = req.result;
+        resolve();
+      };
+      req.onerror = function () { resolve(); };
+    });
+  }
   W.appendAnalytics = function (line) {
     if (!db) {
       if (!analyticsWarned) W.log(1, 'analytics: not kept, this browser gives the page no IndexedDB');
@@ -641,6 +653,7 @@ var SumfallWeb = (function () {
     try {
       var tx = db.transaction(ANALYTICS, 'readwrite');
       tx.objectStore(ANALYTICS).add(line);
+      tx.oncomplete = function () { W.analyticsKept++; };
       tx.onerror = function () {
         W.log(1, 'analytics: an event was dropped (' + (tx.error && tx.error.message) + ')');
       };
@@ -723,6 +736,7 @@ var SumfallWeb = (function () {
     s['pointer-downs'] = W.pointerDowns;
     s['pointer-ups'] = W.pointerUps;
     s.sound = W.audio ? W.audio.state : 'none';
+    s.analytics = W.analyticsKept;
     s.storage = W.storageMode;
     s.offline = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
     for (var k in s) el.setAttribute('data-' + k, String(s[k]));
