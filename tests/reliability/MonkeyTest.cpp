@@ -258,7 +258,8 @@ TEST_F(MonkeyTest, NothingBreaksOnAnyScreenWhateverThePlayerDoes) {
             std::string events;
             for (const auto& r : recent) events += "  " + r + "\n";
             std::string lines;
-            for (const auto& l : log->kept) lines += "  " + l + "\n";
+            for (const auto& l : log->errors) lines += "  error: " + l + "\n";
+            for (const auto& l : log->latest) lines += "  " + l + "\n";
             FAIL() << "frame " << frame << " on " << lastScreen << ": " << broken << "\nlast events:\n"
                    << events << "log:\n"
                    << lines;

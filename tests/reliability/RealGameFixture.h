@@ -19,18 +19,23 @@
 
 namespace sumfall::testing {
 
-// Keeps counts and the first lines of each level only: runs of hundreds of thousands of frames must not grow
-// the journal without end.
+// Keeps counts, the first lines, the first errors and the latest lines only: runs of hundreds of thousands of
+// frames must not grow the journal without end.
 class CountingLog : public platform::Log {
 public:
     static constexpr std::size_t KEPT = 64;
     void Write(platform::LogLevel level, const std::string& message) override {
         ++counts[static_cast<int>(level)];
         if (kept.size() < KEPT) kept.push_back(message);
+        if (level == platform::LogLevel::Error && errors.size() < KEPT) errors.push_back(message);
+        latest.push_back(message);
+        if (latest.size() > 16) latest.erase(latest.begin());
     }
     [[nodiscard]] int Count(platform::LogLevel level) const { return counts[static_cast<int>(level)]; }
     int counts[3] = {0, 0, 0};
     std::vector<std::string> kept;
+    std::vector<std::string> errors;
+    std::vector<std::string> latest;
 };
 
 // The whole game as a player's machine runs it, minus the window: real screens, the progress file on disk in

@@ -30,8 +30,7 @@ protected:
         platform::Services::Get().SetStorage(storage);
         platform::Services::Get().SetAnalytics(std::make_shared<platform::JsonlAnalytics>(dataDir.string()));
         Game::ResetInstanceForTests();
-        log->kept.clear();
-        for (int& c : log->counts) c = 0;
+        *log = CountingLog();
     }
     [[nodiscard]] std::string ProgressPath() const { return Game::GetInstance().UserProgressPath(); }
     void WriteProgress(const std::string& bytes) const {
