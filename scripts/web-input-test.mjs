@@ -145,7 +145,7 @@ try {
 
   // Where the menu and stage screens put their buttons at 390x844 (as in the screenshots).
   const PLAY = [W / 2, 300], BACK = [W / 2, 752], STAGE_1 = [62, 227], RECOMMEND = [290, 465];
-  const SITE = [75, 644], EXIT = [290, 537];
+  const SITE = [75, 644], EXIT = [290, 537], OPTION_1 = [39, 780];
 
   let st = await s.load('?seed=7&noads');
   await s.waitFor('the menu is up', (x) => x.screen === 'Scenes/MenuScene');
@@ -198,6 +198,9 @@ try {
   await s.waitFor('a tap on stage 1 starts it', (x) => x.screen === 'Scenes/GameScene' && x.paused === 'false');
   await sleep(1500);
   await s.screenshot('input-game.png');
+  const sounds = Number((await s.status()).sounds);
+  await s.tap(...OPTION_1);
+  await s.waitFor('a tap on an option fires with its sound', (x) => Number(x.sounds) > sounds);
 
   await s.key('Escape', 'Escape', 27);
   await s.waitFor('Esc pauses the game', (x) => x.paused === 'true');

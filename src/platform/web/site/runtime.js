@@ -413,6 +413,7 @@ var SumfallWeb = (function () {
   W.audio = null;
   var clips = {};
   var voices = 0;
+  W.soundsPlayed = 0;
   W.audioRate = function () {
     if (!W.audio) {
       var Ctx = window.AudioContext || window.webkitAudioContext;
@@ -462,6 +463,7 @@ var SumfallWeb = (function () {
     src.connect(gain);
     gain.connect(a.destination);
     voices++;
+    W.soundsPlayed++;
     src.onended = function () {
       voices--;
       gain.disconnect();
@@ -737,6 +739,7 @@ var SumfallWeb = (function () {
     s['pointer-ups'] = W.pointerUps;
     s.sound = W.audio ? W.audio.state : 'none';
     s.analytics = W.analyticsKept;
+    s.sounds = W.soundsPlayed;
     s.storage = W.storageMode;
     s.offline = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
     for (var k in s) el.setAttribute('data-' + k, String(s[k]));
