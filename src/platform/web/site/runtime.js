@@ -13,6 +13,7 @@ var SumfallWeb = (function () {
   var LOCAL_PREFIX = 'sumfall:file:';
   // Canvases kept for sprites drawn at one size (and tint); beyond this the oldest go.
   var MAX_RASTERS = 768;
+  var MAX_RASTER_PIXELS = 16 * 1024 * 1024;  // about 64 MB of canvases, what a phone can spare
   var MAX_VOICES = 16;
   // The backing store follows the screen's pixels, but not beyond this density (memory on big tablets).
   var MAX_PIXEL_RATIO = 3;
@@ -290,9 +291,16 @@ var SumfallWeb = (function () {
     }));
   };
 
+  var rasterPixels = 0;
   function remember(key, canvas) {
     rasters.set(key, canvas);
-    if (rasters.size > MAX_RASTERS) rasters.delete(rasters.keys().next().value);
+    rasterPixels += canvas.width * canvas.height;
+    while (rasters.size > 1 && (rasters.size > MAX_RASTERS || rasterPixels > MAX_RASTER_PIXELS)) {
+      var oldest = rasters.keys().next().value;
+      var c = rasters.get(oldest);
+      rasterPixels -= c.width * c.height;
+      rasters.delete(oldest);
+    }
     return canvas;
   }
   function recall(key) {
