@@ -6,8 +6,9 @@
   rss_mb                    resident memory at the end of the window
   fps                       frames drawn, when the program prints "stats fps=N ..." lines (sumfall --stats)
 
-Usage: bench/measure.py [--runs 5] [--warmup 3] [--window 5] [--size 540x960] -- COMMAND [ARGS...]
-Prints one line per run and the medians. Needs Xvfb and xwd (packages xvfb, x11-apps).
+Usage: bench/measure.py [--runs 5] [--warmup 3] [--window 5] [--size 540x960] -- COMMAND [ARGS...] [--- COMMAND2 ...]
+Prints one line per run and the medians of each command; several commands (separated by ---) are measured the
+same way in one run and their medians printed side by side. Needs Xvfb and xwd (packages xvfb, x11-apps).
 """
 import argparse
 import hashlib
@@ -127,26 +128,45 @@ def main():
     p.add_argument("--size", default="540x960")
     p.add_argument("cmd", nargs=argparse.REMAINDER)
     args = p.parse_args()
-    cmd = args.cmd[1:] if args.cmd[:1] == ["--"] else args.cmd
-    if not cmd:
+    rest = args.cmd[1:] if args.cmd[:1] == ["--"] else args.cmd
+    cmds, cur = [], []
+    for word in rest:
+        if word == "---":
+            cmds.append(cur)
+            cur = []
+        else:
+            cur.append(word)
+    cmds.append(cur)
+    cmds = [c for c in cmds if c]
+    if not cmds:
         p.error("no command to measure")
-    results = []
-    for i in range(args.runs):
-        r = one_run(cmd, args)
-        results.append(r)
-        per_frame = r["cores"] * 1000.0 / r["fps"] if r["cores"] is not None and r["fps"] else None
-        print(f"run {i + 1}: first_frame_ms={fmt(r['first_frame_ms'], '.0f')} cores={fmt(r['cores'], '.4f')} "
-              f"rss_mb={fmt(r['rss_mb'], '.1f')} fps={fmt(r['fps'], '.0f')} cpu_ms_per_frame={fmt(per_frame, '.3f')}",
-              flush=True)
+    table = []
+    for cmd in cmds:
+        print(f"== {' '.join(cmd)}", flush=True)
+        results = []
+        for i in range(args.runs):
+            r = one_run(cmd, args)
+            results.append(r)
+            per_frame = r["cores"] * 1000.0 / r["fps"] if r["cores"] is not None and r["fps"] else None
+            print(f"run {i + 1}: first_frame_ms={fmt(r['first_frame_ms'], '.0f')} cores={fmt(r['cores'], '.4f')} "
+                  f"rss_mb={fmt(r['rss_mb'], '.1f')} fps={fmt(r['fps'], '.0f')} "
+                  f"cpu_ms_per_frame={fmt(per_frame, '.3f')}", flush=True)
 
-    def med(key):
-        vals = [r[key] for r in results if r[key] is not None]
-        return statistics.median(vals) if vals else None
+        def med(key):
+            vals = [r[key] for r in results if r[key] is not None]
+            return statistics.median(vals) if vals else None
 
-    fps, cores = med("fps"), med("cores")
-    print(f"median: first_frame_ms={fmt(med('first_frame_ms'), '.0f')} cores={fmt(cores, '.4f')} "
-          f"rss_mb={fmt(med('rss_mb'), '.1f')} fps={fmt(fps, '.0f')} "
-          f"cpu_ms_per_frame={fmt(cores * 1000.0 / fps if cores is not None and fps else None, '.3f')}")
+        fps, cores = med("fps"), med("cores")
+        row = (med("first_frame_ms"), cores, med("rss_mb"), fps,
+               cores * 1000.0 / fps if cores is not None and fps else None)
+        table.append((" ".join(cmd), row))
+        print(f"median: first_frame_ms={fmt(row[0], '.0f')} cores={fmt(row[1], '.4f')} rss_mb={fmt(row[2], '.1f')} "
+              f"fps={fmt(row[3], '.0f')} cpu_ms_per_frame={fmt(row[4], '.3f')}", flush=True)
+    if len(table) > 1:
+        print(f"\n{'first_ms':>9} {'cores':>7} {'rss_mb':>7} {'fps':>5} {'ms/frame':>9}  command")
+        for name, (first, cores, mem, fps, per) in table:
+            print(f"{fmt(first, '.0f'):>9} {fmt(cores, '.4f'):>7} {fmt(mem, '.1f'):>7} {fmt(fps, '.0f'):>5} "
+                  f"{fmt(per, '.3f'):>9}  {name}")
 
 
 if __name__ == "__main__":

@@ -637,7 +637,7 @@ void SdlBackend::DrawSprite(const DrawCommand& c) {
         if (surface && partial_) ToWindowLayout(surface, opaque);
         SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_.get(), surface) : nullptr;
         SDL_Surface* keep = nullptr;
-        if (surface && tex && partial_)
+        if (surface && tex && partial_ && !opaque)  // the background is big and rarely tinted
             keep = surface;
         else if (surface)
             SDL_FreeSurface(surface);
