@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/Services.h"
@@ -121,23 +123,50 @@ bool AllOpaque(SDL_Surface* s) {
     return true;
 }
 
+// The value of an attribute of the root element ("" when absent). A plain scan: std::regex trips GCC 12's
+// maybe-uninitialized warning under the sanitizer build.
+std::string SvgAttribute(const std::string& tag, const std::string& name) {
+    for (std::size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+        std::size_t i = at + name.size();
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        const std::size_t endQuote = tag.find(tag[i], i + 1);
+        if (endQuote == std::string::npos) return {};
+        return tag.substr(i + 1, endQuote - i - 1);
+    }
+    return {};
+}
+
+// Leading number of a text ("24px" gives 24); false when there is none.
+bool LeadingNumber(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end != text.c_str();
+}
+
 // width and height of an SVG from its root element, so its size is known without rasterising it.
 bool SvgSize(const std::string& bytes, int& w, int& h) {
     const std::size_t open = bytes.find("<svg");
     if (open == std::string::npos) return false;
     const std::size_t close = bytes.find('>', open);
     const std::string tag = bytes.substr(open, close == std::string::npos ? std::string::npos : close - open);
-    static const std::regex viewBox(R"(viewBox\s*=\s*"\s*[-\d.]+[\s,]+[-\d.]+[\s,]+([\d.]+)[\s,]+([\d.]+)\s*")");
-    static const std::regex width(R"(\swidth\s*=\s*"([\d.]+)(px)?")"), height(R"(\sheight\s*=\s*"([\d.]+)(px)?")");
-    std::smatch m, mh;
-    if (std::regex_search(tag, m, width) && std::regex_search(tag, mh, height)) {
-        w = static_cast<int>(std::lround(std::stod(m[1])));
-        h = static_cast<int>(std::lround(std::stod(mh[1])));
-    } else if (std::regex_search(tag, m, viewBox)) {
-        w = static_cast<int>(std::lround(std::stod(m[1])));
-        h = static_cast<int>(std::lround(std::stod(m[2])));
+    double fw = 0, fh = 0;
+    if (LeadingNumber(SvgAttribute(tag, "width"), fw) && LeadingNumber(SvgAttribute(tag, "height"), fh)) {
+        w = static_cast<int>(std::lround(fw));
+        h = static_cast<int>(std::lround(fh));
     } else {
-        return false;
+        std::string box = SvgAttribute(tag, "viewBox");
+        for (char& c : box)
+            if (c == ',') c = ' ';
+        double x = 0, y = 0;
+        std::istringstream in(box);
+        if (!(in >> x >> y >> fw >> fh)) return false;
+        w = static_cast<int>(std::lround(fw));
+        h = static_cast<int>(std::lround(fh));
     }
     return w > 0 && h > 0;
 }
