@@ -467,30 +467,40 @@ void Engine::Contacts() {
     std::vector<Pair>& now = contactScratch_;
     now.clear();
     if (entries.size() > 1) {
-        float sum = 0.0f;
-        for (const Entry& e : entries) sum += std::max(e.box.w, e.box.h);
-        const float cell = std::max(1e-3f, 2.0f * sum / static_cast<float>(entries.size()));
+        // Cells twice the median box: a few screen-wide bodies would make a mean-sized cell hold half the wall.
+        std::vector<float>& sizes = sizeScratch_;
+        sizes.clear();
+        for (const Entry& e : entries) sizes.push_back(std::max(e.box.w, e.box.h));
+        std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
+        const float cell = std::max(1e-3f, 2.0f * sizes[sizes.size() / 2]);
         constexpr long MAX_CELLS_PER_BOX = 64;
-        std::vector<std::pair<std::uint64_t, std::uint32_t>>& keyed = gridScratch_;
-        keyed.clear();
+        struct Span {
+            long x0, x1, y0, y1;
+        };
+        auto span = [cell](const Rect& b) {
+            return Span{static_cast<long>(std::floor(b.x / cell)), static_cast<long>(std::floor((b.x + b.w) / cell)),
+                        static_cast<long>(std::floor(b.y / cell)), static_cast<long>(std::floor((b.y + b.h) / cell))};
+        };
         std::vector<std::uint32_t> huge;  // boxes far larger than the rest: compared with everyone
+        long gx0 = 0, gx1 = -1, gy0 = 0, gy1 = -1;
+        std::size_t slots = 0;
         for (std::uint32_t i = 0; i < entries.size(); ++i) {
-            const Rect& b = entries[i].box;
-            const long x0 = static_cast<long>(std::floor(b.x / cell)),
-                       x1 = static_cast<long>(std::floor((b.x + b.w) / cell));
-            const long y0 = static_cast<long>(std::floor(b.y / cell)),
-                       y1 = static_cast<long>(std::floor((b.y + b.h) / cell));
-            if ((x1 - x0 + 1) * (y1 - y0 + 1) > MAX_CELLS_PER_BOX) {
+            const Span s = span(entries[i].box);
+            const long cells = (s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1);
+            if (cells > MAX_CELLS_PER_BOX) {
                 huge.push_back(i);
                 continue;
             }
-            for (long y = y0; y <= y1; ++y)
-                for (long x = x0; x <= x1; ++x)
-                    keyed.emplace_back((static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
-                                           static_cast<std::uint32_t>(y),
-                                       i);
+            slots += static_cast<std::size_t>(cells);
+            if (gx1 < gx0) {
+                gx0 = s.x0, gx1 = s.x1, gy0 = s.y0, gy1 = s.y1;
+            } else {
+                gx0 = std::min(gx0, s.x0), gx1 = std::max(gx1, s.x1);
+                gy0 = std::min(gy0, s.y0), gy1 = std::max(gy1, s.y1);
+            }
         }
-        std::sort(keyed.begin(), keyed.end());
+        std::vector<bool> isHuge(entries.size(), false);
+        for (std::uint32_t i : huge) isHuge[i] = true;
         auto test = [&](std::uint32_t i, std::uint32_t j) {
             const Rect& a = entries[i].box;
             const Rect& b = entries[j].box;
@@ -500,16 +510,51 @@ void Engine::Contacts() {
                 now.emplace_back(std::min(x, y), std::max(x, y));
             }
         };
-        for (std::size_t s0 = 0; s0 < keyed.size();) {
-            std::size_t s1 = s0 + 1;
-            while (s1 < keyed.size() && keyed[s1].first == keyed[s0].first) ++s1;
-            for (std::size_t a = s0; a < s1; ++a)
-                for (std::size_t b = a + 1; b < s1; ++b) test(keyed[a].second, keyed[b].second);
-            s0 = s1;
+        const long gridW = gx1 - gx0 + 1, gridH = gy1 - gy0 + 1;
+        if (gridW > 0 && gridH > 0 && gridW * gridH <= static_cast<long>(4 * entries.size() + 256)) {
+            // The bodies crowd one area (the usual case): a counting sort into a dense grid, linear in bodies.
+            const auto cellCount = static_cast<std::size_t>(gridW * gridH);
+            std::vector<std::uint32_t>& start = cellStartScratch_;
+            std::vector<std::uint32_t>& bodies = cellBodyScratch_;
+            start.assign(cellCount + 1, 0);
+            bodies.resize(slots);
+            auto forCells = [&](std::uint32_t i, auto&& fn) {
+                const Span s = span(entries[i].box);
+                for (long y = s.y0; y <= s.y1; ++y)
+                    for (long x = s.x0; x <= s.x1; ++x) fn(static_cast<std::size_t>((y - gy0) * gridW + (x - gx0)));
+            };
+            for (std::uint32_t i = 0; i < entries.size(); ++i)
+                if (!isHuge[i]) forCells(i, [&](std::size_t c) { ++start[c + 1]; });
+            for (std::size_t c = 0; c < cellCount; ++c) start[c + 1] += start[c];
+            std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+            for (std::uint32_t i = 0; i < entries.size(); ++i)
+                if (!isHuge[i]) forCells(i, [&](std::size_t c) { bodies[fill[c]++] = i; });
+            for (std::size_t c = 0; c < cellCount; ++c)
+                for (std::uint32_t a = start[c]; a < start[c + 1]; ++a)
+                    for (std::uint32_t b = a + 1; b < start[c + 1]; ++b) test(bodies[a], bodies[b]);
+        } else {
+            // Scattered bodies: sorted cell keys, so the cost does not follow the empty space between them.
+            std::vector<std::pair<std::uint64_t, std::uint32_t>>& keyed = gridScratch_;
+            keyed.clear();
+            for (std::uint32_t i = 0; i < entries.size(); ++i) {
+                if (isHuge[i]) continue;
+                const Span s = span(entries[i].box);
+                for (long y = s.y0; y <= s.y1; ++y)
+                    for (long x = s.x0; x <= s.x1; ++x)
+                        keyed.emplace_back((static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
+                                               static_cast<std::uint32_t>(y),
+                                           i);
+            }
+            std::sort(keyed.begin(), keyed.end());
+            for (std::size_t s0 = 0; s0 < keyed.size();) {
+                std::size_t s1 = s0 + 1;
+                while (s1 < keyed.size() && keyed[s1].first == keyed[s0].first) ++s1;
+                for (std::size_t a = s0; a < s1; ++a)
+                    for (std::size_t b = a + 1; b < s1; ++b) test(keyed[a].second, keyed[b].second);
+                s0 = s1;
+            }
         }
         if (!huge.empty()) {
-            std::vector<bool> isHuge(entries.size(), false);
-            for (std::uint32_t i : huge) isHuge[i] = true;
             for (std::uint32_t i : huge)
                 for (std::uint32_t j = 0; j < entries.size(); ++j)
                     if (!isHuge[j] || j > i) test(i, j);

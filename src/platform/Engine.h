@@ -213,6 +213,9 @@ private:
     std::vector<Pair> contacts_;
     std::vector<Pair> contactScratch_;  // kept between steps so a step does not allocate
     std::vector<std::pair<std::uint64_t, std::uint32_t>> gridScratch_;
+    std::vector<float> sizeScratch_;
+    std::vector<std::uint32_t> cellStartScratch_;  // counting-sort grid: first slot of each cell
+    std::vector<std::uint32_t> cellBodyScratch_;   // counting-sort grid: the bodies, cell by cell
     std::unordered_map<std::uint64_t, TriggerBody*> bodiesById_;
 
     float deltaTime_ = 0.0f;

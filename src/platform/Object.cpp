@@ -21,15 +21,53 @@ Object::Object(Engine& engine, std::string name, std::uint64_t id) : engine_(eng
 
 Object::~Object() = default;
 
-bool Object::ActiveInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void Object::SetActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    RefreshActiveInHierarchy();
 }
 
-void Object::SetActive(bool active) { active_ = active; }
+void Object::RefreshActiveInHierarchy() {
+    std::vector<Object*> stack{this};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        const bool now = o->active_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+        if (now == o->activeInHierarchy_ && o != this) continue;  // its subtree already agrees
+        o->activeInHierarchy_ = now;
+        for (Object* c : o->children_) stack.push_back(c);
+    }
+}
 
-Vec3 Object::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Object::WorldPose Object::World() const {
+    // The same arithmetic, in the same order, as composing parent by parent from the root down.
+    const Object* chain[32];
+    int depth = 0;
+    for (const Object* o = this; o; o = o->parent_) {
+        if (depth == 32) {
+            // Deeper than any screen builds: fall back to the parent's own pose.
+            const WorldPose p = parent_->World();
+            const Vec3 scaled{localPosition_.x * p.scale.x, localPosition_.y * p.scale.y, localPosition_.z * p.scale.z};
+            return {p.position + Rotate(scaled, p.rotation),
+                    {p.scale.x * localScale_.x, p.scale.y * localScale_.y, p.scale.z * localScale_.z},
+                    p.rotation + localRotation_};
+        }
+        chain[depth++] = o;
+    }
+    const Object* root = chain[depth - 1];
+    WorldPose w{root->localPosition_, root->localScale_, root->localRotation_};
+    for (int i = depth - 2; i >= 0; --i) {
+        const Object* o = chain[i];
+        const Vec3 scaled{o->localPosition_.x * w.scale.x, o->localPosition_.y * w.scale.y,
+                          o->localPosition_.z * w.scale.z};
+        w.position = w.position + Rotate(scaled, w.rotation);
+        w.scale = {w.scale.x * o->localScale_.x, w.scale.y * o->localScale_.y, w.scale.z * o->localScale_.z};
+        w.rotation = w.rotation + o->localRotation_;
+    }
+    return w;
+}
+
+Vec3 Object::position() const { return parent_ ? World().position : localPosition_; }
 
 void Object::SetPosition(Vec3 world) { localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world; }
 
@@ -53,15 +91,15 @@ void Object::RotateAround(Vec3 point, float degrees) {
 }
 
 Vec3 Object::TransformPoint(Vec3 local) const {
-    const Vec3 s = lossyScale();
-    const Vec3 scaled{local.x * s.x, local.y * s.y, local.z * s.z};
-    return position() + Rotate(scaled, rotation());
+    const WorldPose w = World();
+    const Vec3 scaled{local.x * w.scale.x, local.y * w.scale.y, local.z * w.scale.z};
+    return w.position + Rotate(scaled, w.rotation);
 }
 
 Vec3 Object::InverseTransformPoint(Vec3 world) const {
-    const Vec3 s = lossyScale();
-    const Vec3 d = Rotate(world - position(), -rotation());
-    return {SafeDiv(d.x, s.x), SafeDiv(d.y, s.y), SafeDiv(d.z, s.z)};
+    const WorldPose w = World();
+    const Vec3 d = Rotate(world - w.position, -w.rotation);
+    return {SafeDiv(d.x, w.scale.x), SafeDiv(d.y, w.scale.y), SafeDiv(d.z, w.scale.z)};
 }
 
 void Object::DetachFromParent() {
@@ -69,6 +107,7 @@ void Object::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    RefreshActiveInHierarchy();
 }
 
 void Object::SetParent(Object* parent, bool keepWorldPosition) {
@@ -81,6 +120,7 @@ void Object::SetParent(Object* parent, bool keepWorldPosition) {
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    RefreshActiveInHierarchy();
     if (keepWorldPosition) {
         SetPosition(worldPos);
         SetRotation(worldRot);

@@ -36,7 +36,8 @@ public:
     void SetLayer(int l) { layer_ = l; }
 
     [[nodiscard]] bool activeSelf() const { return active_; }
-    [[nodiscard]] bool ActiveInHierarchy() const;
+    // Kept up to date by SetActive and SetParent, so asking costs no walk up the parent chain.
+    [[nodiscard]] bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // True once Destroy has been asked for (the object is still usable until the engine removes it).
@@ -135,8 +136,17 @@ private:
             child->CollectInChildren<T>(out, includeInactive);
         }
     }
+    struct WorldPose {
+        Vec3 position;
+        Vec3 scale;
+        float rotation;
+    };
+    // Position, scale and rotation in the world from one walk down the parent chain.
+    [[nodiscard]] WorldPose World() const;
     void Attach(std::unique_ptr<Component> c);
     void DetachFromParent();
+    // Recomputes the cached hierarchy flag of this object and, where it changed, of everything below it.
+    void RefreshActiveInHierarchy();
 
     Engine& engine_;
     std::uint64_t id_;
@@ -144,6 +154,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroying_ = false;
     Vec3 localPosition_;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};

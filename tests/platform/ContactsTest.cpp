@@ -1,4 +1,8 @@
+#include <random>
+#include <set>
+
 #include "platform/TriggerBody.h"
+
 #include "support/EngineFixture.h"
 #include "support/Probe.h"
 
@@ -80,6 +84,48 @@ TEST_F(ContactsTest, ManyBodiesFindEveryOverlapInStableOrder) {
     int pairs = 0;
     for (Object* o : all) pairs += static_cast<int>(Seen(o).size());
     EXPECT_EQ(pairs, 2 * 30 * 29);
+}
+
+TEST_F(ContactsTest, BroadPhaseFindsExactlyTheOverlapsOfEveryLayout) {
+    // Crowded, scattered far apart (the grid then spans mostly empty space) and mixed with screen-wide boxes;
+    // each is held against comparing every pair.
+    struct Layout {
+        const char* what;
+        float spread;
+        int wide;
+    };
+    for (const Layout& layout :
+         {Layout{"crowded", 8.0f, 0}, Layout{"scattered", 5000.0f, 0}, Layout{"with wide boxes", 8.0f, 3}}) {
+        SCOPED_TRACE(layout.what);
+        engine->LoadScreenNow("Test");
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> pos(-layout.spread, layout.spread), size(0.2f, 1.5f);
+        struct Box {
+            Object* o;
+            float x, y, w, h;
+        };
+        std::vector<Box> boxes;
+        for (int i = 0; i < 300 + layout.wide; ++i) {
+            const bool wide = i >= 300;
+            Box b{nullptr, pos(rng), pos(rng), wide ? 200.0f : size(rng), wide ? 0.5f : size(rng)};
+            if (i % 3 == 1 && !wide) b.x = boxes.back().x + 0.4f, b.y = boxes.back().y - 0.3f;  // some surely touch
+            b.o = Body("b" + std::to_string(i), b.x, b.y);
+            b.o->GetComponent<platform::TriggerBody>()->size = {b.w, b.h};
+            boxes.push_back(b);
+        }
+        Step();
+        std::set<std::pair<std::string, std::string>> expected, seen;
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = 0; j < boxes.size(); ++j) {
+                const Box &a = boxes[i], &b = boxes[j];
+                if (i != j && std::abs(a.x - b.x) * 2 < a.w + b.w && std::abs(a.y - b.y) * 2 < a.h + b.h)
+                    expected.insert({a.o->name(), b.o->name()});
+            }
+        for (const Box& b : boxes)
+            for (const std::string& c : Seen(b.o)) seen.insert({b.o->name(), c.substr(std::string("enter ").size())});
+        EXPECT_GT(expected.size(), 0u);
+        EXPECT_EQ(seen, expected);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <functional>
 
 #include "platform/TriggerBody.h"
+
 #include "support/EngineFixture.h"
 #include "support/Probe.h"
 
@@ -24,7 +26,7 @@ TEST_F(LifecycleTest, AwakeInsideInstantiateStartSeesFieldsSetByCallerBeforeFirs
     Object* o = engine->Instantiate(t, {1, 2, 0});
     ASSERT_EQ(journal, (std::vector<std::string>{"p:Awake"}));
     o->GetComponent<Probe>()->field = 42;  // as a caller does right after instantiating
-    Frames(1);  // 1/60 s: no fixed step yet, then the update phase
+    Frames(1);                             // 1/60 s: no fixed step yet, then the update phase
     EXPECT_EQ(o->GetComponent<Probe>()->fieldSeenAtStart, 42);
     ASSERT_GE(journal.size(), 3u);
     EXPECT_EQ(journal[1], "p:Start");
@@ -43,6 +45,46 @@ TEST_F(LifecycleTest, StartWaitsUntilObjectIsActive) {
     Frames(1);
     EXPECT_EQ(Count("p:Start"), 1);
     EXPECT_EQ(Count("p:Update"), 1);
+}
+
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsEveryAncestorThroughMovesAndToggles) {
+    // root > mid > leaf, and a second root to move mid under; after each change every object agrees with its
+    // chain of active flags.
+    Object* root = engine->CreateObject("Root");
+    Object* other = engine->CreateObject("Other");
+    Object* mid = engine->CreateObject("Mid", root);
+    Object* leaf = engine->CreateObject("Leaf", mid);
+    leaf->AddComponent<Probe>(&journal);
+    auto chainActive = [](const Object* o) {
+        for (; o; o = o->parent())
+            if (!o->activeSelf()) return false;
+        return true;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"root off", [&] { root->SetActive(false); }},
+        {"mid off under an inactive root", [&] { mid->SetActive(false); }},
+        {"root on, mid still off", [&] { root->SetActive(true); }},
+        {"mid on", [&] { mid->SetActive(true); }},
+        {"other off", [&] { other->SetActive(false); }},
+        {"mid moved under inactive other", [&] { mid->SetParent(other); }},
+        {"leaf moved out to the top", [&] { leaf->SetParent(nullptr); }},
+        {"leaf moved back under mid", [&] { leaf->SetParent(mid, false); }},
+        {"other on", [&] { other->SetActive(true); }},
+        {"leaf off and on again", [&] { leaf->SetActive(false), leaf->SetActive(true); }},
+    };
+    // The leaf's component starts once its whole chain is active and updates only in frames where it is.
+    int activeFrames = 0;
+    for (const auto& [what, change] : steps) {
+        change();
+        SCOPED_TRACE(what);
+        for (const Object* o : {root, other, mid, leaf}) EXPECT_EQ(o->ActiveInHierarchy(), chainActive(o)) << o->name();
+        const bool leafActive = chainActive(leaf);
+        activeFrames += leafActive ? 1 : 0;
+        Frames(1);
+        EXPECT_EQ(Count("p:Start"), activeFrames > 0 ? 1 : 0);
+        EXPECT_EQ(Count("p:Update"), activeFrames);
+    }
+    EXPECT_GT(activeFrames, 2);
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowRealTimeAndCapAfterStall) {
