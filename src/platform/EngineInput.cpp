@@ -37,6 +37,8 @@ void HitUI(const Object* o, Vec2 p, const Object*& top) {
 void Engine::ProcessInput() {
     backend_.PollEvents(pendingInput_);
     if (pendingInput_.empty()) return;
+    // A press in a screen's first frame (no fixed step yet) must find its handler started.
+    RunPendingStarts();
     std::vector<InputEvent> events;
     events.swap(pendingInput_);
     for (const InputEvent& e : events) {

@@ -16,7 +16,12 @@ namespace fs = std::filesystem;
 FileStorage::FileStorage(std::string dataDirectory) : dir_(std::move(dataDirectory)) {
     while (dir_.size() > 1 && dir_.back() == '/') dir_.pop_back();
     std::error_code ec;
-    if (!dir_.empty() && !fs::exists(dir_, ec)) fs::create_directories(dir_, ec);
+    if (dir_.empty() || fs::exists(dir_, ec)) return;
+    if (fs::create_directories(dir_, ec))
+        Services::Get().log().Info("Created the data folder " + dir_);
+    else
+        Services::Get().log().Warning("Cannot create the data folder " + dir_ + ": " + ec.message() +
+                                      "; saves will fail until it can be made");
 }
 
 std::string FileStorage::PersistentDataPath() const { return dir_; }

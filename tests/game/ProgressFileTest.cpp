@@ -99,7 +99,7 @@ TEST_F(ProgressFileTest, FirstRunOpensStageOneAndWritesIt) {
     UseDataDirectory(root / "data");
     EXPECT_EQ(game().GetUserProgress(), 1);
     EXPECT_EQ(Read(), "1") << "a missing file too";
-    EXPECT_TRUE(log->lines.empty());
+    EXPECT_FALSE(log->HasProblems());
 }
 
 TEST_F(ProgressFileTest, ReadsTheFirstLineAsTheProgress) {
@@ -125,7 +125,7 @@ TEST_F(ProgressFileTest, ReadsTheFirstLineAsTheProgress) {
         EXPECT_EQ(game().GetUserProgress(), expected);
         EXPECT_EQ(Read(), content) << "reading never rewrites the file";
     }
-    EXPECT_TRUE(log->lines.empty());
+    EXPECT_FALSE(log->HasProblems());
 }
 
 TEST_F(ProgressFileTest, DamagedFileOpensStageOneWithAWarningAndIsLeftAlone) {

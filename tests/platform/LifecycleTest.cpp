@@ -232,3 +232,31 @@ TEST_F(LifecycleTest, EndOfFrameRunsAfterTheFrameIsDrawn) {
 
 }  // namespace
 }  // namespace sumfall::testing
+
+namespace sumfall::testing {
+namespace {
+
+class StartedPress : public platform::Component {
+public:
+    bool started = false;
+    bool pressedBeforeStart = false;
+    int presses = 0;
+    void Start() override { started = true; }
+    [[nodiscard]] bool HandlesPointer() const override { return true; }
+    void OnPointerDown(const platform::PointerEvent&) override {
+        if (!started) pressedBeforeStart = true;
+        ++presses;
+    }
+};
+
+TEST_F(LifecycleTest, PressInTheFirstFrameReachesAStartedHandler) {
+    platform::Object* canvas = MakeCanvas();
+    auto* p = MakeRect(canvas, "Pad", 0, 0, 1080, 1920)->AddComponent<StartedPress>();
+    Pointer(platform::InputEvent::Type::PointerDown, 0, 100, 100);
+    Frames(1);  // 1/60 s: no fixed step runs the Starts before input
+    EXPECT_EQ(p->presses, 1);
+    EXPECT_FALSE(p->pressedBeforeStart);
+}
+
+}  // namespace
+}  // namespace sumfall::testing

@@ -42,6 +42,10 @@ int RecordingLog::Count(const std::string& fragment) const {
     }));
 }
 
+bool RecordingLog::HasProblems() const {
+    return std::any_of(lines.begin(), lines.end(), [](const auto& l) { return l.first != LogLevel::Info; });
+}
+
 int RecordingAnalytics::Count(const std::string& name) const {
     return static_cast<int>(
         std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.name == name; }));

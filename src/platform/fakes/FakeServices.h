@@ -31,6 +31,8 @@ public:
     void Write(LogLevel level, const std::string& message) override { lines.emplace_back(level, message); }
     [[nodiscard]] bool Contains(const std::string& fragment) const;
     [[nodiscard]] int Count(const std::string& fragment) const;
+    // Any warning or error (information lines aside).
+    [[nodiscard]] bool HasProblems() const;
 };
 
 class FakeApp : public App {
