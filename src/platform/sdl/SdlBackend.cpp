@@ -3,14 +3,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <cctype>
-#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
@@ -570,6 +569,7 @@ void SdlBackend::DrawFill(const DrawCommand& c) {
 void SdlBackend::DrawCircle(const DrawCommand& c) {
     const float r = std::min(c.rect.w, c.rect.h) / 2.0f;
     if (r <= 0.0f || c.color.a <= 0) return;
+    if (partial_ && DrawCircleFromTexture(c, r)) return;
     const SDL_FPoint centre{c.rect.x + c.rect.w / 2, c.rect.y + c.rect.h / 2};
     // Enough segments that a chord never sags by a quarter pixel, and a one-pixel rim fading out so the edge
     // is smooth without multisampling.
@@ -596,6 +596,45 @@ void SdlBackend::DrawCircle(const DrawCommand& c) {
     }
     SDL_RenderGeometry(renderer_.get(), nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
                        static_cast<int>(idx.size()));
+}
+
+// The software renderer fills triangles one pixel at a time through its generic path, and again for every
+// redrawn part a circle crosses; a picture of the circle in its colour, made once, is a plain blended copy.
+// The same rim as the triangles: solid to half a pixel inside the radius, fading out to half a pixel outside.
+bool SdlBackend::DrawCircleFromTexture(const DrawCommand& c, float r) {
+    const int w = static_cast<int>(std::ceil(c.rect.w)), h = static_cast<int>(std::ceil(c.rect.h));
+    constexpr int LARGEST = 512;
+    if (w <= 0 || h <= 0 || w > LARGEST || h > LARGEST) return false;
+    const SDL_Color col = ToSdl(c.color);
+    char key[48];
+    std::snprintf(key, sizeof key, "%dx%d:%.3f#%02x%02x%02x%02x", w, h, static_cast<double>(r), col.r, col.g, col.b,
+                  col.a);
+    const TextureCache::Entry* entry = circles_.Find(key);
+    if (!entry) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return false;
+        const float inner = std::max(0.0f, r - 0.5f), outer = r + 0.5f;
+        const float cx = c.rect.w / 2.0f, cy = c.rect.h / 2.0f;
+        const Uint32 rgb = (Uint32{col.r} << 16) | (Uint32{col.g} << 8) | Uint32{col.b};
+        for (int y = 0; y < h; ++y) {
+            auto* row =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+            for (int x = 0; x < w; ++x) {
+                const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
+                const float cover = std::clamp((outer - d) / (outer - inner), 0.0f, 1.0f);
+                const auto a = static_cast<Uint32>(std::lround(cover * static_cast<float>(col.a)));
+                row[x] = (a << 24) | rgb;
+            }
+        }
+        SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_.get(), s);
+        SDL_FreeSurface(s);
+        if (!tex) return false;
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        entry = &circles_.Insert(key, tex, w, h);
+    }
+    const SDL_FRect dst{c.rect.x, c.rect.y, static_cast<float>(w), static_cast<float>(h)};
+    Copy(entry->texture, dst, 0.0f, nullptr);
+    return true;
 }
 
 const SdlBackend::SvgSource& SdlBackend::Svg(const std::string& name) {

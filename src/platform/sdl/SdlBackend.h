@@ -104,6 +104,7 @@ private:
     void Copy(SDL_Texture* texture, const SDL_FRect& dst, float rotation, const SDL_FPoint* centre);
     void DrawFill(const DrawCommand& c);
     void DrawCircle(const DrawCommand& c);
+    bool DrawCircleFromTexture(const DrawCommand& c, float r);
     void DrawSprite(const DrawCommand& c);
     void DrawText(const DrawCommand& c);
     void DrawGlyph(const DrawCommand& c);
@@ -125,6 +126,8 @@ private:
     // Bounded so a long session keeps a steady footprint; a full screen of the game needs about 6 MB.
     TextureCache sprites_{256, 16u << 20};
     TextureCache texts_{384, 6u << 20};
+    // Circles in their colour; a fading particle makes one for each step of its fade.
+    TextureCache circles_{192, 2u << 20};
     std::map<std::string, SvgSource> svgs_;
     std::set<std::string> reported_;
     SdlInput input_;

@@ -111,6 +111,18 @@ TEST_F(SdlBackendTest, ScreenshotShowsFillSpriteCircleAndCyrillicText) {
     // A filled circle inscribed in its rect: solid at the centre, the rect's corner untouched.
     EXPECT_EQ(PixelAt(png.get(), 230, 230), 0x20C040u);
     EXPECT_EQ(PixelAt(png.get(), 202, 202), BG);
+    // Its coverage, read from the green channel, adds up to the disc's area, the rim blending smoothly.
+    double covered = 0.0;
+    int rim = 0;
+    for (int y = 200; y < 260; ++y)
+        for (int x = 200; x < 260; ++x) {
+            const double g = static_cast<double>((PixelAt(png.get(), x, y) >> 8) & 0xFF);
+            const double t = (g - ((BG >> 8) & 0xFF)) / (0xC0 - ((BG >> 8) & 0xFF));
+            covered += t;
+            rim += t > 0.1 && t < 0.9 ? 1 : 0;
+        }
+    EXPECT_NEAR(covered, 3.14159 * 30 * 30, 30.0);
+    EXPECT_GT(rim, 100);
 
     // The text covers a good part of its box, and as wide as the metrics say it is.
     int inked = 0, left = 320, right = -1;
