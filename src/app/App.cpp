@@ -14,6 +14,7 @@
 #include "platform/FileStorage.h"
 #include "platform/HouseAds.h"
 #include "platform/JsonlAnalytics.h"
+#include "platform/MemoryStorage.h"
 #include "platform/SeededRandom.h"
 #include "platform/Services.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -131,17 +132,22 @@ int Run(const Options& o) {
     auto& log = services.log();
 
     const std::string dataDir = ChooseDataDirectory(o.dataDir);
-    if (std::string problem = PrepareDataDirectory(dataDir); !problem.empty()) {
-        std::fprintf(stderr, "sumfall: %s\n", problem.c_str());
-        return 1;
-    }
-    log.Info("Data directory " + dataDir);
+    // A child can still play when the data folder is unusable; the progress then lasts only this run.
+    const std::string problem = PrepareDataDirectory(dataDir);
+    if (!problem.empty())
+        log.Warning(problem + "; playing on, but progress will not be saved this time");
+    else
+        log.Info("Data directory " + dataDir);
 
     const std::uint64_t seed = o.seed.value_or(SeedFromClock());
     services.SetRandom(std::make_shared<platform::SeededRandom>(seed));
     log.Info("Random seed " + std::to_string(seed) + " (replay with --seed " + std::to_string(seed) + ")");
-    services.SetStorage(std::make_shared<platform::FileStorage>(dataDir));
-    services.SetAnalytics(std::make_shared<platform::JsonlAnalytics>(dataDir));
+    if (dataDir.empty()) {
+        services.SetStorage(std::make_shared<platform::MemoryStorage>());
+    } else {
+        services.SetStorage(std::make_shared<platform::FileStorage>(dataDir));
+        services.SetAnalytics(std::make_shared<platform::JsonlAnalytics>(dataDir));
+    }
     auto ads = std::make_shared<platform::HouseAds>(!o.noAds);
     services.SetAds(ads);
 

@@ -62,12 +62,13 @@ TEST_F(AppTest, HelpAndVersionPrintToStdoutAndExitZero) {
     EXPECT_EQ(out, std::string("sumfall ") + platform::build::VERSION + "\n");
 }
 
-TEST_F(AppTest, ADataDirectoryThatCannotBeMadeStopsTheStartWithOne) {
+TEST_F(AppTest, ADataDirectoryThatCannotBeMadeIsWarnedAboutAndPlayGoesOn) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "file") << "in the way";
     const std::string blocked = (dir / "file" / "data").string();
-    EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", blocked}), 1);
-    EXPECT_NE(err.find("sumfall: cannot create the data directory " + blocked), std::string::npos) << err;
+    EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", blocked}), 0);
+    EXPECT_NE(err.find("cannot create the data directory " + blocked), std::string::npos) << err;
+    EXPECT_NE(err.find("progress will not be saved"), std::string::npos) << err;
 }
 
 TEST_F(AppTest, HeadlessRunShowsTheAskedScreenForTheAskedFramesAndUsesTheDataDirectory) {
