@@ -697,29 +697,28 @@ void SdlBackend::DrawSprite(const DrawCommand& c) {
             std::clamp(static_cast<int>(std::ceil(static_cast<float>(src.width) * scale - 0.01f)), 1, maxTextureSide_);
         const int rh =
             std::clamp(static_cast<int>(std::ceil(static_cast<float>(src.height) * scale - 0.01f)), 1, maxTextureSide_);
-        SDL_RWops* rwops = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
-        SDL_Surface* surface = rwops ? IMG_LoadSizedSVG_RW(rwops, rw, rh) : nullptr;
-        if (rwops) SDL_RWclose(rwops);
+        SDL_Surface* surface = Rasterise(src, rw, rh);
         // An opaque picture (the background) in the window's own format is a row copy to draw.
         const bool opaque = surface && partial_ && AllOpaque(surface);
         if (surface && partial_) ToWindowLayout(surface, opaque);
         SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_.get(), surface) : nullptr;
-        SDL_Surface* keep = nullptr;
-        if (surface && tex && partial_ && !opaque)  // the background is big and rarely tinted
-            keep = surface;
-        else if (surface)
-            SDL_FreeSurface(surface);
+        if (surface) SDL_FreeSurface(surface);
         if (!tex) {
             ReportOnce("raster:" + key, "Sprite '" + c.sprite + "' could not be drawn at " + std::to_string(needW) +
                                             "x" + std::to_string(needH) + ": " + SDL_GetError());
             return;
         }
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        entry = &sprites_.Insert(key, tex, rw, rh, opaque, keep);
+        entry = &sprites_.Insert(key, tex, rw, rh, opaque);
     }
     if (!entry->texture) return;
     const SDL_FRect dst{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
-    Copy(Tinted(sprites_, *entry, ToSdl(c.color)), dst, c.rotation, nullptr);
+    const int w = entry->width, h = entry->height;
+    auto again = [&] {
+        const SvgSource& src = Svg(c.sprite);
+        return src.ok ? Rasterise(src, w, h) : nullptr;
+    };
+    Copy(Tinted(sprites_, *entry, ToSdl(c.color), again), dst, c.rotation, nullptr);
 }
 
 // A line of text rendered white once and tinted when drawn, so a label that fades or changes colour reuses
@@ -727,15 +726,12 @@ void SdlBackend::DrawSprite(const DrawCommand& c) {
 const TextureCache::Entry* SdlBackend::TextTexture(const std::string& text, int px) {
     const std::string key = std::to_string(px) + "|" + text;
     if (const TextureCache::Entry* entry = texts_.Find(key)) return entry->texture ? entry : nullptr;
-    TTF_Font* font = fonts_->At(px);
-    SDL_Surface* surface = font ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+    SDL_Surface* surface = WhiteText(text, px);
     SDL_Texture* tex = nullptr;
-    if (surface && partial_) ToWindowLayout(surface, false);
     if (surface && surface->w <= maxTextureSide_ && surface->h <= maxTextureSide_)
         tex = SDL_CreateTextureFromSurface(renderer_.get(), surface);
     const int w = surface ? surface->w : 0, h = surface ? surface->h : 0;
-    SDL_Surface* keep = tex && partial_ ? surface : nullptr;  // for tinted copies
-    if (surface && !keep) SDL_FreeSurface(surface);
+    if (surface) SDL_FreeSurface(surface);
     if (!tex) {
         ReportOnce("text:" + key, "Text '" + text + "' at " + std::to_string(px) +
                                       " px could not be drawn: " + (w > maxTextureSide_ ? "too wide" : SDL_GetError()));
@@ -743,7 +739,21 @@ const TextureCache::Entry* SdlBackend::TextTexture(const std::string& text, int 
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    return &texts_.Insert(key, tex, w, h, false, keep);
+    return &texts_.Insert(key, tex, w, h);
+}
+
+SDL_Surface* SdlBackend::WhiteText(const std::string& text, int px) {
+    TTF_Font* font = fonts_->At(px);
+    SDL_Surface* surface = font ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+    if (surface && partial_) ToWindowLayout(surface, false);
+    return surface;
+}
+
+SDL_Surface* SdlBackend::Rasterise(const SvgSource& src, int w, int h) {
+    SDL_RWops* rwops = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
+    SDL_Surface* surface = rwops ? IMG_LoadSizedSVG_RW(rwops, w, h) : nullptr;
+    if (rwops) SDL_RWclose(rwops);
+    return surface;
 }
 
 // A symbol sprite: the glyph from the game's font, as large as fits the rect, centred in it.
@@ -751,14 +761,17 @@ void SdlBackend::DrawGlyph(const DrawCommand& c) {
     const std::string text = c.sprite.substr(std::char_traits<char>::length(GLYPH_PREFIX));
     if (text.empty()) return;
     const int px = FontCache::PixelSize(c.rect.h * 0.82f);
+    int shownPx = px;
     const TextureCache::Entry* entry = TextTexture(text, px);
     if (!entry || entry->width <= 0 || entry->height <= 0) return;
     float k = std::min(c.rect.w / static_cast<float>(entry->width), c.rect.h / static_cast<float>(entry->height));
     if (partial_ && k < 1.0f) {
         // Drawn at the size that fits, the software renderer copies the glyph instead of scaling it each frame.
-        const TextureCache::Entry* fitted = TextTexture(text, std::max(1, static_cast<int>(std::floor(px * k))));
+        const int fittedPx = std::max(1, static_cast<int>(std::floor(px * k)));
+        const TextureCache::Entry* fitted = TextTexture(text, fittedPx);
         if (fitted && fitted->width <= c.rect.w && fitted->height <= c.rect.h) {
             entry = fitted;
+            shownPx = fittedPx;
             k = 1.0f;
         }
     }
@@ -768,27 +781,31 @@ void SdlBackend::DrawGlyph(const DrawCommand& c) {
         dst.x = std::floor(dst.x);
         dst.y = std::floor(dst.y);
     }
-    Copy(Tinted(texts_, *entry, ToSdl(c.color)), dst, c.rotation, nullptr);
+    Copy(Tinted(texts_, *entry, ToSdl(c.color), [&] { return WhiteText(text, shownPx); }), dst, c.rotation, nullptr);
 }
 
 void SdlBackend::DrawText(const DrawCommand& c) {
     if (c.text.empty() || c.fontPx <= 0.0f || c.color.a <= 0) return;
-    const TextureCache::Entry* entry = TextTexture(c.text, FontCache::PixelSize(c.fontPx));
+    const int px = FontCache::PixelSize(c.fontPx);
+    const TextureCache::Entry* entry = TextTexture(c.text, px);
     if (!entry) return;
     const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
     const SDL_FRect dst{c.rect.x, c.rect.y + std::floor((c.rect.h - h) / 2.0f), w, h};
     const SDL_FPoint centre{c.rect.w / 2.0f, h / 2.0f};  // the rect's centre, seen from dst
-    Copy(Tinted(texts_, *entry, ToSdl(c.color)), dst, c.rotation, &centre);
+    Copy(Tinted(texts_, *entry, ToSdl(c.color), [&] { return WhiteText(c.text, px); }), dst, c.rotation, &centre);
 }
 
-SDL_Texture* SdlBackend::Tinted(TextureCache& cache, const TextureCache::Entry& base, SDL_Color col) {
+SDL_Texture* SdlBackend::Tinted(TextureCache& cache, const TextureCache::Entry& base, SDL_Color col,
+                                const std::function<SDL_Surface*()>& source) {
     const bool plain = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
-    if (plain || !base.pixels) {
+    auto modulated = [&] {
         if (base.opaque) SDL_SetTextureBlendMode(base.texture, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(base.texture, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(base.texture, col.a);
         return base.texture;
-    }
+    };
+    // The background is big and rarely tinted; other renderers tint for free.
+    if (plain || base.opaque || !partial_) return modulated();
     // The software renderer rebuilds its blitter whenever a texture's tint changes, which costs more than the
     // blit of a cell; a copy per tint keeps every texture's tint fixed.
     char suffix[24];
@@ -796,11 +813,29 @@ SDL_Texture* SdlBackend::Tinted(TextureCache& cache, const TextureCache::Entry& 
                   static_cast<const void*>(base.texture));
     const std::string key = suffix;
     if (const TextureCache::Entry* v = cache.Find(key)) return v->texture;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_.get(), base.pixels);
+    // The tint goes into the copy's pixels: a texture with a colour or alpha mod is drawn by SDL's generic
+    // per-channel loop, one without by its vector blend, several times faster.
+    // Made again from the source rather than from a kept copy of the pixels, which would double the memory of
+    // every texture for the few that are ever tinted.
+    SDL_Surface* white = source();
+    SDL_Surface* baked = white ? SDL_ConvertSurfaceFormat(white, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (white) SDL_FreeSurface(white);
+    if (!baked) return modulated();
+    for (int y = 0; y < baked->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(baked->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * baked->pitch);
+        for (int x = 0; x < baked->w; ++x) {
+            const Uint32 p = row[x];
+            // As SDL modulates: each channel times the tint's, over 255, rounded down.
+            const Uint32 a = ((p >> 24) & 0xFF) * col.a / 255, r = ((p >> 16) & 0xFF) * col.r / 255;
+            const Uint32 g = ((p >> 8) & 0xFF) * col.g / 255, b = (p & 0xFF) * col.b / 255;
+            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_.get(), baked);
+    SDL_FreeSurface(baked);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(t, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(t, col.a);
     return cache.Insert(key, t, base.width, base.height).texture;
 }
 

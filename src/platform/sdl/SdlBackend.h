@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -100,7 +101,9 @@ private:
     void DrawCommandNow(const DrawCommand& c);
     void ToWindowLayout(SDL_Surface*& surface, bool opaque);
     // The texture to draw for base tinted by col (software renderer: a copy made once per tint).
-    SDL_Texture* Tinted(TextureCache& cache, const TextureCache::Entry& base, SDL_Color col);
+    // source makes the untinted pixels again when a new tint is needed; Tinted frees what it returns.
+    SDL_Texture* Tinted(TextureCache& cache, const TextureCache::Entry& base, SDL_Color col,
+                        const std::function<SDL_Surface*()>& source);
     void Copy(SDL_Texture* texture, const SDL_FRect& dst, float rotation, const SDL_FPoint* centre);
     void DrawFill(const DrawCommand& c);
     void DrawCircle(const DrawCommand& c);
@@ -109,8 +112,11 @@ private:
     void DrawText(const DrawCommand& c);
     void DrawGlyph(const DrawCommand& c);
     const TextureCache::Entry* TextTexture(const std::string& text, int px);
+    // Text in white at px, in the layout the renderer blends fastest; null when it cannot be rendered.
+    SDL_Surface* WhiteText(const std::string& text, int px);
     static constexpr const char* GLYPH_PREFIX = "glyph:";
     const SvgSource& Svg(const std::string& name);
+    static SDL_Surface* Rasterise(const SvgSource& src, int w, int h);
     void ReportOnce(const std::string& what, const std::string& message);
     [[nodiscard]] static double Now();
 
