@@ -25,7 +25,8 @@ struct GameScreen {
     std::unique_ptr<platform::Engine> engine;
     std::size_t rows = 0;
 
-    GameScreen() { Build(); }
+    explicit GameScreen(bool bot = true) : withBot(bot) { Build(); }
+    bool withBot = true;
 
     void Build() {
         engine.reset();
@@ -39,9 +40,11 @@ struct GameScreen {
         engine->LoadScreenNow(screens::GAME_SCREEN);
         // Until the rows stop coming: the wall reaches from the top toward the launcher.
         for (int i = 0; i < 1500; ++i) engine->Frame(1.0f / 60.0f);
-        AutoplayOptions bot;
-        bot.seed = 7;
-        InstallAutoplay(*engine, bot);
+        if (withBot) {
+            AutoplayOptions bot;
+            bot.seed = 7;
+            InstallAutoplay(*engine, bot);
+        }
         for (int i = 0; i < 90; ++i) engine->Frame(1.0f / 60.0f);
         rows = WallRows();
     }
@@ -92,5 +95,30 @@ void BM_GameHeadlessFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameHeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+// A frame of the paused game as the window runs it, once the pause panel has settled: what it costs and how
+// many frames are still sent to the screen (the windowed cost is about 60 of these a second plus the polling).
+void BM_GamePausedFrame(benchmark::State& state) {
+    GameScreen g(false);
+    platform::Object* s = g.engine->Find("Scene");
+    auto* scene = s ? s->GetComponent<Scene>() : nullptr;
+    if (!scene) {
+        state.SkipWithError("no Scene on the game screen");
+        return;
+    }
+    g.engine->alwaysDraw = false;  // as the window runs: an unchanged frame is not sent
+    scene->PauseButtonClick();
+    for (int i = 0; i < 180; ++i) g.engine->Frame(1.0f / 60.0f);
+    if (!Game::GetInstance().isPaused) {
+        state.SkipWithError("the game did not pause");
+        return;
+    }
+    Label(state, g);
+    const std::uint64_t drawn0 = g.engine->FramesDrawn();
+    for (auto _ : state) g.engine->Frame(1.0f / 60.0f);
+    state.counters["drawn_per_frame"] =
+        static_cast<double>(g.engine->FramesDrawn() - drawn0) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_GamePausedFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

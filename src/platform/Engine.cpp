@@ -77,6 +77,7 @@ void Engine::ClearScreen() {
     bodiesById_.clear();
     captures_.clear();
     pendingStart_.clear();
+    waitingForActive_.clear();
     pendingAwake_.clear();
     destroyQueue_.clear();
     delayedDestroy_.clear();
@@ -196,6 +197,8 @@ void Engine::FlushDestroyed() {
             std::remove_if(drawables_.begin(), drawables_.end(), [&](const Drawable& d) { return dead(d.component); }),
             drawables_.end());
         pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
+        waitingForActive_.erase(std::remove_if(waitingForActive_.begin(), waitingForActive_.end(), dead),
+                                waitingForActive_.end());
         pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(), dead), pendingAwake_.end());
         calls_.erase(
             std::remove_if(calls_.begin(), calls_.end(), [&](const PendingCall& p) { return dead(p.component); }),
@@ -362,6 +365,14 @@ void Engine::UpdatePhase() {
 }
 
 void Engine::RunPendingStarts() {
+    if (!waitingForActive_.empty() && Object::Activations() != activationsSeen_) {
+        // Back among the others in the order they were made, as if they had waited in one list.
+        pendingStart_.insert(pendingStart_.end(), waitingForActive_.begin(), waitingForActive_.end());
+        waitingForActive_.clear();
+        std::stable_sort(pendingStart_.begin(), pendingStart_.end(),
+                         [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    }
+    activationsSeen_ = Object::Activations();
     if (pendingStart_.empty()) return;
     // Kept between calls: components waiting for their object to turn active go round every step.
     std::vector<Component*>& snapshot = startScratch_;
@@ -372,7 +383,11 @@ void Engine::RunPendingStarts() {
         if (c->started_) continue;
         if (!c->object_ || c->object_->IsDestroying()) continue;
         if (!c->IsActiveAndEnabled()) {
-            pendingStart_.push_back(c);  // waits until its object is active
+            // Waits until its object is active; a disabled one is looked at every time (enabled is a plain field).
+            if (c->enabled && !c->object_->ActiveInHierarchy())
+                waitingForActive_.push_back(c);
+            else
+                pendingStart_.push_back(c);
             continue;
         }
         c->started_ = true;

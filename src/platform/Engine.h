@@ -198,6 +198,9 @@ private:
     };
     std::vector<Drawable> drawables_;
     std::vector<Component*> pendingStart_;
+    // Enabled components whose object is inactive: looked at again only after some object turns active.
+    std::vector<Component*> waitingForActive_;
+    std::uint64_t activationsSeen_ = 0;
     std::vector<Component*> startScratch_;
     std::vector<Component*> pendingAwake_;
     int buildDepth_ = 0;

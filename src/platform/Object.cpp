@@ -34,53 +34,46 @@ void Object::RefreshActiveInHierarchy() {
         stack.pop_back();
         const bool now = o->active_ && (!o->parent_ || o->parent_->activeInHierarchy_);
         if (now == o->activeInHierarchy_ && o != this) continue;  // its subtree already agrees
+        if (now && !o->activeInHierarchy_) ++activations_;
         o->activeInHierarchy_ = now;
         for (Object* c : o->children_) stack.push_back(c);
     }
 }
 
 Object::WorldPose Object::World() const {
+    if (poseEpoch_ == transformEpoch_) return pose_;
     // The same arithmetic, in the same order, as composing parent by parent from the root down.
-    const Object* chain[32];
-    int depth = 0;
-    for (const Object* o = this; o; o = o->parent_) {
-        if (depth == 32) {
-            // Deeper than any screen builds: fall back to the parent's own pose.
-            const WorldPose p = parent_->World();
-            const Vec3 scaled{localPosition_.x * p.scale.x, localPosition_.y * p.scale.y, localPosition_.z * p.scale.z};
-            return {p.position + Rotate(scaled, p.rotation),
-                    {p.scale.x * localScale_.x, p.scale.y * localScale_.y, p.scale.z * localScale_.z},
-                    p.rotation + localRotation_};
-        }
-        chain[depth++] = o;
+    WorldPose w{localPosition_, localScale_, localRotation_};
+    if (parent_) {
+        const WorldPose p = parent_->World();
+        const Vec3 scaled{localPosition_.x * p.scale.x, localPosition_.y * p.scale.y, localPosition_.z * p.scale.z};
+        w.position = p.position + Rotate(scaled, p.rotation);
+        w.scale = {p.scale.x * localScale_.x, p.scale.y * localScale_.y, p.scale.z * localScale_.z};
+        w.rotation = p.rotation + localRotation_;
     }
-    const Object* root = chain[depth - 1];
-    WorldPose w{root->localPosition_, root->localScale_, root->localRotation_};
-    for (int i = depth - 2; i >= 0; --i) {
-        const Object* o = chain[i];
-        const Vec3 scaled{o->localPosition_.x * w.scale.x, o->localPosition_.y * w.scale.y,
-                          o->localPosition_.z * w.scale.z};
-        w.position = w.position + Rotate(scaled, w.rotation);
-        w.scale = {w.scale.x * o->localScale_.x, w.scale.y * o->localScale_.y, w.scale.z * o->localScale_.z};
-        w.rotation = w.rotation + o->localRotation_;
-    }
+    pose_ = w;
+    poseEpoch_ = transformEpoch_;
     return w;
 }
 
 Vec3 Object::position() const { return parent_ ? World().position : localPosition_; }
 
-void Object::SetPosition(Vec3 world) { localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world; }
-
-Vec3 Object::lossyScale() const {
-    if (!parent_) return localScale_;
-    const Vec3 p = parent_->lossyScale();
-    return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+void Object::SetPosition(Vec3 world) {
+    const Vec3 local = parent_ ? parent_->InverseTransformPoint(world) : world;
+    if (local == localPosition_) return;
+    localPosition_ = local;
+    TransformChanged();
 }
 
-float Object::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
+Vec3 Object::lossyScale() const { return parent_ ? World().scale : localScale_; }
+
+float Object::rotation() const { return parent_ ? World().rotation : localRotation_; }
 
 void Object::SetRotation(float worldDegrees) {
-    localRotation_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+    const float local = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+    if (local == localRotation_) return;
+    localRotation_ = local;
+    TransformChanged();
 }
 
 void Object::RotateAround(Vec3 point, float degrees) {
@@ -107,6 +100,7 @@ void Object::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    TransformChanged();
     RefreshActiveInHierarchy();
 }
 
@@ -119,6 +113,7 @@ void Object::SetParent(Object* parent, bool keepWorldPosition) {
     const float worldRot = rotation();
     DetachFromParent();
     parent_ = parent;
+    TransformChanged();
     if (parent_) parent_->children_.push_back(this);
     RefreshActiveInHierarchy();
     if (keepWorldPosition) {
@@ -126,6 +121,7 @@ void Object::SetParent(Object* parent, bool keepWorldPosition) {
         SetRotation(worldRot);
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
         localScale_ = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
+        TransformChanged();
     }
 }
 

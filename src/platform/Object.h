@@ -38,6 +38,8 @@ public:
     [[nodiscard]] bool activeSelf() const { return active_; }
     // Kept up to date by SetActive and SetParent, so asking costs no walk up the parent chain.
     [[nodiscard]] bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    // Grows whenever some object turns active in the hierarchy, so waiting Starts are looked at only then.
+    [[nodiscard]] static std::uint64_t Activations() { return activations_; }
     void SetActive(bool active);
 
     // True once Destroy has been asked for (the object is still usable until the engine removes it).
@@ -45,11 +47,23 @@ public:
 
     // Transform. Local values are relative to the parent; world values follow the parent chain.
     [[nodiscard]] Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        if (localPosition_ == p) return;
+        localPosition_ = p;
+        TransformChanged();
+    }
     [[nodiscard]] Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        if (localScale_ == s) return;
+        localScale_ = s;
+        TransformChanged();
+    }
     [[nodiscard]] float localRotation() const { return localRotation_; }  // degrees about z, counterclockwise
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        if (localRotation_ == degrees) return;
+        localRotation_ = degrees;
+        TransformChanged();
+    }
     [[nodiscard]] Vec3 position() const;
     void SetPosition(Vec3 world);
     [[nodiscard]] Vec3 lossyScale() const;
@@ -141,8 +155,10 @@ private:
         Vec3 scale;
         float rotation;
     };
-    // Position, scale and rotation in the world from one walk down the parent chain.
+    // Position, scale and rotation in the world, kept until any object's transform or parent changes: a frame's
+    // drawing and contacts ask for the same objects and parents many times over.
     [[nodiscard]] WorldPose World() const;
+    static void TransformChanged() { ++transformEpoch_; }
     void Attach(std::unique_ptr<Component> c);
     void DetachFromParent();
     // Recomputes the cached hierarchy flag of this object and, where it changed, of everything below it.
@@ -160,6 +176,10 @@ private:
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
     float localRotation_ = 0.0f;
     Object* parent_ = nullptr;
+    inline static std::uint64_t transformEpoch_ = 1;
+    inline static std::uint64_t activations_ = 0;
+    mutable std::uint64_t poseEpoch_ = 0;
+    mutable WorldPose pose_{};
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -47,6 +47,37 @@ TEST_F(LifecycleTest, StartWaitsUntilObjectIsActive) {
     EXPECT_EQ(Count("p:Update"), 1);
 }
 
+TEST_F(LifecycleTest, WaitingStartsRunInCreationOrderOnceActiveAndEnabled) {
+    // Three sleepers made in order a, b, c; b is also disabled. Waking them together starts a and c in the
+    // order they were made; b starts only once it is enabled again, even though its object woke long before.
+    Object* parent = engine->CreateObject("Parent");
+    parent->SetActive(false);
+    Object* a = engine->CreateObject("A", parent);
+    Object* b = engine->CreateObject("B");
+    b->SetActive(false);
+    Object* c = engine->CreateObject("C", parent);
+    a->AddComponent<Probe>(&journal, "a");
+    auto* pb = b->AddComponent<Probe>(&journal, "b");
+    c->AddComponent<Probe>(&journal, "c");
+    pb->enabled = false;
+    Frames(3);
+    EXPECT_EQ(Count("a:Start") + Count("b:Start") + Count("c:Start"), 0);
+    b->SetActive(true);
+    parent->SetActive(true);
+    Frames(1);
+    const auto starts = [&] {
+        std::vector<std::string> out;
+        for (const auto& j : journal)
+            if (j.find(":Start") != std::string::npos) out.push_back(j);
+        return out;
+    };
+    EXPECT_EQ(starts(), (std::vector<std::string>{"a:Start", "c:Start"}));
+    Frames(3);
+    pb->enabled = true;
+    Frames(1);
+    EXPECT_EQ(starts(), (std::vector<std::string>{"a:Start", "c:Start", "b:Start"}));
+}
+
 TEST_F(LifecycleTest, ActiveInHierarchyFollowsEveryAncestorThroughMovesAndToggles) {
     // root > mid > leaf, and a second root to move mid under; after each change every object agrees with its
     // chain of active flags.
