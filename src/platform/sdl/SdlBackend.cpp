@@ -806,6 +806,9 @@ SDL_Texture* SdlBackend::Tinted(TextureCache& cache, const TextureCache::Entry& 
     };
     // The background is big and rarely tinted; other renderers tint for free.
     if (plain || base.opaque || !partial_) return modulated();
+    // A fading label or sprite would need a copy for every step of its fade; 32 steps look the same and keep
+    // the copies few enough to stay in the cache.
+    if (col.a < 255) col.a = static_cast<Uint8>(std::min(248, (col.a + 4) / 8 * 8));
     // The software renderer rebuilds its blitter whenever a texture's tint changes, which costs more than the
     // blit of a cell; a copy per tint keeps every texture's tint fixed.
     char suffix[24];
