@@ -499,8 +499,10 @@ void Engine::Contacts() {
         std::vector<std::uint32_t> huge;  // boxes far larger than the rest: compared with everyone
         long gx0 = 0, gx1 = -1, gy0 = 0, gy1 = -1;
         std::size_t slots = 0;
+        std::vector<Span> spans;  // each box's cells, worked out once
+        spans.reserve(entries.size());
         for (std::uint32_t i = 0; i < entries.size(); ++i) {
-            const Span s = span(entries[i].box);
+            const Span s = spans.emplace_back(span(entries[i].box));
             const long cells = (s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1);
             if (cells > MAX_CELLS_PER_BOX) {
                 huge.push_back(i);
@@ -534,7 +536,7 @@ void Engine::Contacts() {
             start.assign(cellCount + 1, 0);
             bodies.resize(slots);
             auto forCells = [&](std::uint32_t i, auto&& fn) {
-                const Span s = span(entries[i].box);
+                const Span& s = spans[i];
                 for (long y = s.y0; y <= s.y1; ++y)
                     for (long x = s.x0; x <= s.x1; ++x) fn(static_cast<std::size_t>((y - gy0) * gridW + (x - gx0)));
             };
@@ -553,7 +555,7 @@ void Engine::Contacts() {
             keyed.clear();
             for (std::uint32_t i = 0; i < entries.size(); ++i) {
                 if (isHuge[i]) continue;
-                const Span s = span(entries[i].box);
+                const Span& s = spans[i];
                 for (long y = s.y0; y <= s.y1; ++y)
                     for (long x = s.x0; x <= s.x1; ++x)
                         keyed.emplace_back((static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
