@@ -718,13 +718,15 @@ void SdlBackend::DrawSprite(const DrawCommand& c) {
         const SvgSource& src = Svg(c.sprite);
         return src.ok ? Rasterise(src, w, h) : nullptr;
     };
-    Copy(Tinted(sprites_, *entry, ToSdl(c.color), again), dst, c.rotation, nullptr);
+    Copy(Tinted(sprites_, key, *entry, ToSdl(c.color), again), dst, c.rotation, nullptr);
 }
 
 // A line of text rendered white once and tinted when drawn, so a label that fades or changes colour reuses
 // its texture; a failure is reported once and remembered.
+std::string SdlBackend::TextKey(const std::string& text, int px) { return std::to_string(px) + "|" + text; }
+
 const TextureCache::Entry* SdlBackend::TextTexture(const std::string& text, int px) {
-    const std::string key = std::to_string(px) + "|" + text;
+    const std::string key = TextKey(text, px);
     if (const TextureCache::Entry* entry = texts_.Find(key)) return entry->texture ? entry : nullptr;
     SDL_Surface* surface = WhiteText(text, px);
     SDL_Texture* tex = nullptr;
@@ -781,7 +783,8 @@ void SdlBackend::DrawGlyph(const DrawCommand& c) {
         dst.x = std::floor(dst.x);
         dst.y = std::floor(dst.y);
     }
-    Copy(Tinted(texts_, *entry, ToSdl(c.color), [&] { return WhiteText(text, shownPx); }), dst, c.rotation, nullptr);
+    Copy(Tinted(texts_, TextKey(text, shownPx), *entry, ToSdl(c.color), [&] { return WhiteText(text, shownPx); }), dst,
+         c.rotation, nullptr);
 }
 
 void SdlBackend::DrawText(const DrawCommand& c) {
@@ -792,11 +795,12 @@ void SdlBackend::DrawText(const DrawCommand& c) {
     const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
     const SDL_FRect dst{c.rect.x, c.rect.y + std::floor((c.rect.h - h) / 2.0f), w, h};
     const SDL_FPoint centre{c.rect.w / 2.0f, h / 2.0f};  // the rect's centre, seen from dst
-    Copy(Tinted(texts_, *entry, ToSdl(c.color), [&] { return WhiteText(c.text, px); }), dst, c.rotation, &centre);
+    Copy(Tinted(texts_, TextKey(c.text, px), *entry, ToSdl(c.color), [&] { return WhiteText(c.text, px); }), dst,
+         c.rotation, &centre);
 }
 
-SDL_Texture* SdlBackend::Tinted(TextureCache& cache, const TextureCache::Entry& base, SDL_Color col,
-                                const std::function<SDL_Surface*()>& source) {
+SDL_Texture* SdlBackend::Tinted(TextureCache& cache, const std::string& baseKey, const TextureCache::Entry& base,
+                                SDL_Color col, const std::function<SDL_Surface*()>& source) {
     const bool plain = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
     auto modulated = [&] {
         if (base.opaque) SDL_SetTextureBlendMode(base.texture, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -811,10 +815,11 @@ SDL_Texture* SdlBackend::Tinted(TextureCache& cache, const TextureCache::Entry& 
     if (col.a < 255) col.a = static_cast<Uint8>(std::min(248, (col.a + 4) / 8 * 8));
     // The software renderer rebuilds its blitter whenever a texture's tint changes, which costs more than the
     // blit of a cell; a copy per tint keeps every texture's tint fixed.
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, "#%02x%02x%02x%02x@%p", col.r, col.g, col.b, col.a,
-                  static_cast<const void*>(base.texture));
-    const std::string key = suffix;
+    // Named after the base's key, not its address: an evicted texture's address comes back for another picture.
+    // The leading \x01 keeps it apart from every base key.
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "#%02x%02x%02x%02x", col.r, col.g, col.b, col.a);
+    const std::string key = "\x01" + baseKey + suffix;
     if (const TextureCache::Entry* v = cache.Find(key)) return v->texture;
     // The tint goes into the copy's pixels: a texture with a colour or alpha mod is drawn by SDL's generic
     // per-channel loop, one without by its vector blend, several times faster.

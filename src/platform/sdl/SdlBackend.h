@@ -102,7 +102,7 @@ private:
     void ToWindowLayout(SDL_Surface*& surface, bool opaque);
     // The texture to draw for base tinted by col (software renderer: a copy made once per tint).
     // source makes the untinted pixels again when a new tint is needed; Tinted frees what it returns.
-    SDL_Texture* Tinted(TextureCache& cache, const TextureCache::Entry& base, SDL_Color col,
+    SDL_Texture* Tinted(TextureCache& cache, const std::string& baseKey, const TextureCache::Entry& base, SDL_Color col,
                         const std::function<SDL_Surface*()>& source);
     void Copy(SDL_Texture* texture, const SDL_FRect& dst, float rotation, const SDL_FPoint* centre);
     void DrawFill(const DrawCommand& c);
@@ -112,6 +112,7 @@ private:
     void DrawText(const DrawCommand& c);
     void DrawGlyph(const DrawCommand& c);
     const TextureCache::Entry* TextTexture(const std::string& text, int px);
+    static std::string TextKey(const std::string& text, int px);
     // Text in white at px, in the layout the renderer blends fastest; null when it cannot be rendered.
     SDL_Surface* WhiteText(const std::string& text, int px);
     static constexpr const char* GLYPH_PREFIX = "glyph:";
