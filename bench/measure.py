@@ -13,6 +13,7 @@ same way in one run and their medians printed side by side. Needs Xvfb and xwd (
 import argparse
 import hashlib
 import os
+import shutil
 import re
 import signal
 import statistics
@@ -140,6 +141,9 @@ def main():
     cmds = [c for c in cmds if c]
     if not cmds:
         p.error("no command to measure")
+    for tool in ("Xvfb", "xwd"):
+        if shutil.which(tool) is None:
+            p.error(f"{tool} is not installed (Debian: apt-get install xvfb x11-apps)")
     table = []
     for cmd in cmds:
         print(f"== {' '.join(cmd)}", flush=True)
