@@ -72,6 +72,7 @@ private:
     bool started_ = false;
     bool hasUpdate_ = true;
     bool hasFixedUpdate_ = true;
+    bool removing_ = false;  // its object is being removed by the engine's flush right now
     std::uint64_t order_ = 0;
     mutable std::string typeName_;
     std::vector<std::pair<std::string, std::function<void()>>> calls_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
@@ -75,6 +74,7 @@ void Engine::ClearScreen() {
     endOfFrame_.clear();
     contacts_.clear();
     bodiesById_.clear();
+    bodies_.clear();
     captures_.clear();
     pendingStart_.clear();
     waitingForActive_.clear();
@@ -82,9 +82,10 @@ void Engine::ClearScreen() {
     destroyQueue_.clear();
     delayedDestroy_.clear();
     components_.clear();
+    updaters_.clear();
+    fixedUpdaters_.clear();
     drawables_.clear();
     for (auto& o : objects_) o->children_.clear();
-    objectIndex_.clear();
     objects_.clear();
 }
 
@@ -93,7 +94,6 @@ void Engine::ClearScreen() {
 Object* Engine::CreateObject(const std::string& name, Object* parent) {
     auto obj = std::make_shared<Object>(*this, name, nextObjectId_++);
     Object* raw = obj.get();
-    objectIndex_[raw] = objects_.size();
     objects_.push_back(std::move(obj));
     if (parent) raw->SetParent(parent, false);
     return raw;
@@ -131,8 +131,13 @@ Object* Engine::CreatePrimitiveSphere() {
 void Engine::RegisterComponent(Component* c) {
     c->order_ = nextComponentOrder_++;
     components_.push_back(c);
+    updaters_.push_back(c);
+    fixedUpdaters_.push_back(c);
     pendingStart_.push_back(c);
-    if (auto* body = dynamic_cast<TriggerBody*>(c)) bodiesById_[c->order_] = body;
+    if (auto* body = dynamic_cast<TriggerBody*>(c)) {
+        bodiesById_[c->order_] = body;
+        bodies_.push_back(body);
+    }
     if (dynamic_cast<Renderer*>(c))
         drawables_.push_back({c, DrawKind::Renderer});
     else if (dynamic_cast<ParticleSystem*>(c))
@@ -158,7 +163,8 @@ void Engine::Destroy(Object* obj, float delaySeconds) {
         return;
     }
     if (obj->destroying_) return;
-    std::vector<Object*> stack{obj};
+    std::vector<Object*>& stack = destroyStack_;
+    stack.assign(1, obj);
     while (!stack.empty()) {
         Object* o = stack.back();
         stack.pop_back();
@@ -170,29 +176,34 @@ void Engine::Destroy(Object* obj, float delaySeconds) {
 
 void Engine::FlushDestroyed() {
     while (!destroyQueue_.empty()) {
-        std::vector<Object*> roots;
+        std::vector<Object*>& roots = flushRoots_;
+        roots.clear();
         roots.swap(destroyQueue_);
-        // Collect the whole subtrees; a root may sit below another root of this batch.
-        std::vector<Object*> doomed;
-        std::unordered_set<const Object*> doomedSet;
+        // Collect the whole subtrees; a root may sit below another root of this batch. Marks on the objects and
+        // components say what goes, so the lists below are sifted without a set lookup per entry.
+        std::vector<Object*>& doomed = flushDoomed_;
+        doomed.clear();
+        std::vector<Object*>& stack = flushStack_;
         for (Object* r : roots) {
-            std::vector<Object*> stack{r};
+            stack.assign(1, r);
             while (!stack.empty()) {
                 Object* o = stack.back();
                 stack.pop_back();
-                if (!doomedSet.insert(o).second) continue;
+                if (o->removing_) continue;
+                o->removing_ = true;
                 doomed.push_back(o);
                 for (Object* c : o->children_) stack.push_back(c);
             }
         }
-        std::unordered_set<const Component*> deadComponents;
         for (Object* o : doomed)
             for (auto& c : o->components_) {
-                deadComponents.insert(c.get());
+                c->removing_ = true;
                 Guard(c.get(), "OnDestroy", [p = c.get()] { p->OnDestroy(); });
             }
-        auto dead = [&](Component* c) { return deadComponents.count(c) != 0; };
+        auto dead = [](const Component* c) { return c->removing_; };
         components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+        updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), dead), updaters_.end());
+        fixedUpdaters_.erase(std::remove_if(fixedUpdaters_.begin(), fixedUpdaters_.end(), dead), fixedUpdaters_.end());
         drawables_.erase(
             std::remove_if(drawables_.begin(), drawables_.end(), [&](const Drawable& d) { return dead(d.component); }),
             drawables_.end());
@@ -207,26 +218,29 @@ void Engine::FlushDestroyed() {
                                          [&](const EndOfFrameCall& p) { return dead(p.component); }),
                           endOfFrame_.end());
         // A removed body ends its contacts without an exit.
-        std::unordered_set<std::uint64_t> deadBodies;
+        std::vector<std::uint64_t>& deadBodies = flushDeadBodies_;
+        deadBodies.clear();
         for (Object* o : doomed)
             for (auto& c : o->components_)
-                if (dynamic_cast<TriggerBody*>(c.get())) {
-                    deadBodies.insert(c->order_);
+                if (auto* body = dynamic_cast<TriggerBody*>(c.get())) {
+                    body->removing_ = true;
+                    deadBodies.push_back(c->order_);
                     bodiesById_.erase(c->order_);
                 }
-        if (!deadBodies.empty())
-            contacts_.erase(
-                std::remove_if(contacts_.begin(), contacts_.end(),
-                               [&](const Pair& p) { return deadBodies.count(p.first) || deadBodies.count(p.second); }),
-                contacts_.end());
+        if (!deadBodies.empty()) {
+            std::sort(deadBodies.begin(), deadBodies.end());
+            auto gone = [&](std::uint64_t id) { return std::binary_search(deadBodies.begin(), deadBodies.end(), id); };
+            bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), dead), bodies_.end());
+            contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
+                                           [&](const Pair& p) { return gone(p.first) || gone(p.second); }),
+                            contacts_.end());
+        }
         for (Object* o : doomed) {
-            if (!doomedSet.count(o->parent_)) o->DetachFromParent();
+            if (!o->parent_ || !o->parent_->removing_) o->DetachFromParent();
         }
         objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                      [&](const std::shared_ptr<Object>& p) { return doomedSet.count(p.get()) != 0; }),
+                                      [](const std::shared_ptr<Object>& p) { return p->removing_; }),
                        objects_.end());
-        objectIndex_.clear();
-        for (std::size_t i = 0; i < objects_.size(); ++i) objectIndex_[objects_[i].get()] = i;
     }
 }
 
@@ -333,12 +347,21 @@ void Engine::FixedStep() {
     ++fixedSteps_;
     RunPendingStarts();
     // Snapshot by count: components made during the step update from the next one.
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->hasFixedUpdate_ && c->started_ && c->IsActiveAndEnabled())
-            Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+    const std::size_t n = fixedUpdaters_.size();
+    bool dropped = false;
+    for (std::size_t i = 0; i < n && i < fixedUpdaters_.size(); ++i) {
+        Component* c = fixedUpdaters_[i];
+        // Not read after the call: a hook may replace the whole screen.
+        if (!c->hasFixedUpdate_) {
+            dropped = true;
+            continue;
+        }
+        if (c->started_ && c->IsActiveAndEnabled()) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
     }
+    if (dropped)
+        fixedUpdaters_.erase(std::remove_if(fixedUpdaters_.begin(), fixedUpdaters_.end(),
+                                            [](const Component* c) { return !c->hasFixedUpdate_; }),
+                             fixedUpdaters_.end());
     Contacts();
     FlushDestroyed();
     inFixedStep_ = false;
@@ -346,11 +369,20 @@ void Engine::FixedStep() {
 
 void Engine::UpdatePhase() {
     RunPendingStarts();
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->hasUpdate_ && c->started_ && c->IsActiveAndEnabled()) Guard(c, "Update", [c] { c->Update(); });
+    const std::size_t n = updaters_.size();
+    bool dropped = false;
+    for (std::size_t i = 0; i < n && i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
+        if (!c->hasUpdate_) {
+            dropped = true;
+            continue;
+        }
+        if (c->started_ && c->IsActiveAndEnabled()) Guard(c, "Update", [c] { c->Update(); });
     }
+    if (dropped)
+        updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(),
+                                       [](const Component* c) { return !c->hasUpdate_; }),
+                        updaters_.end());
     RunDueCalls();
     if (!delayedDestroy_.empty()) {
         std::vector<DelayedDestroy> due;
@@ -465,17 +497,16 @@ void Engine::RunEndOfFrame() {
 // ---------------------------------------------------------------- contacts
 
 void Engine::Contacts() {
-    struct Entry {
-        Rect box;
-        TriggerBody* body;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(bodiesById_.size());
-    for (auto& [id, body] : bodiesById_) {
+    std::vector<ContactBox>& entries = boxScratch_;
+    std::vector<float>& sizes = sizeScratch_;
+    entries.clear();
+    sizes.clear();
+    for (TriggerBody* body : bodies_) {
         if (!body->IsActiveAndEnabled()) continue;
         const Rect b = body->WorldBox();
         if (b.w <= 0.0f || b.h <= 0.0f) continue;
-        entries.push_back({b, body});
+        entries.push_back({b.x, b.y, b.x + b.w, b.y + b.h, body->object_, body->order_});
+        sizes.push_back(std::max(b.w, b.h));
     }
     // Uniform grid: every box goes into the cells it covers and only boxes sharing a cell are compared, so the
     // cost grows with bodies plus overlaps, even when many bodies line up along one axis (the wall's columns).
@@ -483,26 +514,20 @@ void Engine::Contacts() {
     now.clear();
     if (entries.size() > 1) {
         // Cells twice the median box: a few screen-wide bodies would make a mean-sized cell hold half the wall.
-        std::vector<float>& sizes = sizeScratch_;
-        sizes.clear();
-        for (const Entry& e : entries) sizes.push_back(std::max(e.box.w, e.box.h));
         std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
         const float cell = std::max(1e-3f, 2.0f * sizes[sizes.size() / 2]);
         constexpr long MAX_CELLS_PER_BOX = 64;
-        struct Span {
-            long x0, x1, y0, y1;
-        };
-        auto span = [cell](const Rect& b) {
-            return Span{static_cast<long>(std::floor(b.x / cell)), static_cast<long>(std::floor((b.x + b.w) / cell)),
-                        static_cast<long>(std::floor(b.y / cell)), static_cast<long>(std::floor((b.y + b.h) / cell))};
-        };
-        std::vector<std::uint32_t> huge;  // boxes far larger than the rest: compared with everyone
+        std::vector<std::uint32_t>& huge = hugeScratch_;  // boxes far larger than the rest: compared with everyone
+        huge.clear();
         long gx0 = 0, gx1 = -1, gy0 = 0, gy1 = -1;
         std::size_t slots = 0;
-        std::vector<Span> spans;  // each box's cells, worked out once
-        spans.reserve(entries.size());
+        std::vector<CellSpan>& spans = spanScratch_;  // each box's cells, worked out once
+        spans.clear();
         for (std::uint32_t i = 0; i < entries.size(); ++i) {
-            const Span s = spans.emplace_back(span(entries[i].box));
+            const ContactBox& b = entries[i];
+            const CellSpan s = spans.emplace_back(
+                CellSpan{static_cast<long>(std::floor(b.x0 / cell)), static_cast<long>(std::floor(b.x1 / cell)),
+                         static_cast<long>(std::floor(b.y0 / cell)), static_cast<long>(std::floor(b.y1 / cell))});
             const long cells = (s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1);
             if (cells > MAX_CELLS_PER_BOX) {
                 huge.push_back(i);
@@ -516,16 +541,15 @@ void Engine::Contacts() {
                 gy0 = std::min(gy0, s.y0), gy1 = std::max(gy1, s.y1);
             }
         }
-        std::vector<bool> isHuge(entries.size(), false);
-        for (std::uint32_t i : huge) isHuge[i] = true;
-        auto test = [&](std::uint32_t i, std::uint32_t j) {
-            const Rect& a = entries[i].box;
-            const Rect& b = entries[j].box;
-            if (entries[i].body->object_ == entries[j].body->object_) return;
-            if (b.x < a.x + a.w && a.x < b.x + b.w && b.y < a.y + a.h && a.y < b.y + b.h) {
-                const std::uint64_t x = entries[i].body->order_, y = entries[j].body->order_;
-                now.emplace_back(std::min(x, y), std::max(x, y));
-            }
+        std::vector<std::uint8_t>& isHuge = isHugeScratch_;
+        isHuge.assign(entries.size(), 0);
+        for (std::uint32_t i : huge) isHuge[i] = 1;
+        const ContactBox* box = entries.data();
+        auto test = [box, &now](std::uint32_t i, std::uint32_t j) {
+            const ContactBox& a = box[i];
+            const ContactBox& b = box[j];
+            if (b.x0 < a.x1 && a.x0 < b.x1 && b.y0 < a.y1 && a.y0 < b.y1 && a.object != b.object)
+                now.emplace_back(std::min(a.order, b.order), std::max(a.order, b.order));
         };
         const long gridW = gx1 - gx0 + 1, gridH = gy1 - gy0 + 1;
         if (gridW > 0 && gridH > 0 && gridW * gridH <= static_cast<long>(4 * entries.size() + 256)) {
@@ -536,14 +560,15 @@ void Engine::Contacts() {
             start.assign(cellCount + 1, 0);
             bodies.resize(slots);
             auto forCells = [&](std::uint32_t i, auto&& fn) {
-                const Span& s = spans[i];
+                const CellSpan& s = spans[i];
                 for (long y = s.y0; y <= s.y1; ++y)
                     for (long x = s.x0; x <= s.x1; ++x) fn(static_cast<std::size_t>((y - gy0) * gridW + (x - gx0)));
             };
             for (std::uint32_t i = 0; i < entries.size(); ++i)
                 if (!isHuge[i]) forCells(i, [&](std::size_t c) { ++start[c + 1]; });
             for (std::size_t c = 0; c < cellCount; ++c) start[c + 1] += start[c];
-            std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+            std::vector<std::uint32_t>& fill = cellFillScratch_;
+            fill.assign(start.begin(), start.end() - 1);
             for (std::uint32_t i = 0; i < entries.size(); ++i)
                 if (!isHuge[i]) forCells(i, [&](std::size_t c) { bodies[fill[c]++] = i; });
             for (std::size_t c = 0; c < cellCount; ++c)
@@ -555,7 +580,7 @@ void Engine::Contacts() {
             keyed.clear();
             for (std::uint32_t i = 0; i < entries.size(); ++i) {
                 if (isHuge[i]) continue;
-                const Span& s = spans[i];
+                const CellSpan& s = spans[i];
                 for (long y = s.y0; y <= s.y1; ++y)
                     for (long x = s.x0; x <= s.x1; ++x)
                         keyed.emplace_back((static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
@@ -580,7 +605,10 @@ void Engine::Contacts() {
     // A pair sharing several cells was found once per cell.
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());
-    std::vector<Pair> entered, exited;
+    std::vector<Pair>& entered = enteredScratch_;
+    std::vector<Pair>& exited = exitedScratch_;
+    entered.clear();
+    exited.clear();
     std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(), std::back_inserter(entered));
     std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(), std::back_inserter(exited));
     contacts_.swap(now);
@@ -621,16 +649,13 @@ void Engine::Contacts() {
 
 // ---------------------------------------------------------------- guard
 
-void Engine::Guard(const Component* c, const char* callback, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        ++guardedExceptions_;
+void Engine::GuardFailed(const Component* c, const char* callback, const std::exception* e) {
+    ++guardedExceptions_;
+    if (e) {
         const std::string where =
             c ? c->TypeName() + "." + callback + " on '" + c->gameObject().name() + "'" : callback;
-        Services::Get().log().Error("Exception in " + where + ": " + e.what());
-    } catch (...) {
-        ++guardedExceptions_;
+        Services::Get().log().Error("Exception in " + where + ": " + e->what());
+    } else {
         const std::string where = c ? c->TypeName() + "." + callback : callback;
         Services::Get().log().Error("Unknown exception in " + where);
     }

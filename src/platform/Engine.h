@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -123,7 +124,17 @@ public:
 
     // ----- guard -----
     // Runs fn; an exception is logged with the component and callback and counted, never passed on.
-    void Guard(const Component* c, const char* callback, const std::function<void()>& fn);
+    template <class Fn>
+    void Guard(const Component* c, const char* callback, Fn&& fn) {
+        // Inline so the engine's hooks are called directly, without a std::function made for every call.
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            GuardFailed(c, callback, &e);
+        } catch (...) {
+            GuardFailed(c, callback, nullptr);
+        }
+    }
     [[nodiscard]] int GuardedExceptions() const { return guardedExceptions_; }
 
     // ----- named calls (used through Component) -----
@@ -162,6 +173,8 @@ private:
     };
     using Pair = std::pair<std::uint64_t, std::uint64_t>;  // trigger body ids, smaller first
 
+    // Logs and counts an exception caught by Guard (null: not a std::exception).
+    void GuardFailed(const Component* c, const char* callback, const std::exception* e);
     void RegisterComponent(Component* c);
     void RunAwake(Component* c);
     void RunPendingStarts();
@@ -188,8 +201,11 @@ private:
     int screenLoads_ = 0;
 
     std::vector<std::shared_ptr<Object>> objects_;
-    std::unordered_map<const Object*, std::size_t> objectIndex_;
     std::vector<Component*> components_;  // creation order
+    // The components that may have Update or FixedUpdate, in creation order: one is dropped once its base hook
+    // has run (it does not override it), so a step does not look at the many that have none.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
     // What draws in world space, in creation order, so building the draw list does not test every component.
     enum class DrawKind { Renderer, Particles, Label };
     struct Drawable {
@@ -207,6 +223,9 @@ private:
     std::uint64_t nextObjectId_ = 1;
     std::uint64_t nextComponentOrder_ = 1;
     std::vector<Object*> destroyQueue_;
+    std::vector<Object*> flushRoots_, flushDoomed_, flushStack_;  // kept so removing objects does not allocate
+    std::vector<std::uint64_t> flushDeadBodies_;
+    std::vector<Object*> destroyStack_;
     std::vector<DelayedDestroy> delayedDestroy_;
 
     std::vector<PendingCall> calls_;
@@ -214,12 +233,31 @@ private:
     std::vector<EndOfFrameCall> endOfFrame_;
 
     std::vector<Pair> contacts_;
-    std::vector<Pair> contactScratch_;  // kept between steps so a step does not allocate
+    // A body's box as the broad phase compares it: right and top edges worked out once, and what the test
+    // needs of the body kept beside the box instead of behind two pointers.
+    struct ContactBox {
+        float x0, y0, x1, y1;
+        const Object* object;
+        std::uint64_t order;
+    };
+    struct CellSpan {
+        long x0, x1, y0, y1;
+    };
+    // Kept between steps so a step does not allocate.
+    std::vector<ContactBox> boxScratch_;
+    std::vector<CellSpan> spanScratch_;
+    std::vector<std::uint32_t> hugeScratch_;
+    std::vector<std::uint8_t> isHugeScratch_;
+    std::vector<Pair> contactScratch_;
+    std::vector<Pair> enteredScratch_;
+    std::vector<Pair> exitedScratch_;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> gridScratch_;
     std::vector<float> sizeScratch_;
     std::vector<std::uint32_t> cellStartScratch_;  // counting-sort grid: first slot of each cell
+    std::vector<std::uint32_t> cellFillScratch_;   // counting-sort grid: next free slot of each cell
     std::vector<std::uint32_t> cellBodyScratch_;   // counting-sort grid: the bodies, cell by cell
     std::unordered_map<std::uint64_t, TriggerBody*> bodiesById_;
+    std::vector<TriggerBody*> bodies_;  // the same bodies in a plain array, for the broad phase to walk
 
     float deltaTime_ = 0.0f;
     double time_ = 0.0;

@@ -83,8 +83,9 @@ void Object::RotateAround(Vec3 point, float degrees) {
     SetRotation(rotation() + degrees);
 }
 
-Vec3 Object::TransformPoint(Vec3 local) const {
-    const WorldPose w = World();
+Vec3 Object::TransformPoint(Vec3 local) const { return TransformPoint(World(), local); }
+
+Vec3 Object::TransformPoint(const WorldPose& w, Vec3 local) {
     const Vec3 scaled{local.x * w.scale.x, local.y * w.scale.y, local.z * w.scale.z};
     return w.position + Rotate(scaled, w.rotation);
 }

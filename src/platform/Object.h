@@ -72,6 +72,16 @@ public:
     // Turns the object about the z axis through a world point, position and rotation together.
     void RotateAround(Vec3 point, float degrees);
     [[nodiscard]] Vec3 TransformPoint(Vec3 local) const;
+    struct WorldPose {
+        Vec3 position;
+        Vec3 scale;
+        float rotation;
+    };
+    // Position, scale and rotation in the world, kept until any object's transform or parent changes: a frame's
+    // drawing and contacts ask for the same objects and parents many times over.
+    [[nodiscard]] WorldPose World() const;
+    // A local point of an object with that pose, in the world (what TransformPoint gives).
+    [[nodiscard]] static Vec3 TransformPoint(const WorldPose& pose, Vec3 local);
     [[nodiscard]] Vec3 InverseTransformPoint(Vec3 world) const;
 
     // Hierarchy.
@@ -150,14 +160,6 @@ private:
             child->CollectInChildren<T>(out, includeInactive);
         }
     }
-    struct WorldPose {
-        Vec3 position;
-        Vec3 scale;
-        float rotation;
-    };
-    // Position, scale and rotation in the world, kept until any object's transform or parent changes: a frame's
-    // drawing and contacts ask for the same objects and parents many times over.
-    [[nodiscard]] WorldPose World() const;
     static void TransformChanged() { ++transformEpoch_; }
     void Attach(std::unique_ptr<Component> c);
     void DetachFromParent();
@@ -172,6 +174,7 @@ private:
     bool active_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
+    bool removing_ = false;  // being removed by the engine's flush right now
     Vec3 localPosition_;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
     float localRotation_ = 0.0f;
