@@ -296,6 +296,11 @@ void SdlBackend::ReportOnce(const std::string& what, const std::string& message)
 // ---------------------------------------------------------------- drawing
 
 void SdlBackend::Render(const DrawList& list) {
+    // Textures a frame found stay alive until the next frame.
+    ++frameNumber_;
+    sprites_.NextFrame();
+    texts_.NextFrame();
+    circles_.NextFrame();
     last_ = list;
     rendered_ = true;
     if (partial_) {
@@ -473,8 +478,16 @@ void SdlBackend::RenderPartial(const DrawList& list) {
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         if (!inGame) continue;
         SDL_RenderSetClipRect(r, &inside);
-        for (const Placed& p : placed_)
-            if (SDL_HasIntersection(&p.bounds, &inside)) DrawCommandNow(p.cmd);
+        for (Placed& p : placed_) {
+            if (!SDL_HasIntersection(&p.bounds, &inside)) continue;
+            // A command crossing several damaged areas is looked up once; what it found stays in the caches
+            // for the rest of the frame.
+            if (p.resolvedIn != frameNumber_) {
+                p.resolved = Resolve(p.cmd);
+                p.resolvedIn = frameNumber_;
+            }
+            Emit(p.cmd, p.resolved);
+        }
     }
     SDL_RenderSetClipRect(r, nullptr);
     SDL_RenderFlush(r);
@@ -507,20 +520,43 @@ void SdlBackend::ToWindowLayout(SDL_Surface*& surface, bool opaque) {
     }
 }
 
-void SdlBackend::DrawCommandNow(const DrawCommand& c) {
+void SdlBackend::DrawCommandNow(const DrawCommand& c) { Emit(c, Resolve(c)); }
+
+SdlBackend::Resolved SdlBackend::Resolve(const DrawCommand& c) {
+    Resolved r;
     switch (c.kind) {
         case DrawCommand::Kind::Fill:
-            DrawFill(c);
+            r.how = Resolved::How::Direct;
             break;
-        case DrawCommand::Kind::Circle:
-            DrawCircle(c);
+        case DrawCommand::Kind::Circle: {
+            const float radius = std::min(c.rect.w, c.rect.h) / 2.0f;
+            if (radius <= 0.0f || c.color.a <= 0) break;
+            if (!partial_ || !ResolveCircleTexture(c, radius, r)) r.how = Resolved::How::Direct;
             break;
+        }
         case DrawCommand::Kind::Sprite:
-            DrawSprite(c);
+            r = ResolveSprite(c);
             break;
         case DrawCommand::Kind::Text:
-            DrawText(c);
+            r = ResolveText(c);
             break;
+    }
+    return r;
+}
+
+void SdlBackend::Emit(const DrawCommand& c, const Resolved& r) {
+    switch (r.how) {
+        case Resolved::How::Nothing:
+            return;
+        case Resolved::How::Copy:
+            if (r.texture) Copy(r.texture, r.dst, r.rotation, r.hasCentre ? &r.centre : nullptr);
+            return;
+        case Resolved::How::Direct:
+            if (c.kind == DrawCommand::Kind::Fill)
+                DrawFill(c);
+            else
+                DrawCircle(c);
+            return;
     }
 }
 
@@ -569,7 +605,6 @@ void SdlBackend::DrawFill(const DrawCommand& c) {
 void SdlBackend::DrawCircle(const DrawCommand& c) {
     const float r = std::min(c.rect.w, c.rect.h) / 2.0f;
     if (r <= 0.0f || c.color.a <= 0) return;
-    if (partial_ && DrawCircleFromTexture(c, r)) return;
     const SDL_FPoint centre{c.rect.x + c.rect.w / 2, c.rect.y + c.rect.h / 2};
     // Enough segments that a chord never sags by a quarter pixel, and a one-pixel rim fading out so the edge
     // is smooth without multisampling.
@@ -601,7 +636,7 @@ void SdlBackend::DrawCircle(const DrawCommand& c) {
 // The software renderer fills triangles one pixel at a time through its generic path, and again for every
 // redrawn part a circle crosses; a picture of the circle in its colour, made once, is a plain blended copy.
 // The same rim as the triangles: solid to half a pixel inside the radius, fading out to half a pixel outside.
-bool SdlBackend::DrawCircleFromTexture(const DrawCommand& c, float r) {
+bool SdlBackend::ResolveCircleTexture(const DrawCommand& c, float r, Resolved& out) {
     const int w = static_cast<int>(std::ceil(c.rect.w)), h = static_cast<int>(std::ceil(c.rect.h));
     constexpr int LARGEST = 512;
     if (w <= 0 || h <= 0 || w > LARGEST || h > LARGEST) return false;
@@ -632,8 +667,9 @@ bool SdlBackend::DrawCircleFromTexture(const DrawCommand& c, float r) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         entry = &circles_.Insert(key, tex, w, h);
     }
-    const SDL_FRect dst{c.rect.x, c.rect.y, static_cast<float>(w), static_cast<float>(h)};
-    Copy(entry->texture, dst, 0.0f, nullptr);
+    out.how = Resolved::How::Copy;
+    out.texture = entry->texture;
+    out.dst = {c.rect.x, c.rect.y, static_cast<float>(w), static_cast<float>(h)};
     return true;
 }
 
@@ -663,40 +699,40 @@ const SdlBackend::SvgSource& SdlBackend::Svg(const std::string& name) {
     return src;
 }
 
-void SdlBackend::DrawSprite(const DrawCommand& c) {
-    if (c.rect.w <= 0 || c.rect.h <= 0 || c.color.a <= 0) return;
-    if (c.sprite.rfind(GLYPH_PREFIX, 0) == 0) {
-        DrawGlyph(c);
-        return;
-    }
+SdlBackend::Resolved SdlBackend::ResolveSprite(const DrawCommand& c) {
+    Resolved out;
+    if (c.rect.w <= 0 || c.rect.h <= 0 || c.color.a <= 0) return out;
+    if (c.sprite.rfind(GLYPH_PREFIX, 0) == 0) return ResolveGlyph(c);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
     // Off screen, even turned: nothing to rasterise.
     const float reach = std::max(c.rect.w, c.rect.h);
     if (c.rect.x + c.rect.w + reach < 0 || c.rect.y + c.rect.h + reach < 0 ||
         c.rect.x - reach > static_cast<float>(outW) || c.rect.y - reach > static_cast<float>(outH))
-        return;
+        return out;
 
     const int needW = std::clamp(static_cast<int>(std::ceil(c.rect.w)), 1, maxTextureSide_);
     const int needH = std::clamp(static_cast<int>(std::ceil(c.rect.h)), 1, maxTextureSide_);
-    const std::string key = c.sprite + "@" + std::to_string(needW) + "x" + std::to_string(needH);
+    const SvgSource& src = Svg(c.sprite);
+    if (!src.ok) {
+        ReportOnce("sprite:" + c.sprite, "Sprite '" + c.sprite + "' is missing or unreadable (" + assetDir_ +
+                                             "/sprites/" + c.sprite + ".svg); it is not drawn");
+        return out;
+    }
+    // nanosvg keeps the aspect and fits the smaller scale; ask for the larger so neither side is short.
+    const float scale = std::max(static_cast<float>(needW) / static_cast<float>(src.width),
+                                 static_cast<float>(needH) / static_cast<float>(src.height));
+    // A hair under, so a sprite drawn at its own aspect comes out at exactly the drawn size and is copied,
+    // not scaled, each frame.
+    const int rw =
+        std::clamp(static_cast<int>(std::ceil(static_cast<float>(src.width) * scale - 0.01f)), 1, maxTextureSide_);
+    const int rh =
+        std::clamp(static_cast<int>(std::ceil(static_cast<float>(src.height) * scale - 0.01f)), 1, maxTextureSide_);
+    // Named after the rasterised size, not the drawn one: a bar stretched to a new width each frame (the life
+    // bar draining) is the same picture scaled, not a new SVG to rasterise.
+    const std::string key = c.sprite + "@" + std::to_string(rw) + "x" + std::to_string(rh);
     const TextureCache::Entry* entry = sprites_.Find(key);
     if (!entry) {
-        const SvgSource& src = Svg(c.sprite);
-        if (!src.ok) {
-            ReportOnce("sprite:" + c.sprite, "Sprite '" + c.sprite + "' is missing or unreadable (" + assetDir_ +
-                                                 "/sprites/" + c.sprite + ".svg); it is not drawn");
-            return;
-        }
-        // nanosvg keeps the aspect and fits the smaller scale; ask for the larger so neither side is short.
-        const float scale = std::max(static_cast<float>(needW) / static_cast<float>(src.width),
-                                     static_cast<float>(needH) / static_cast<float>(src.height));
-        // A hair under, so a sprite drawn at its own aspect comes out at exactly the drawn size and is copied,
-        // not scaled, each frame.
-        const int rw =
-            std::clamp(static_cast<int>(std::ceil(static_cast<float>(src.width) * scale - 0.01f)), 1, maxTextureSide_);
-        const int rh =
-            std::clamp(static_cast<int>(std::ceil(static_cast<float>(src.height) * scale - 0.01f)), 1, maxTextureSide_);
         SDL_Surface* surface = Rasterise(src, rw, rh);
         // An opaque picture (the background) in the window's own format is a row copy to draw.
         const bool opaque = surface && partial_ && AllOpaque(surface);
@@ -706,19 +742,22 @@ void SdlBackend::DrawSprite(const DrawCommand& c) {
         if (!tex) {
             ReportOnce("raster:" + key, "Sprite '" + c.sprite + "' could not be drawn at " + std::to_string(needW) +
                                             "x" + std::to_string(needH) + ": " + SDL_GetError());
-            return;
+            return out;
         }
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         entry = &sprites_.Insert(key, tex, rw, rh, opaque);
     }
-    if (!entry->texture) return;
-    const SDL_FRect dst{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
+    if (!entry->texture) return out;
     const int w = entry->width, h = entry->height;
     auto again = [&] {
         const SvgSource& src = Svg(c.sprite);
         return src.ok ? Rasterise(src, w, h) : nullptr;
     };
-    Copy(Tinted(sprites_, key, *entry, ToSdl(c.color), again), dst, c.rotation, nullptr);
+    out.how = Resolved::How::Copy;
+    out.texture = Tinted(sprites_, key, *entry, ToSdl(c.color), again);
+    out.dst = {c.rect.x, c.rect.y, c.rect.w, c.rect.h};
+    out.rotation = c.rotation;
+    return out;
 }
 
 // A line of text rendered white once and tinted when drawn, so a label that fades or changes colour reuses
@@ -759,13 +798,14 @@ SDL_Surface* SdlBackend::Rasterise(const SvgSource& src, int w, int h) {
 }
 
 // A symbol sprite: the glyph from the game's font, as large as fits the rect, centred in it.
-void SdlBackend::DrawGlyph(const DrawCommand& c) {
+SdlBackend::Resolved SdlBackend::ResolveGlyph(const DrawCommand& c) {
+    Resolved out;
     const std::string text = c.sprite.substr(std::char_traits<char>::length(GLYPH_PREFIX));
-    if (text.empty()) return;
+    if (text.empty()) return out;
     const int px = FontCache::PixelSize(c.rect.h * 0.82f);
     int shownPx = px;
     const TextureCache::Entry* entry = TextTexture(text, px);
-    if (!entry || entry->width <= 0 || entry->height <= 0) return;
+    if (!entry || entry->width <= 0 || entry->height <= 0) return out;
     float k = std::min(c.rect.w / static_cast<float>(entry->width), c.rect.h / static_cast<float>(entry->height));
     if (partial_ && k < 1.0f) {
         // Drawn at the size that fits, the software renderer copies the glyph instead of scaling it each frame.
@@ -783,20 +823,28 @@ void SdlBackend::DrawGlyph(const DrawCommand& c) {
         dst.x = std::floor(dst.x);
         dst.y = std::floor(dst.y);
     }
-    Copy(Tinted(texts_, TextKey(text, shownPx), *entry, ToSdl(c.color), [&] { return WhiteText(text, shownPx); }), dst,
-         c.rotation, nullptr);
+    out.how = Resolved::How::Copy;
+    out.texture =
+        Tinted(texts_, TextKey(text, shownPx), *entry, ToSdl(c.color), [&] { return WhiteText(text, shownPx); });
+    out.dst = dst;
+    out.rotation = c.rotation;
+    return out;
 }
 
-void SdlBackend::DrawText(const DrawCommand& c) {
-    if (c.text.empty() || c.fontPx <= 0.0f || c.color.a <= 0) return;
+SdlBackend::Resolved SdlBackend::ResolveText(const DrawCommand& c) {
+    Resolved out;
+    if (c.text.empty() || c.fontPx <= 0.0f || c.color.a <= 0) return out;
     const int px = FontCache::PixelSize(c.fontPx);
     const TextureCache::Entry* entry = TextTexture(c.text, px);
-    if (!entry) return;
+    if (!entry) return out;
     const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
-    const SDL_FRect dst{c.rect.x, c.rect.y + std::floor((c.rect.h - h) / 2.0f), w, h};
-    const SDL_FPoint centre{c.rect.w / 2.0f, h / 2.0f};  // the rect's centre, seen from dst
-    Copy(Tinted(texts_, TextKey(c.text, px), *entry, ToSdl(c.color), [&] { return WhiteText(c.text, px); }), dst,
-         c.rotation, &centre);
+    out.how = Resolved::How::Copy;
+    out.texture = Tinted(texts_, TextKey(c.text, px), *entry, ToSdl(c.color), [&] { return WhiteText(c.text, px); });
+    out.dst = {c.rect.x, c.rect.y + std::floor((c.rect.h - h) / 2.0f), w, h};
+    out.centre = {c.rect.w / 2.0f, h / 2.0f};  // the rect's centre, seen from dst
+    out.hasCentre = true;
+    out.rotation = c.rotation;
+    return out;
 }
 
 SDL_Texture* SdlBackend::Tinted(TextureCache& cache, const std::string& baseKey, const TextureCache::Entry& base,
@@ -823,11 +871,19 @@ SDL_Texture* SdlBackend::Tinted(TextureCache& cache, const std::string& baseKey,
     if (const TextureCache::Entry* v = cache.Find(key)) return v->texture;
     // The tint goes into the copy's pixels: a texture with a colour or alpha mod is drawn by SDL's generic
     // per-channel loop, one without by its vector blend, several times faster.
-    // Made again from the source rather than from a kept copy of the pixels, which would double the memory of
-    // every texture for the few that are ever tinted.
-    SDL_Surface* white = source();
-    SDL_Surface* baked = white ? SDL_ConvertSurfaceFormat(white, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (white) SDL_FreeSurface(white);
+    // The untinted pixels are kept only for textures that do get tinted, and only small ones: a fade makes a
+    // copy for each of its steps, and rasterising the SVG again for every step cost more than all the drawing.
+    SDL_Surface* baked = nullptr;
+    if (base.pixels) {
+        baked = SDL_DuplicateSurface(base.pixels);
+    } else {
+        SDL_Surface* white = source();
+        baked = white ? SDL_ConvertSurfaceFormat(white, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (white) SDL_FreeSurface(white);
+        constexpr int KEEP_UP_TO = 160 * 160;
+        if (baked && baked->w * baked->h <= KEEP_UP_TO)
+            if (SDL_Surface* keep = SDL_DuplicateSurface(baked)) cache.KeepPixels(baseKey, keep);
+    }
     if (!baked) return modulated();
     for (int y = 0; y < baked->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(baked->pixels) +

@@ -85,11 +85,26 @@ private:
         bool ok = false;
     };
 
+    // What a command comes to on screen: a texture copied to dst (turned about centre when there is one), a
+    // fill or shape drawn directly, or nothing.
+    struct Resolved {
+        enum class How { Nothing, Copy, Direct };
+        How how = How::Nothing;
+        SDL_Texture* texture = nullptr;
+        SDL_FRect dst{0, 0, 0, 0};
+        float rotation = 0.0f;
+        SDL_FPoint centre{0, 0};
+        bool hasCentre = false;
+    };
+
     // A command as the software renderer draws it: whole pixels, and the box of pixels it can touch.
     struct Placed {
         DrawCommand cmd;
         SDL_Rect bounds{0, 0, 0, 0};
         std::uint64_t look = 0;  // hash of what it shows, to compare quickly
+        // Worked out the first time the frame draws it, for every damaged area it crosses.
+        Resolved resolved;
+        std::uint64_t resolvedIn = 0;
     };
 
     void CreateRenderer();
@@ -99,18 +114,20 @@ private:
     void Place(const DrawCommand& c, Placed& out);
     void Damage(std::vector<SDL_Rect>& out);
     void DrawCommandNow(const DrawCommand& c);
+    void Emit(const DrawCommand& c, const Resolved& r);
     void ToWindowLayout(SDL_Surface*& surface, bool opaque);
     // The texture to draw for base tinted by col (software renderer: a copy made once per tint).
-    // source makes the untinted pixels again when a new tint is needed; Tinted frees what it returns.
+    // source makes the untinted pixels again when the cache keeps none; Tinted frees what it returns.
     SDL_Texture* Tinted(TextureCache& cache, const std::string& baseKey, const TextureCache::Entry& base, SDL_Color col,
                         const std::function<SDL_Surface*()>& source);
     void Copy(SDL_Texture* texture, const SDL_FRect& dst, float rotation, const SDL_FPoint* centre);
     void DrawFill(const DrawCommand& c);
     void DrawCircle(const DrawCommand& c);
-    bool DrawCircleFromTexture(const DrawCommand& c, float r);
-    void DrawSprite(const DrawCommand& c);
-    void DrawText(const DrawCommand& c);
-    void DrawGlyph(const DrawCommand& c);
+    Resolved Resolve(const DrawCommand& c);
+    bool ResolveCircleTexture(const DrawCommand& c, float r, Resolved& out);
+    Resolved ResolveSprite(const DrawCommand& c);
+    Resolved ResolveText(const DrawCommand& c);
+    Resolved ResolveGlyph(const DrawCommand& c);
     const TextureCache::Entry* TextTexture(const std::string& text, int px);
     static std::string TextKey(const std::string& text, int px);
     // Text in white at px, in the layout the renderer blends fastest; null when it cannot be rendered.
@@ -147,6 +164,7 @@ private:
     bool partial_ = false;
     bool fullNext_ = true;  // the window's pixels are not known to hold the last frame
     std::vector<Placed> placed_, placedBefore_;
+    std::uint64_t frameNumber_ = 0;
     std::vector<std::uint8_t> tiles_;
     std::vector<SDL_Rect> damage_;
     long lastRedrawn_ = 0;

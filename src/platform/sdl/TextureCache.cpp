@@ -20,7 +20,27 @@ const TextureCache::Entry* TextureCache::Find(const std::string& key) {
     auto it = index_.find(key);
     if (it == index_.end()) return nullptr;
     items_.splice(items_.begin(), items_, it->second);
+    it->second->usedInFrame = frame_;
     return &it->second->entry;
+}
+
+bool TextureCache::KeepPixels(const std::string& key, SDL_Surface* pixels) {
+    auto it = index_.find(key);
+    if (it == index_.end()) {
+        if (pixels) SDL_FreeSurface(pixels);
+        return false;
+    }
+    Entry& e = it->second->entry;
+    bytes_ -= BytesOf(e);
+    if (e.pixels) SDL_FreeSurface(e.pixels);
+    e.pixels = pixels;
+    bytes_ += BytesOf(e);
+    return true;
+}
+
+void TextureCache::NextFrame() {
+    ++frame_;
+    Evict();
 }
 
 const TextureCache::Entry& TextureCache::Insert(const std::string& key, SDL_Texture* texture, int width, int height,
@@ -31,7 +51,7 @@ const TextureCache::Entry& TextureCache::Insert(const std::string& key, SDL_Text
         items_.erase(it->second);
         index_.erase(it);
     }
-    items_.push_front({key, {texture, width, height, opaque, pixels}});
+    items_.push_front({key, {texture, width, height, opaque, pixels}, frame_});
     index_[key] = items_.begin();
     bytes_ += BytesOf(items_.front().entry);
     Evict();
@@ -39,9 +59,10 @@ const TextureCache::Entry& TextureCache::Insert(const std::string& key, SDL_Text
 }
 
 void TextureCache::Evict() {
-    // The newest entry always stays, even when it alone is over the budget: it is about to be drawn.
-    while (items_.size() > 1 && (items_.size() > maxEntries_ || bytes_ > maxBytes_)) {
+    // What this frame has used stays, even over the budget: it is about to be drawn.
+    while (!items_.empty() && (items_.size() > maxEntries_ || bytes_ > maxBytes_)) {
         Item& last = items_.back();
+        if (last.usedInFrame == frame_) break;
         bytes_ -= BytesOf(last.entry);
         Free(last.entry);
         index_.erase(last.key);

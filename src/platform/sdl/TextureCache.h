@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -29,10 +30,14 @@ public:
 
     // The entry, marked as just used; null when absent.
     [[nodiscard]] const Entry* Find(const std::string& key);
-    // Takes ownership of the texture (which may be null to remember a failure).
-    // Takes ownership of the texture and of the pixels.
+    // Takes ownership of the texture (which may be null to remember a failure) and of the pixels.
     const Entry& Insert(const std::string& key, SDL_Texture* texture, int width, int height, bool opaque = false,
                         SDL_Surface* pixels = nullptr);
+    // Gives an existing entry pixels to keep (taking ownership); false, and the surface freed, when absent.
+    bool KeepPixels(const std::string& key, SDL_Surface* pixels);
+    // Entries used since the last call stay until the next one, so a frame can hold on to what it found;
+    // the budget is enforced here and on inserts, over entries of earlier frames only.
+    void NextFrame();
     void Clear();
 
     [[nodiscard]] std::size_t size() const { return index_.size(); }
@@ -42,6 +47,7 @@ private:
     struct Item {
         std::string key;
         Entry entry;
+        std::uint64_t usedInFrame = 0;
     };
     void Evict();
     static void Free(Entry& e);
@@ -49,6 +55,7 @@ private:
     std::size_t maxEntries_;
     std::size_t maxBytes_;
     std::size_t bytes_ = 0;
+    std::uint64_t frame_ = 1;
     std::list<Item> items_;  // most recently used first
     std::unordered_map<std::string, std::list<Item>::iterator> index_;
 };

@@ -166,6 +166,57 @@ TEST_F(SdlBackendTest, BarsBesideTheViewportAreDarkerAndNothingSpillsIntoThem) {
     EXPECT_EQ(PixelAt(png.get(), 430, 120), bar);
 }
 
+// The software renderer redraws only what changed; what the window then shows must be what a whole redraw of
+// the same frame shows: moved, faded, recoloured, turned, stretched and vanished things, text that changed.
+TEST_F(SdlBackendTest, AFrameDrawnInPartsLooksTheSameAsDrawnWhole) {
+    auto frame = [](int step) {
+        DrawList list;
+        list.clear = Color::Hex(BG);
+        list.viewport = {0, 0, 320, 480};
+        const float t = static_cast<float>(step);
+        list.commands.push_back(Sprite("background", {0, 0, 320, 480}));
+        for (int i = 0; i < 6; ++i)
+            list.commands.push_back(Sprite("cell", {10.0f + 50.0f * i, 20.0f + 0.37f * t, 40, 40}));
+        list.commands.push_back(Sprite("cell", {30, 200, 60, 60}, Color::Hex(0xFFFFFF, 1.0f - 0.2f * t)));
+        list.commands.push_back(Sprite("heart", {120, 200, 50, 50}, Color::Hex(step % 2 ? 0xFF8080 : 0x80FF80)));
+        DrawCommand turned = Sprite("icon_life", {200, 200, 60, 60});
+        turned.rotation = 15.0f * t;
+        list.commands.push_back(turned);
+        list.commands.push_back(Sprite("lifebar_fill", {20, 300, 100.0f + 13.0f * t, 20}));
+        if (step < 2)
+            list.commands.push_back(Command(DrawCommand::Kind::Fill, {250, 300, 40, 40}, Color::Hex(0xE04020)));
+        list.commands.push_back(Command(DrawCommand::Kind::Circle, {150 + 3 * t, 380, 24, 24}, Color::Hex(0x20C040)));
+        list.commands.push_back(Text("+" + std::to_string(90 + step), {40, 400 - 5 * t, 200, 50}, 36.0f,
+                                     Color::Hex(0xFFD040, 1.0f - 0.15f * t)));
+        return list;
+    };
+    Open(320, 480);
+    for (int step = 0; step <= 3; ++step) backend->Render(frame(step));
+    ASSERT_TRUE(backend->PartialRedraw()) << "this test is about the software renderer";
+    EXPECT_LT(backend->LastRedrawnPixels(), 320 * 480);  // the last frame was really drawn in parts
+    ASSERT_TRUE(backend->SaveScreenshot(shot));
+    auto parts = LoadPng(shot);
+    ASSERT_NE(parts, nullptr);
+
+    backend.reset();
+    Open(320, 480);
+    auto whole = RenderAndShoot(frame(3));
+    ASSERT_NE(whole, nullptr);
+    int differing = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const unsigned a = PixelAt(parts.get(), x, y), b = PixelAt(whole.get(), x, y);
+            int worst = 0;
+            for (int shift : {0, 8, 16})
+                worst = std::max(
+                    worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+            if (worst > 2 && ++differing <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << a << " drawn in parts, " << b
+                              << " whole";
+        }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(SdlBackendTest, MissingOrOutsideSpritesAreSkippedAndReportedOnce) {
     Open(200, 200);
     DrawList list;
