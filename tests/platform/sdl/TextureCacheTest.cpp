@@ -18,12 +18,12 @@ TEST(TextureCacheTest, WhatAFrameUsedOutlivesTheBudgetUntilTheNextFrame) {
     EXPECT_EQ(cache.size(), 3u);
     EXPECT_EQ(cache.Find("a"), a);
 
-    cache.NextFrame();  // the oldest goes
+    cache.NextFrame();  // the least recently used goes: b, since a was just found again
     EXPECT_EQ(cache.size(), 2u);
-    EXPECT_EQ(cache.Find("a"), nullptr);
+    EXPECT_EQ(cache.Find("b"), nullptr);
     ASSERT_NE(cache.Find("c"), nullptr);
     cache.NextFrame();
-    cache.Insert("d", nullptr, 10, 10);  // b, unused since the first frame, makes room
+    cache.Insert("d", nullptr, 10, 10);  // a, unused since the first frame, makes room
     EXPECT_EQ(cache.size(), 2u);
     EXPECT_NE(cache.Find("c"), nullptr);
     EXPECT_NE(cache.Find("d"), nullptr);
