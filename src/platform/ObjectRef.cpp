@@ -6,18 +6,14 @@ namespace sumfall::platform {
 
 ObjectRef::ObjectRef(Object* obj) {
     if (obj) ptr_ = obj->weak_from_this();
+    raw_ = ptr_.expired() ? nullptr : obj;
 }
 
 ObjectRef& ObjectRef::operator=(Object* obj) {
     ptr_.reset();
     if (obj) ptr_ = obj->weak_from_this();
+    raw_ = ptr_.expired() ? nullptr : obj;
     return *this;
-}
-
-Object* ObjectRef::get() const {
-    // The engine holds the only owning pointer, so a live weak pointer means a live object.
-    if (ptr_.expired()) return nullptr;
-    return ptr_.lock().get();
 }
 
 }  // namespace sumfall::platform

@@ -13,7 +13,9 @@ public:
     ObjectRef(Object* obj);  // NOLINT: handles are made from objects everywhere
     ObjectRef& operator=(Object* obj);
 
-    [[nodiscard]] Object* get() const;
+    // The engine holds the only owning pointer, so a live weak pointer means a live object; asking whether it
+    // expired is a plain read, where locking it would be two atomic updates.
+    [[nodiscard]] Object* get() const { return ptr_.expired() ? nullptr : raw_; }
     [[nodiscard]] explicit operator bool() const { return get() != nullptr; }
     Object* operator->() const { return get(); }
     Object& operator*() const { return *get(); }
@@ -21,6 +23,7 @@ public:
 
 private:
     std::weak_ptr<Object> ptr_;
+    Object* raw_ = nullptr;
 };
 
 // Weak handle to a component: empty once its object is gone.

@@ -1,5 +1,7 @@
 #include "wall/CellLook.h"
 
+#include <string_view>
+
 #include "platform/Object.h"
 #include "platform/SpriteRenderer.h"
 
@@ -7,16 +9,31 @@
 
 namespace sumfall {
 
+platform::SpriteRenderer* CellLook::RendererOf(const char* child,
+                                               platform::ComponentRef<platform::SpriteRenderer>& kept) {
+    if (platform::SpriteRenderer* r = kept.get()) {
+        const platform::Object& o = r->gameObject();
+        if (!o.IsDestroying() && o.parent() == &gameObject() && o.name() == child) return r;
+    }
+    kept = nullptr;
+    platform::Object* o = gameObject().Find(child);
+    auto* r = o ? o->GetComponentInChildren<platform::SpriteRenderer>() : nullptr;
+    // Only a renderer on the child itself is kept: one further down depends on which children are active.
+    if (r && &r->gameObject() == o) kept = r;
+    return r;
+}
+
 void CellLook::Update() {
-    const auto* target = gameObject().GetComponent<Target>();
+    // A component of this object lives as long as this one does.
+    if (!target) target = gameObject().GetComponent<Target>();
     if (!target) return;
     if (!target->isDisplayed) wasHidden = true;
-    if (platform::Object* frame = gameObject().Find("Frame"))
-        if (auto* r = frame->GetComponentInChildren<platform::SpriteRenderer>())
-            r->sprite = !target->isDisplayed ? "cell_hidden" : (wasHidden ? "cell_solved" : "cell");
-    if (platform::Object* glyph = gameObject().Find("Symbol"))
-        if (auto* r = glyph->GetComponentInChildren<platform::SpriteRenderer>())
-            r->color = target->isDisplayed ? platform::Color{} : platform::Color::Hex(HIDDEN_TINT);
+    if (auto* r = RendererOf("Frame", frameRenderer)) {
+        const std::string_view want = !target->isDisplayed ? "cell_hidden" : (wasHidden ? "cell_solved" : "cell");
+        if (r->sprite != want) r->sprite = want;
+    }
+    if (auto* r = RendererOf("Symbol", glyphRenderer))
+        r->color = target->isDisplayed ? platform::Color{} : platform::Color::Hex(HIDDEN_TINT);
 }
 
 }  // namespace sumfall

@@ -6,12 +6,21 @@
 
 namespace sumfall {
 
-namespace {
-const Target* TargetOf(const platform::ObjectRef& o) { return o ? o->GetComponentInChildren<Target>() : nullptr; }
-}  // namespace
+const Target* TargetsRow::TargetAt(std::size_t i) const {
+    platform::Object* o = targets[i].get();
+    if (!o) return nullptr;
+    if (i < kept.size())
+        if (const Target* t = kept[i].get(); t && &t->gameObject() == o) return t;
+    return o->GetComponentInChildren<Target>();
+}
 
 void TargetsRow::SetTargets(const std::vector<platform::Object*>& argTargets) {
     targets.assign(argTargets.begin(), argTargets.end());
+    kept.clear();
+    for (platform::Object* t : argTargets) {
+        Target* own = t ? t->GetComponent<Target>() : nullptr;
+        kept.emplace_back(own);
+    }
     platform::Object& row = gameObject();
     for (platform::Object* t : argTargets) {
         const platform::Vec3 p = t->position();
@@ -22,15 +31,15 @@ void TargetsRow::SetTargets(const std::vector<platform::Object*>& argTargets) {
 }
 
 bool TargetsRow::IsRowFixed() const {
-    for (const auto& t : targets)
-        if (const Target* target = TargetOf(t); target && !target->isDisplayed) return false;
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (const Target* target = TargetAt(i); target && !target->isDisplayed) return false;
     return true;
 }
 
 bool TargetsRow::IsTargetBlowed() {
     std::int32_t n = 0;
-    for (const auto& t : targets)
-        if (const Target* target = TargetOf(t); target && target->isDisplayed) ++n;
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (const Target* target = TargetAt(i); target && target->isDisplayed) ++n;
     const bool changed = n != unknownsCount;
     unknownsCount = n;
     return changed;
@@ -38,8 +47,8 @@ bool TargetsRow::IsTargetBlowed() {
 
 std::vector<char16_t> TargetsRow::GetRowUndisplayedSymbols() const {
     std::vector<char16_t> out;
-    for (const auto& t : targets)
-        if (const Target* target = TargetOf(t); target && !target->isDisplayed) out.push_back(target->symbol);
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (const Target* target = TargetAt(i); target && !target->isDisplayed) out.push_back(target->symbol);
     return out;
 }
 

@@ -8,6 +8,8 @@
 
 namespace sumfall {
 
+class Target;
+
 // Owns the 15 targets of one row and answers the wall's questions about it.
 class TargetsRow : public platform::Component {
 public:
@@ -20,6 +22,11 @@ public:
     // True once after one or more cells were revealed since the last call.
     bool IsTargetBlowed();
     [[nodiscard]] std::vector<char16_t> GetRowUndisplayedSymbols() const;
+
+private:
+    [[nodiscard]] const Target* TargetAt(std::size_t i) const;
+    // The wall asks every step: each target's Target, kept when it sits on the target itself.
+    std::vector<platform::ComponentRef<Target>> kept;
 };
 
 }  // namespace sumfall

@@ -36,19 +36,19 @@ void Wall::Start() {
     face = Required<Face>(Find("Face"), "Face");
     gameScene = Required<Scene>(Find("Scene"), "Scene");
     camera = Required<platform::Camera>(Find("MainCamera"), "MainCamera");
-    rows = std::make_unique<std::vector<platform::ObjectRef>>();
+    rows = std::make_unique<std::vector<Row>>();
     generator = std::make_unique<RowGenerator>(engine(), target);
     Add(generator->CreateRow());
     gameScene->GenerateRandomSymbols(GetRowUndisplayedSymbols());
 }
 
 void Wall::Add(const std::vector<platform::Object*>& argTargetsRow) {
-    const float y = rows->empty() ? gameObject().position().y : rows->back()->position().y + ROW_PITCH;
+    const float y = rows->empty() ? gameObject().position().y : rows->back().object->position().y + ROW_PITCH;
     platform::Object* row = Instantiate(targetsRow, {0.0f, y, ROW_Z});
     auto* targets = row->GetComponentInChildren<TargetsRow>();
     if (!targets) throw std::runtime_error("The row template carries no TargetsRow");
     targets->SetTargets(argTargetsRow);
-    rows->push_back(row);
+    rows->push_back({row, &targets->gameObject() == row ? targets : nullptr, row->GetComponent<MoveVertical>()});
 }
 
 void Wall::OnTriggerExit(platform::Object& other) {
@@ -60,7 +60,7 @@ std::vector<platform::Object*> Wall::Rows() const {
     std::vector<platform::Object*> out;
     if (rows)
         for (const auto& r : *rows)
-            if (r) out.push_back(r.get());
+            if (r.object) out.push_back(r.object.get());
     return out;
 }
 
@@ -68,11 +68,11 @@ void Wall::FixedUpdate() {
     if (!rows) return;
     // A row can only vanish behind the wall's back by leaving the screen (play resumed after a loss); it
     // counts as gone.
-    std::erase_if(*rows, [](const platform::ObjectRef& r) { return !r; });
+    std::erase_if(*rows, [](const Row& r) { return !r.object; });
     if (rows->empty()) return;
 
-    platform::Object* lowest = rows->front().get();
-    auto* R = lowest->GetComponentInChildren<TargetsRow>();
+    platform::Object* lowest = rows->front().object.get();
+    auto* R = rows->front().targets ? rows->front().targets : lowest->GetComponentInChildren<TargetsRow>();
     if (!R) throw std::runtime_error("A row of the wall carries no TargetsRow");
     const float y = camera->WorldToViewport(lowest->position()).y;
 
@@ -89,8 +89,8 @@ void Wall::FixedUpdate() {
     else if (isSlowdown)
         s = fallSpeed / SLOWDOWN_FACTOR;
     for (const auto& r : *rows)
-        if (r)
-            if (auto* mover = r->GetComponent<MoveVertical>()) mover->speed = s;
+        if (r.object)
+            if (auto* mover = r.mover ? r.mover : r.object->GetComponent<MoveVertical>()) mover->speed = s;
 
     if (y < LOSS_HEIGHT) gameScene->GameOver();
 
@@ -99,7 +99,7 @@ void Wall::FixedUpdate() {
         if (skullBirthInterval <= 0.0f && !rows->empty()) {
             platform::Object* hazard = Instantiate(skull, {0.0f, 0.0f, ROW_Z});
             const int c = platform::Services::Get().random().Range(SKULL_MIN_COLUMN, SKULL_MAX_COLUMN);
-            hazard->SetPosition({static_cast<float>(c) * ROW_PITCH, rows->front()->position().y, 0.0f});
+            hazard->SetPosition({static_cast<float>(c) * ROW_PITCH, rows->front().object->position().y, 0.0f});
             GenerateSkullBirthInterval();
         }
     }
@@ -113,7 +113,7 @@ void Wall::FixedUpdate() {
 void Wall::RemoveRow() {
     if (!rows || rows->empty()) return;
     face->MakeHurt();
-    Destroy(rows->front().get());
+    Destroy(rows->front().object.get());
     rows->erase(rows->begin());
 }
 
@@ -127,8 +127,8 @@ void Wall::ContinueFall() { isSlowdown = false; }
 bool Wall::IsFull() const { return !rows || !rows->empty(); }
 
 std::vector<char16_t> Wall::GetRowUndisplayedSymbols() const {
-    if (!rows || rows->empty() || !rows->front()) return {};
-    const auto* R = rows->front()->GetComponentInChildren<TargetsRow>();
+    if (!rows || rows->empty() || !rows->front().object) return {};
+    const auto* R = rows->front().object->GetComponentInChildren<TargetsRow>();
     return R ? R->GetRowUndisplayedSymbols() : std::vector<char16_t>{};
 }
 

@@ -16,6 +16,8 @@ class Camera;
 }
 class Scene;
 class Face;
+class TargetsRow;
+class MoveVertical;
 
 // The stack of target rows falling toward the launcher: adds rows as they leave its trigger zone while the
 // invader has life, removes the solved lowest row, pays for reveals, ends the stage at the loss line, slows
@@ -52,8 +54,14 @@ public:
 private:
     void GenerateSkullBirthInterval();
 
+    // A row and the components the wall drives on it every step, found once (they live as long as the row).
+    struct Row {
+        platform::ObjectRef object;
+        TargetsRow* targets = nullptr;  // only when on the row itself; null: looked up each time
+        MoveVertical* mover = nullptr;
+    };
     // Absent until the wall starts.
-    std::unique_ptr<std::vector<platform::ObjectRef>> rows;
+    std::unique_ptr<std::vector<Row>> rows;
     std::unique_ptr<RowGenerator> generator;
     platform::Camera* camera = nullptr;
     Scene* gameScene = nullptr;
