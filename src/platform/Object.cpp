@@ -168,6 +168,7 @@ void Object::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
+    lookups_.fill({});  // the new one may answer a type that had no answer
     engine_.RegisterComponent(raw);
 }
 

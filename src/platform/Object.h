@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Component.h"
@@ -106,9 +108,19 @@ public:
     }
     template <class T>
     [[nodiscard]] T* GetComponent() const {
+        // Drawing, layout and game code ask the same objects for the same types every frame; the answers are
+        // kept (misses too) until a component is added, since components only ever come with their object.
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& l : lookups_)
+            if (l.type == type) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                found = t;
+                break;
+            }
+        Remember(type, static_cast<void*>(found));
+        return found;
     }
     template <class T>
     [[nodiscard]] std::vector<T*> GetComponents() const {
@@ -162,6 +174,10 @@ private:
     }
     static void TransformChanged() { ++transformEpoch_; }
     void Attach(std::unique_ptr<Component> c);
+    void Remember(const std::type_info* type, void* found) const {
+        lookups_[nextLookup_] = {type, found};
+        nextLookup_ = (nextLookup_ + 1) % lookups_.size();
+    }
     void DetachFromParent();
     // Recomputes the cached hierarchy flag of this object and, where it changed, of everything below it.
     void RefreshActiveInHierarchy();
@@ -185,6 +201,13 @@ private:
     mutable WorldPose pose_{};
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // The last few GetComponent answers by type (null type: an empty slot), replaced in turn.
+    struct Lookup {
+        const std::type_info* type = nullptr;
+        void* found = nullptr;
+    };
+    mutable std::array<Lookup, 4> lookups_{};
+    mutable std::uint8_t nextLookup_ = 0;
 };
 
 template <class T>
