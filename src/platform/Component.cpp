@@ -13,10 +13,6 @@ namespace sumfall::platform {
 
 Engine& Component::engine() const { return object_->engine(); }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled && object_ && !object_->IsDestroying() && object_->ActiveInHierarchy();
-}
-
 void Component::RegisterCall(const std::string& name, std::function<void()> fn) {
     for (auto& [n, f] : calls_)
         if (n == name) {

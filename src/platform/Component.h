@@ -43,7 +43,7 @@ public:
     [[nodiscard]] Engine& engine() const;
     [[nodiscard]] bool started() const { return started_; }
     // Enabled, and its object active in the hierarchy and not being destroyed.
-    [[nodiscard]] bool IsActiveAndEnabled() const;
+    [[nodiscard]] inline bool IsActiveAndEnabled() const;  // defined with Object
 
     // Named calls: an operation registered under a name can be called later, once or repeatedly.
     void RegisterCall(const std::string& name, std::function<void()> fn);

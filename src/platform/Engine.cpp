@@ -17,7 +17,13 @@ namespace sumfall::platform {
 
 namespace {
 constexpr double TIME_EPSILON = 1e-9;
+
+// static_cast<long>(std::floor(v)) for any value a long holds, without the library call.
+long FloorToLong(float v) {
+    const auto t = static_cast<long>(v);
+    return t - (static_cast<float>(t) > v ? 1 : 0);
 }
+}  // namespace
 
 Engine::Engine(Backend& backend) : backend_(backend) {
     const IVec2 size = backend_.WindowSize();
@@ -516,6 +522,7 @@ void Engine::Contacts() {
         // Cells twice the median box: a few screen-wide bodies would make a mean-sized cell hold half the wall.
         std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
         const float cell = std::max(1e-3f, 2.0f * sizes[sizes.size() / 2]);
+        const float perCell = 1.0f / cell;
         constexpr long MAX_CELLS_PER_BOX = 64;
         std::vector<std::uint32_t>& huge = hugeScratch_;  // boxes far larger than the rest: compared with everyone
         huge.clear();
@@ -525,9 +532,10 @@ void Engine::Contacts() {
         spans.clear();
         for (std::uint32_t i = 0; i < entries.size(); ++i) {
             const ContactBox& b = entries[i];
-            const CellSpan s = spans.emplace_back(
-                CellSpan{static_cast<long>(std::floor(b.x0 / cell)), static_cast<long>(std::floor(b.x1 / cell)),
-                         static_cast<long>(std::floor(b.y0 / cell)), static_cast<long>(std::floor(b.y1 / cell))});
+            // Any rising mapping of coordinates to cells puts overlapping boxes in a shared cell, so a product
+            // does for the quotient.
+            const CellSpan s = spans.emplace_back(CellSpan{FloorToLong(b.x0 * perCell), FloorToLong(b.x1 * perCell),
+                                                           FloorToLong(b.y0 * perCell), FloorToLong(b.y1 * perCell)});
             const long cells = (s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1);
             if (cells > MAX_CELLS_PER_BOX) {
                 huge.push_back(i);
@@ -571,9 +579,18 @@ void Engine::Contacts() {
             fill.assign(start.begin(), start.end() - 1);
             for (std::uint32_t i = 0; i < entries.size(); ++i)
                 if (!isHuge[i]) forCells(i, [&](std::size_t c) { bodies[fill[c]++] = i; });
-            for (std::size_t c = 0; c < cellCount; ++c)
-                for (std::uint32_t a = start[c]; a < start[c + 1]; ++a)
-                    for (std::uint32_t b = a + 1; b < start[c + 1]; ++b) test(bodies[a], bodies[b]);
+            // The test written out here rather than called: this loop is most of the step.
+            for (std::size_t c = 0; c < cellCount; ++c) {
+                const std::uint32_t end = start[c + 1];
+                for (std::uint32_t a = start[c]; a < end; ++a) {
+                    const ContactBox& p = box[bodies[a]];
+                    for (std::uint32_t b = a + 1; b < end; ++b) {
+                        const ContactBox& q = box[bodies[b]];
+                        if (q.x0 < p.x1 && p.x0 < q.x1 && q.y0 < p.y1 && p.y0 < q.y1 && p.object != q.object)
+                            now.emplace_back(std::min(p.order, q.order), std::max(p.order, q.order));
+                    }
+                }
+            }
         } else {
             // Scattered bodies: sorted cell keys, so the cost does not follow the empty space between them.
             std::vector<std::pair<std::uint64_t, std::uint32_t>>& keyed = gridScratch_;

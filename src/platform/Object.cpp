@@ -40,8 +40,9 @@ void Object::RefreshActiveInHierarchy() {
     }
 }
 
-Object::WorldPose Object::World() const {
-    if (poseEpoch_ == transformEpoch_) return pose_;
+Vec3 Object::RotateDegrees(Vec3 v, float degrees) { return Rotate(v, degrees); }
+
+Object::WorldPose Object::ComposeWorld() const {
     // The same arithmetic, in the same order, as composing parent by parent from the root down.
     WorldPose w{localPosition_, localScale_, localRotation_};
     if (parent_) {
@@ -56,18 +57,12 @@ Object::WorldPose Object::World() const {
     return w;
 }
 
-Vec3 Object::position() const { return parent_ ? World().position : localPosition_; }
-
 void Object::SetPosition(Vec3 world) {
     const Vec3 local = parent_ ? parent_->InverseTransformPoint(world) : world;
     if (local == localPosition_) return;
     localPosition_ = local;
     TransformChanged();
 }
-
-Vec3 Object::lossyScale() const { return parent_ ? World().scale : localScale_; }
-
-float Object::rotation() const { return parent_ ? World().rotation : localRotation_; }
 
 void Object::SetRotation(float worldDegrees) {
     const float local = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
@@ -85,10 +80,7 @@ void Object::RotateAround(Vec3 point, float degrees) {
 
 Vec3 Object::TransformPoint(Vec3 local) const { return TransformPoint(World(), local); }
 
-Vec3 Object::TransformPoint(const WorldPose& w, Vec3 local) {
-    const Vec3 scaled{local.x * w.scale.x, local.y * w.scale.y, local.z * w.scale.z};
-    return w.position + Rotate(scaled, w.rotation);
-}
+
 
 Vec3 Object::InverseTransformPoint(Vec3 world) const {
     const WorldPose w = World();

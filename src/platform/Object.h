@@ -66,10 +66,10 @@ public:
         localRotation_ = degrees;
         TransformChanged();
     }
-    [[nodiscard]] Vec3 position() const;
+    [[nodiscard]] Vec3 position() const { return parent_ ? World().position : localPosition_; }
     void SetPosition(Vec3 world);
-    [[nodiscard]] Vec3 lossyScale() const;
-    [[nodiscard]] float rotation() const;
+    [[nodiscard]] Vec3 lossyScale() const { return parent_ ? World().scale : localScale_; }
+    [[nodiscard]] float rotation() const { return parent_ ? World().rotation : localRotation_; }
     void SetRotation(float worldDegrees);
     // Turns the object about the z axis through a world point, position and rotation together.
     void RotateAround(Vec3 point, float degrees);
@@ -81,9 +81,14 @@ public:
     };
     // Position, scale and rotation in the world, kept until any object's transform or parent changes: a frame's
     // drawing and contacts ask for the same objects and parents many times over.
-    [[nodiscard]] WorldPose World() const;
+    [[nodiscard]] WorldPose World() const { return poseEpoch_ == transformEpoch_ ? pose_ : ComposeWorld(); }
     // A local point of an object with that pose, in the world (what TransformPoint gives).
-    [[nodiscard]] static Vec3 TransformPoint(const WorldPose& pose, Vec3 local);
+    [[nodiscard]] static Vec3 TransformPoint(const WorldPose& pose, Vec3 local) {
+        const Vec3 scaled{local.x * pose.scale.x, local.y * pose.scale.y, local.z * pose.scale.z};
+        return pose.position + (pose.rotation == 0.0f ? scaled : RotateDegrees(scaled, pose.rotation));
+    }
+    // v turned counterclockwise about the z axis.
+    [[nodiscard]] static Vec3 RotateDegrees(Vec3 v, float degrees);
     [[nodiscard]] Vec3 InverseTransformPoint(Vec3 world) const;
 
     // Hierarchy.
@@ -173,6 +178,7 @@ private:
         }
     }
     static void TransformChanged() { ++transformEpoch_; }
+    [[nodiscard]] WorldPose ComposeWorld() const;
     void Attach(std::unique_ptr<Component> c);
     void Remember(const std::type_info* type, void* found) const {
         lookups_[nextLookup_] = {type, found};
@@ -209,6 +215,10 @@ private:
     mutable std::array<Lookup, 4> lookups_{};
     mutable std::uint8_t nextLookup_ = 0;
 };
+
+inline bool Component::IsActiveAndEnabled() const {
+    return enabled && object_ && !object_->IsDestroying() && object_->ActiveInHierarchy();
+}
 
 template <class T>
 ComponentRef<T>::ComponentRef(T* c) : obj_(c ? &c->gameObject() : nullptr), ptr_(c) {}
