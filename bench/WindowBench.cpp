@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -18,11 +20,31 @@ namespace {
 
 using namespace sumfall;
 
+// Times the drawing apart from the rest of the frame.
+struct TimedBackend : platform::Backend {
+    platform::SdlBackend& inner;
+    double renderSeconds = 0;
+    explicit TimedBackend(platform::SdlBackend& b) : inner(b) {}
+    void PollEvents(std::vector<platform::InputEvent>& out) override { inner.PollEvents(out); }
+    [[nodiscard]] platform::IVec2 WindowSize() const override { return inner.WindowSize(); }
+    void Render(const platform::DrawList& list) override {
+        const auto t0 = std::chrono::steady_clock::now();
+        inner.Render(list);
+        renderSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    [[nodiscard]] platform::TextMetrics& Metrics() override { return inner.Metrics(); }
+    void PlaySound(const std::string& clip, float volume) override { inner.PlaySound(clip, volume); }
+    [[nodiscard]] bool SaveScreenshot(const std::string& path) override { return inner.SaveScreenshot(path); }
+};
+
 // The windowed game's frame with the software renderer, drawing into SDL's dummy window: the same drawing
 // and damage tracking as on a phone without a GPU, but in simulated time, so the picture is the same on every
 // run and only sending the pixels to a display is left out (bench/measure.py measures that part too).
-// Stage 8, the wall filled, the bot playing.
+// Stage 8 with the bot playing from the start, measured from 3 s in, as bench/measure.py measures the game.
+// paced:1 waits 15 ms between frames as the window does at 60 fps: the caches are cold again by the next
+// frame, which costs this machine more than twice the back-to-back figure; that one is what the window sees.
 void BM_WindowFramePlaying(benchmark::State& state) {
+    const bool paced = state.range(0) != 0;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
@@ -42,29 +64,37 @@ void BM_WindowFramePlaying(benchmark::State& state) {
         state.SkipWithError("the software renderer was not chosen");
         return;
     }
+    auto timed = std::make_unique<TimedBackend>(*backend);
     auto build = [&] {
         Game::ResetInstanceForTests();
         MultiLangList::ResetInstanceForTests();
-        auto engine = std::make_unique<platform::Engine>(*backend);
+        auto engine = std::make_unique<platform::Engine>(*timed);
         engine->alwaysDraw = false;  // as the app runs it
         screens::RegisterScreens(*engine);
         Game::GetInstance().Load(8);
         engine->LoadScreenNow(screens::GAME_SCREEN);
-        for (int i = 0; i < 1500; ++i) engine->Frame(1.0f / 60.0f);
         AutoplayOptions bot;
         bot.seed = 7;
         InstallAutoplay(*engine, bot);
-        for (int i = 0; i < 90; ++i) engine->Frame(1.0f / 60.0f);
+        for (int i = 0; i < 180; ++i) engine->Frame(1.0f / 60.0f);
         return engine;
     };
     auto engine = build();
     std::uint64_t frames = 0;
     double pixels = 0;
+    double measuredRender = 0;
     for (auto _ : state) {
+        if (paced) {
+            state.PauseTiming();
+            usleep(15000);
+            state.ResumeTiming();
+        }
+        const double render0 = timed->renderSeconds;
         engine->Frame(1.0f / 60.0f);
+        measuredRender += timed->renderSeconds - render0;
         pixels += static_cast<double>(backend->LastRedrawnPixels());
-        // The stage is won in about 25 s of play; built again well before.
-        if (++frames % 900 == 0 || engine->CurrentScreenName() != screens::GAME_SCREEN) {
+        // The five seconds bench/measure.py looks at; the stage is won a few seconds later.
+        if (++frames % 300 == 0 || engine->CurrentScreenName() != screens::GAME_SCREEN) {
             state.PauseTiming();
             engine.reset();
             engine = build();
@@ -72,10 +102,11 @@ void BM_WindowFramePlaying(benchmark::State& state) {
         }
     }
     state.counters["px_per_frame"] = pixels / static_cast<double>(state.iterations());
+    state.counters["draw_us"] = measuredRender * 1e6 / static_cast<double>(state.iterations());
     engine.reset();
     backend.reset();
     platform::Services::Get().ResetToDefaults();
 }
-BENCHMARK(BM_WindowFramePlaying)->Unit(benchmark::kMicrosecond)->Iterations(1800);
+BENCHMARK(BM_WindowFramePlaying)->ArgName("paced")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/Services.h"
+#include "platform/sdl/SoftBlit.h"
 
 namespace sumfall::platform {
 
@@ -333,7 +334,7 @@ void SdlBackend::Place(const DrawCommand& c, Placed& out) {
     }
     if (p.kind == DrawCommand::Kind::Text) {
         const TextureCache::Entry* e = p.text.empty() ? nullptr : TextTexture(p.text, static_cast<int>(p.fontPx));
-        if (e && e->texture) {
+        if (e && e->usable()) {
             const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
             const float y = p.rect.y + std::floor((p.rect.h - h) / 2.0f);
             // Turned text pivots on its rect's centre: cover the whole circle it can sweep.
@@ -460,37 +461,59 @@ void SdlBackend::RenderPartial(const DrawList& list) {
     const SDL_Color bars = ToSdl(Darker(clear)), bg = ToSdl(clear);
     const SDL_Rect game{static_cast<int>(viewport.x), static_cast<int>(viewport.y), static_cast<int>(viewport.w),
                         static_cast<int>(viewport.h)};
+    // The software renderer draws into the window's surface too; plain copies and fills are done by hand there.
+    canvas_ = SDL_GetWindowSurface(window_.get());
+    if (!SoftBlit::CanDrawInto(canvas_)) canvas_ = nullptr;
+    auto fill = [&](const SDL_Rect& area, SDL_Color c) {
+        if (canvas_) {
+            FlushSdl();
+            SoftBlit::Fill(canvas_, area, area, (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b);
+            return;
+        }
+        // Opaque fills as plain stores: the blending fill is several times slower per pixel.
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+        SDL_RenderFillRect(r, &area);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        sdlPending_ = true;
+    };
+    auto resolved = [&](Placed& p) -> const Resolved& {
+        // A command crossing several damaged areas is looked up once; what it found stays in the caches for
+        // the rest of the frame.
+        if (p.resolvedIn != frameNumber_) {
+            p.resolved = Resolve(p.cmd);
+            p.resolvedIn = frameNumber_;
+        }
+        return p.resolved;
+    };
+    // An opaque picture first and over the whole game (the background) hides the background colour.
+    bool backdrop = false;
+    if (!placed_.empty() && placed_[0].cmd.kind == DrawCommand::Kind::Sprite && placed_[0].cmd.rotation == 0.0f) {
+        const Rect& b = placed_[0].cmd.rect;
+        if (b.x <= static_cast<float>(game.x) && b.y <= static_cast<float>(game.y) &&
+            b.x + b.w >= static_cast<float>(game.x + game.w) && b.y + b.h >= static_cast<float>(game.y + game.h)) {
+            const Resolved& first = resolved(placed_[0]);
+            backdrop = first.how == Resolved::How::Copy && first.entry && first.entry->opaque &&
+                       (!first.modulate || first.mod.a == 255);
+        }
+    }
     for (const SDL_Rect& d : damage_) {
         lastRedrawn_ += static_cast<long>(d.w) * d.h;
         SDL_RenderSetClipRect(r, &d);
-        // Opaque fills as plain stores: the blending fill is several times slower per pixel.
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_Rect inside;
         const bool inGame = SDL_IntersectRect(&d, &game, &inside);
-        if (!inGame || !SDL_RectEquals(&inside, &d)) {
-            SDL_SetRenderDrawColor(r, bars.r, bars.g, bars.b, 255);
-            SDL_RenderFillRect(r, &d);
-        }
-        if (inGame) {
-            SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-            SDL_RenderFillRect(r, &inside);
-        }
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        if (!inGame || !SDL_RectEquals(&inside, &d)) fill(d, bars);
+        if (inGame && !backdrop) fill(inside, bg);
         if (!inGame) continue;
         SDL_RenderSetClipRect(r, &inside);
-        for (Placed& p : placed_) {
-            if (!SDL_HasIntersection(&p.bounds, &inside)) continue;
-            // A command crossing several damaged areas is looked up once; what it found stays in the caches
-            // for the rest of the frame.
-            if (p.resolvedIn != frameNumber_) {
-                p.resolved = Resolve(p.cmd);
-                p.resolvedIn = frameNumber_;
-            }
-            Emit(p.cmd, p.resolved);
-        }
+        clip_ = inside;
+        for (Placed& p : placed_)
+            if (SDL_HasIntersection(&p.bounds, &inside)) Emit(p.cmd, resolved(p));
     }
     SDL_RenderSetClipRect(r, nullptr);
     SDL_RenderFlush(r);
+    sdlPending_ = false;
+    canvas_ = nullptr;
     const double presentStart = Now();
     SDL_UpdateWindowSurfaceRects(window_.get(), damage_.data(), static_cast<int>(damage_.size()));
     presentSeconds_ = Now() - presentStart;
@@ -548,16 +571,56 @@ void SdlBackend::Emit(const DrawCommand& c, const Resolved& r) {
     switch (r.how) {
         case Resolved::How::Nothing:
             return;
-        case Resolved::How::Copy:
-            if (r.texture) Copy(r.texture, r.dst, r.rotation, r.hasCentre ? &r.centre : nullptr);
+        case Resolved::How::Copy: {
+            if (!r.entry) return;
+            const TextureCache::Entry& e = *r.entry;
+            // An untransformed copy of pixels in a layout SoftBlit takes: by hand, four pixels at a time.
+            if (canvas_ && e.pixels && !r.modulate && r.rotation == 0.0f && r.dst.w == static_cast<float>(e.width) &&
+                r.dst.h == static_cast<float>(e.height) && r.dst.x == std::floor(r.dst.x) &&
+                r.dst.y == std::floor(r.dst.y) &&
+                e.pixels->format->format == (e.opaque ? canvas_->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888})) {
+                FlushSdl();
+                SoftBlit::Copy(canvas_, clip_, e.pixels, static_cast<int>(r.dst.x), static_cast<int>(r.dst.y),
+                               e.opaque);
+                return;
+            }
+            SDL_Texture* t = r.cache ? r.cache->TextureOf(e, renderer_.get()) : e.texture;
+            if (!t) return;
+            const SDL_Color m = r.modulate ? r.mod : SDL_Color{255, 255, 255, 255};
+            if (e.opaque) SDL_SetTextureBlendMode(t, m.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(t, m.r, m.g, m.b);
+            SDL_SetTextureAlphaMod(t, m.a);
+            Copy(t, r.dst, r.rotation, r.hasCentre ? &r.centre : nullptr);
+            sdlPending_ = true;
             return;
+        }
         case Resolved::How::Direct:
+            if (c.kind == DrawCommand::Kind::Fill && canvas_ && c.rotation == 0.0f) {
+                // Placed rects are whole pixels.
+                const SDL_Color col = ToSdl(c.color);
+                const SDL_Rect rect{static_cast<int>(c.rect.x), static_cast<int>(c.rect.y), static_cast<int>(c.rect.w),
+                                    static_cast<int>(c.rect.h)};
+                const Uint32 rgb = (Uint32{col.r} << 16) | (Uint32{col.g} << 8) | col.b;
+                FlushSdl();
+                if (col.a == 255)
+                    SoftBlit::Fill(canvas_, clip_, rect, rgb);
+                else
+                    SoftBlit::BlendFill(canvas_, clip_, rect, rgb, col.a);
+                return;
+            }
             if (c.kind == DrawCommand::Kind::Fill)
                 DrawFill(c);
             else
                 DrawCircle(c);
+            sdlPending_ = true;
             return;
     }
+}
+
+void SdlBackend::FlushSdl() {
+    if (!sdlPending_) return;
+    SDL_RenderFlush(renderer_.get());
+    sdlPending_ = false;
 }
 
 void SdlBackend::Draw(const DrawList& list) {
@@ -661,14 +724,11 @@ bool SdlBackend::ResolveCircleTexture(const DrawCommand& c, float r, Resolved& o
                 row[x] = (a << 24) | rgb;
             }
         }
-        SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_.get(), s);
-        SDL_FreeSurface(s);
-        if (!tex) return false;
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        entry = &circles_.Insert(key, tex, w, h);
+        entry = &circles_.Insert(key, nullptr, w, h, false, s);
     }
     out.how = Resolved::How::Copy;
-    out.texture = entry->texture;
+    out.entry = entry;
+    out.cache = &circles_;
     out.dst = {c.rect.x, c.rect.y, static_cast<float>(w), static_cast<float>(h)};
     return true;
 }
@@ -737,24 +797,48 @@ SdlBackend::Resolved SdlBackend::ResolveSprite(const DrawCommand& c) {
         // An opaque picture (the background) in the window's own format is a row copy to draw.
         const bool opaque = surface && partial_ && AllOpaque(surface);
         if (surface && partial_) ToWindowLayout(surface, opaque);
-        SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_.get(), surface) : nullptr;
-        if (surface) SDL_FreeSurface(surface);
-        if (!tex) {
+        // The software renderer keeps the pixels, drawn by hand; a texture is made only if SDL has to draw it.
+        SDL_Texture* tex = nullptr;
+        if (surface && !partial_) {
+            tex = SDL_CreateTextureFromSurface(renderer_.get(), surface);
+            SDL_FreeSurface(surface);
+            surface = nullptr;
+        }
+        if (!tex && !surface) {
             ReportOnce("raster:" + key, "Sprite '" + c.sprite + "' could not be drawn at " + std::to_string(needW) +
                                             "x" + std::to_string(needH) + ": " + SDL_GetError());
             return out;
         }
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        entry = &sprites_.Insert(key, tex, rw, rh, opaque);
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        entry = &sprites_.Insert(key, tex, rw, rh, opaque, surface);
     }
-    if (!entry->texture) return out;
+    if (!entry->usable()) return out;
+    std::string drawnKey = key;
+    // Stretched (a button or bar drawn at another aspect than its SVG's): the software renderer keeps a copy
+    // scaled to the drawn size once, instead of scaling the whole picture on every redraw.
+    if (partial_ && entry->pixels && (entry->width != needW || entry->height != needH) &&
+        c.rect.w == static_cast<float>(needW) && c.rect.h == static_cast<float>(needH)) {
+        const std::string exact = "\x02" + c.sprite + "@" + std::to_string(needW) + "x" + std::to_string(needH);
+        const TextureCache::Entry* scaled = sprites_.Find(exact);
+        if (!scaled) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, needW, needH, 32, entry->pixels->format->format);
+            if (s && SDL_SoftStretchLinear(entry->pixels, nullptr, s, nullptr) == 0)
+                scaled = &sprites_.Insert(exact, nullptr, needW, needH, entry->opaque, s);
+            else if (s)
+                SDL_FreeSurface(s);
+        }
+        if (scaled) {
+            entry = scaled;
+            drawnKey = exact;
+        }
+    }
     const int w = entry->width, h = entry->height;
     auto again = [&] {
         const SvgSource& src = Svg(c.sprite);
         return src.ok ? Rasterise(src, w, h) : nullptr;
     };
     out.how = Resolved::How::Copy;
-    out.texture = Tinted(sprites_, key, *entry, ToSdl(c.color), again);
+    Tint(out, sprites_, drawnKey, *entry, ToSdl(c.color), again);
     out.dst = {c.rect.x, c.rect.y, c.rect.w, c.rect.h};
     out.rotation = c.rotation;
     return out;
@@ -766,21 +850,28 @@ std::string SdlBackend::TextKey(const std::string& text, int px) { return std::t
 
 const TextureCache::Entry* SdlBackend::TextTexture(const std::string& text, int px) {
     const std::string key = TextKey(text, px);
-    if (const TextureCache::Entry* entry = texts_.Find(key)) return entry->texture ? entry : nullptr;
+    if (const TextureCache::Entry* entry = texts_.Find(key)) return entry->usable() ? entry : nullptr;
     SDL_Surface* surface = WhiteText(text, px);
     SDL_Texture* tex = nullptr;
-    if (surface && surface->w <= maxTextureSide_ && surface->h <= maxTextureSide_)
-        tex = SDL_CreateTextureFromSurface(renderer_.get(), surface);
     const int w = surface ? surface->w : 0, h = surface ? surface->h : 0;
-    if (surface) SDL_FreeSurface(surface);
-    if (!tex) {
+    if (surface && (w > maxTextureSide_ || h > maxTextureSide_)) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+    // The software renderer keeps the pixels (see DrawSprite); others get a texture.
+    if (surface && !partial_) {
+        tex = SDL_CreateTextureFromSurface(renderer_.get(), surface);
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+    if (!tex && !surface) {
         ReportOnce("text:" + key, "Text '" + text + "' at " + std::to_string(px) +
                                       " px could not be drawn: " + (w > maxTextureSide_ ? "too wide" : SDL_GetError()));
         texts_.Insert(key, nullptr, 0, 0);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    return &texts_.Insert(key, tex, w, h);
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return &texts_.Insert(key, tex, w, h, false, surface);
 }
 
 SDL_Surface* SdlBackend::WhiteText(const std::string& text, int px) {
@@ -807,14 +898,17 @@ SdlBackend::Resolved SdlBackend::ResolveGlyph(const DrawCommand& c) {
     const TextureCache::Entry* entry = TextTexture(text, px);
     if (!entry || entry->width <= 0 || entry->height <= 0) return out;
     float k = std::min(c.rect.w / static_cast<float>(entry->width), c.rect.h / static_cast<float>(entry->height));
-    if (partial_ && k < 1.0f) {
-        // Drawn at the size that fits, the software renderer copies the glyph instead of scaling it each frame.
-        const int fittedPx = std::max(1, static_cast<int>(std::floor(px * k)));
-        const TextureCache::Entry* fitted = TextTexture(text, fittedPx);
+    if (partial_ && k != 1.0f) {
+        // Drawn at the size that fits, the software renderer copies the glyph instead of scaling it each frame
+        // (a digit in a cell came out a pixel short of its rect, and was scaled up by 5 % every time).
+        const int fittedPx = std::max(1, static_cast<int>(std::floor(static_cast<float>(px) * k)));
+        const TextureCache::Entry* fitted = fittedPx == px ? entry : TextTexture(text, fittedPx);
         if (fitted && fitted->width <= c.rect.w && fitted->height <= c.rect.h) {
             entry = fitted;
             shownPx = fittedPx;
             k = 1.0f;
+        } else if (k > 1.0f) {
+            k = 1.0f;  // as rendered it fits already
         }
     }
     const float w = static_cast<float>(entry->width) * k, h = static_cast<float>(entry->height) * k;
@@ -824,8 +918,7 @@ SdlBackend::Resolved SdlBackend::ResolveGlyph(const DrawCommand& c) {
         dst.y = std::floor(dst.y);
     }
     out.how = Resolved::How::Copy;
-    out.texture =
-        Tinted(texts_, TextKey(text, shownPx), *entry, ToSdl(c.color), [&] { return WhiteText(text, shownPx); });
+    Tint(out, texts_, TextKey(text, shownPx), *entry, ToSdl(c.color), [&] { return WhiteText(text, shownPx); });
     out.dst = dst;
     out.rotation = c.rotation;
     return out;
@@ -839,7 +932,7 @@ SdlBackend::Resolved SdlBackend::ResolveText(const DrawCommand& c) {
     if (!entry) return out;
     const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
     out.how = Resolved::How::Copy;
-    out.texture = Tinted(texts_, TextKey(c.text, px), *entry, ToSdl(c.color), [&] { return WhiteText(c.text, px); });
+    Tint(out, texts_, TextKey(c.text, px), *entry, ToSdl(c.color), [&] { return WhiteText(c.text, px); });
     out.dst = {c.rect.x, c.rect.y + std::floor((c.rect.h - h) / 2.0f), w, h};
     out.centre = {c.rect.w / 2.0f, h / 2.0f};  // the rect's centre, seen from dst
     out.hasCentre = true;
@@ -847,44 +940,47 @@ SdlBackend::Resolved SdlBackend::ResolveText(const DrawCommand& c) {
     return out;
 }
 
-SDL_Texture* SdlBackend::Tinted(TextureCache& cache, const std::string& baseKey, const TextureCache::Entry& base,
-                                SDL_Color col, const std::function<SDL_Surface*()>& source) {
-    const bool plain = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
-    auto modulated = [&] {
-        if (base.opaque) SDL_SetTextureBlendMode(base.texture, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(base.texture, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(base.texture, col.a);
-        return base.texture;
-    };
+void SdlBackend::Tint(Resolved& out, TextureCache& cache, const std::string& baseKey, const TextureCache::Entry& base,
+                      SDL_Color col, const std::function<SDL_Surface*()>& source) {
+    out.cache = &cache;
+    out.entry = &base;
+    out.modulate = false;
+    if (col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255) return;
     // The background is big and rarely tinted; other renderers tint for free.
-    if (plain || base.opaque || !partial_) return modulated();
+    if (base.opaque || !partial_) {
+        out.modulate = true;
+        out.mod = col;
+        return;
+    }
     // A fading label or sprite would need a copy for every step of its fade; 32 steps look the same and keep
     // the copies few enough to stay in the cache.
     if (col.a < 255) col.a = static_cast<Uint8>(std::min(248, (col.a + 4) / 8 * 8));
-    // The software renderer rebuilds its blitter whenever a texture's tint changes, which costs more than the
-    // blit of a cell; a copy per tint keeps every texture's tint fixed.
+    // A copy per tint, with the tint in its pixels: it is drawn by the plain blend like any other picture
+    // (SDL's modulated copy goes through a per-channel loop several times slower, and rebuilds its blitter
+    // whenever a texture's tint changes).
     // Named after the base's key, not its address: an evicted texture's address comes back for another picture.
     // The leading \x01 keeps it apart from every base key.
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "#%02x%02x%02x%02x", col.r, col.g, col.b, col.a);
     const std::string key = "\x01" + baseKey + suffix;
-    if (const TextureCache::Entry* v = cache.Find(key)) return v->texture;
-    // The tint goes into the copy's pixels: a texture with a colour or alpha mod is drawn by SDL's generic
-    // per-channel loop, one without by its vector blend, several times faster.
-    // The untinted pixels are kept only for textures that do get tinted, and only small ones: a fade makes a
-    // copy for each of its steps, and rasterising the SVG again for every step cost more than all the drawing.
+    if (const TextureCache::Entry* v = cache.Find(key)) {
+        if (v->usable()) out.entry = v;
+        return;
+    }
+    // The software renderer keeps every picture's pixels; source is for one that has none.
     SDL_Surface* baked = nullptr;
     if (base.pixels) {
-        baked = SDL_DuplicateSurface(base.pixels);
+        baked = SDL_ConvertSurfaceFormat(base.pixels, SDL_PIXELFORMAT_ARGB8888, 0);
     } else {
         SDL_Surface* white = source();
         baked = white ? SDL_ConvertSurfaceFormat(white, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
         if (white) SDL_FreeSurface(white);
-        constexpr int KEEP_UP_TO = 160 * 160;
-        if (baked && baked->w * baked->h <= KEEP_UP_TO)
-            if (SDL_Surface* keep = SDL_DuplicateSurface(baked)) cache.KeepPixels(baseKey, keep);
     }
-    if (!baked) return modulated();
+    if (!baked) {
+        out.modulate = true;
+        out.mod = col;
+        return;
+    }
     for (int y = 0; y < baked->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(baked->pixels) +
                                               static_cast<std::ptrdiff_t>(y) * baked->pitch);
@@ -896,11 +992,7 @@ SDL_Texture* SdlBackend::Tinted(TextureCache& cache, const std::string& baseKey,
             row[x] = (a << 24) | (r << 16) | (g << 8) | b;
         }
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_.get(), baked);
-    SDL_FreeSurface(baked);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return cache.Insert(key, t, base.width, base.height).texture;
+    out.entry = &cache.Insert(key, nullptr, base.width, base.height, false, baked);
 }
 
 // ---------------------------------------------------------------- screenshots and pacing

@@ -85,12 +85,15 @@ private:
         bool ok = false;
     };
 
-    // What a command comes to on screen: a texture copied to dst (turned about centre when there is one), a
-    // fill or shape drawn directly, or nothing.
+    // What a command comes to on screen: a cached picture copied to dst (tinted by mod when modulate, turned
+    // about centre when there is one), a fill or shape drawn directly, or nothing.
     struct Resolved {
         enum class How { Nothing, Copy, Direct };
         How how = How::Nothing;
-        SDL_Texture* texture = nullptr;
+        const TextureCache::Entry* entry = nullptr;
+        TextureCache* cache = nullptr;
+        bool modulate = false;
+        SDL_Color mod{255, 255, 255, 255};
         SDL_FRect dst{0, 0, 0, 0};
         float rotation = 0.0f;
         SDL_FPoint centre{0, 0};
@@ -116,10 +119,12 @@ private:
     void DrawCommandNow(const DrawCommand& c);
     void Emit(const DrawCommand& c, const Resolved& r);
     void ToWindowLayout(SDL_Surface*& surface, bool opaque);
-    // The texture to draw for base tinted by col (software renderer: a copy made once per tint).
-    // source makes the untinted pixels again when the cache keeps none; Tinted frees what it returns.
-    SDL_Texture* Tinted(TextureCache& cache, const std::string& baseKey, const TextureCache::Entry& base, SDL_Color col,
-                        const std::function<SDL_Surface*()>& source);
+    // Sets out to draw base tinted by col: with SDL's colour modulation, or (software renderer) from a copy
+    // made once per tint. source makes the untinted pixels when base keeps none; Tint frees what it returns.
+    void Tint(Resolved& out, TextureCache& cache, const std::string& baseKey, const TextureCache::Entry& base,
+              SDL_Color col, const std::function<SDL_Surface*()>& source);
+    // SDL's queued drawing done, before drawing by hand into the same pixels.
+    void FlushSdl();
     void Copy(SDL_Texture* texture, const SDL_FRect& dst, float rotation, const SDL_FPoint* centre);
     void DrawFill(const DrawCommand& c);
     void DrawCircle(const DrawCommand& c);
@@ -165,6 +170,10 @@ private:
     bool fullNext_ = true;  // the window's pixels are not known to hold the last frame
     std::vector<Placed> placed_, placedBefore_;
     std::uint64_t frameNumber_ = 0;
+    // While a partial frame is drawn: the window's pixels when SoftBlit can draw into them, and the area drawn.
+    SDL_Surface* canvas_ = nullptr;
+    SDL_Rect clip_{0, 0, 0, 0};
+    bool sdlPending_ = false;
     std::vector<std::uint8_t> tiles_;
     std::vector<SDL_Rect> damage_;
     long lastRedrawn_ = 0;

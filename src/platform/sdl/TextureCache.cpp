@@ -5,7 +5,7 @@ namespace sumfall::platform {
 namespace {
 std::size_t BytesOf(const TextureCache::Entry& e) {
     const std::size_t one = static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * 4u;
-    return e.pixels ? 2 * one : one;
+    return (e.texture ? one : 0) + (e.pixels ? one : 0);
 }
 }  // namespace
 
@@ -24,18 +24,15 @@ const TextureCache::Entry* TextureCache::Find(const std::string& key) {
     return &it->second->entry;
 }
 
-bool TextureCache::KeepPixels(const std::string& key, SDL_Surface* pixels) {
-    auto it = index_.find(key);
-    if (it == index_.end()) {
-        if (pixels) SDL_FreeSurface(pixels);
-        return false;
-    }
-    Entry& e = it->second->entry;
-    bytes_ -= BytesOf(e);
-    if (e.pixels) SDL_FreeSurface(e.pixels);
-    e.pixels = pixels;
-    bytes_ += BytesOf(e);
-    return true;
+SDL_Texture* TextureCache::TextureOf(const Entry& entry, SDL_Renderer* renderer) {
+    if (entry.texture || !entry.pixels) return entry.texture;
+    // Entries live in items_, which this cache owns; the const is for callers.
+    auto& e = const_cast<Entry&>(entry);
+    e.texture = SDL_CreateTextureFromSurface(renderer, e.pixels);
+    if (!e.texture) return nullptr;
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    bytes_ += static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * 4u;
+    return e.texture;
 }
 
 void TextureCache::NextFrame() {

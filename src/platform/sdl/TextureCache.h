@@ -20,12 +20,14 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
+    // The picture as a texture, as pixels, or both; neither: known to fail, do not try again.
     struct Entry {
-        SDL_Texture* texture = nullptr;  // null: known to fail, do not try again
+        SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
         bool opaque = false;            // every pixel fully opaque: drawn as a plain copy when not faded
-        SDL_Surface* pixels = nullptr;  // kept to make tinted copies from, when the backend wants them
+        SDL_Surface* pixels = nullptr;  // for drawing by hand and for making tinted copies
+        [[nodiscard]] bool usable() const { return texture || pixels; }
     };
 
     // The entry, marked as just used; null when absent.
@@ -33,8 +35,8 @@ public:
     // Takes ownership of the texture (which may be null to remember a failure) and of the pixels.
     const Entry& Insert(const std::string& key, SDL_Texture* texture, int width, int height, bool opaque = false,
                         SDL_Surface* pixels = nullptr);
-    // Gives an existing entry pixels to keep (taking ownership); false, and the surface freed, when absent.
-    bool KeepPixels(const std::string& key, SDL_Surface* pixels);
+    // The entry's texture, made from its pixels the first time it is asked for.
+    SDL_Texture* TextureOf(const Entry& entry, SDL_Renderer* renderer);
     // Entries used since the last call stay until the next one, so a frame can hold on to what it found;
     // the budget is enforced here and on inserts, over entries of earlier frames only.
     void NextFrame();

@@ -29,19 +29,26 @@ TEST(TextureCacheTest, WhatAFrameUsedOutlivesTheBudgetUntilTheNextFrame) {
     EXPECT_NE(cache.Find("d"), nullptr);
 }
 
-TEST(TextureCacheTest, KeptPixelsCountAgainstTheBudgetAndGoWithTheirEntry) {
+TEST(TextureCacheTest, PixelsCountAgainstTheBudgetAndTheirTextureIsMadeOnce) {
     TextureCache cache(8, 1u << 20);
-    cache.Insert("a", nullptr, 16, 16);
-    EXPECT_EQ(cache.bytes(), 16u * 16u * 4u);
     SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(pixels, nullptr);
-    EXPECT_TRUE(cache.KeepPixels("a", pixels));
+    const TextureCache::Entry& e = cache.Insert("a", nullptr, 16, 16, false, pixels);
+    EXPECT_TRUE(e.usable());
+    EXPECT_EQ(cache.bytes(), 16u * 16u * 4u);
+    EXPECT_FALSE(cache.Insert("failed", nullptr, 0, 0).usable());
+
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_Texture* t = cache.TextureOf(*cache.Find("a"), renderer);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(cache.TextureOf(*cache.Find("a"), renderer), t);
     EXPECT_EQ(cache.bytes(), 2u * 16u * 16u * 4u);
-    EXPECT_EQ(cache.Find("a")->pixels, pixels);
-    // Nothing to keep them for: freed, not leaked (the sanitizer build checks).
-    EXPECT_FALSE(cache.KeepPixels("missing", SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888)));
-    cache.Clear();
+    cache.Clear();  // textures go before their renderer
     EXPECT_EQ(cache.bytes(), 0u);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 }  // namespace
