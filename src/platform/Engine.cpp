@@ -505,15 +505,20 @@ void Engine::RunEndOfFrame() {
 void Engine::Contacts() {
     std::vector<ContactBox>& entries = boxScratch_;
     std::vector<float>& sizes = sizeScratch_;
-    entries.clear();
-    sizes.clear();
+    // Sized for every body and cut back after, so filling them checks no capacity.
+    entries.resize(bodies_.size());
+    sizes.resize(bodies_.size());
+    std::size_t used = 0;
     for (TriggerBody* body : bodies_) {
         if (!body->IsActiveAndEnabled()) continue;
         const Rect b = body->WorldBox();
         if (b.w <= 0.0f || b.h <= 0.0f) continue;
-        entries.push_back({b.x, b.y, b.x + b.w, b.y + b.h, body->object_, body->order_});
-        sizes.push_back(std::max(b.w, b.h));
+        entries[used] = {b.x, b.y, b.x + b.w, b.y + b.h, body->object_, body->order_};
+        sizes[used] = std::max(b.w, b.h);
+        ++used;
     }
+    entries.resize(used);
+    sizes.resize(used);
     // Uniform grid: every box goes into the cells it covers and only boxes sharing a cell are compared, so the
     // cost grows with bodies plus overlaps, even when many bodies line up along one axis (the wall's columns).
     std::vector<Pair>& now = contactScratch_;
@@ -586,7 +591,9 @@ void Engine::Contacts() {
                     const ContactBox& p = box[bodies[a]];
                     for (std::uint32_t b = a + 1; b < end; ++b) {
                         const ContactBox& q = box[bodies[b]];
-                        if (q.x0 < p.x1 && p.x0 < q.x1 && q.y0 < p.y1 && p.y0 < q.y1 && p.object != q.object)
+                        // All four sides at once: one branch, rarely taken, instead of four unpredictable ones.
+                        const bool overlap = (q.x0 < p.x1) & (p.x0 < q.x1) & (q.y0 < p.y1) & (p.y0 < q.y1);
+                        if (overlap && p.object != q.object)
                             now.emplace_back(std::min(p.order, q.order), std::max(p.order, q.order));
                     }
                 }

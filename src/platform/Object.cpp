@@ -48,7 +48,7 @@ Object::WorldPose Object::ComposeWorld() const {
     if (parent_) {
         const WorldPose p = parent_->World();
         const Vec3 scaled{localPosition_.x * p.scale.x, localPosition_.y * p.scale.y, localPosition_.z * p.scale.z};
-        w.position = p.position + Rotate(scaled, p.rotation);
+        w.position = p.position + (p.rotation == 0.0f ? scaled : Rotate(scaled, p.rotation));
         w.scale = {p.scale.x * localScale_.x, p.scale.y * localScale_.y, p.scale.z * localScale_.z};
         w.rotation = p.rotation + localRotation_;
     }
