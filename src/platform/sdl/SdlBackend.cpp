@@ -452,10 +452,14 @@ void SdlBackend::RenderPartial(const DrawList& list) {
     if (!(viewport == placedViewport_) || !(clear == placedClear_)) fullNext_ = true;
     placedViewport_ = viewport;
     placedClear_ = clear;
+    CarryResolved();
     Damage(damage_);
     fullNext_ = false;
     lastRedrawn_ = 0;
-    if (damage_.empty()) return;  // the window already shows this frame
+    if (damage_.empty()) {  // the window already shows this frame
+        evictionsAtEnd_ = Evictions();
+        return;
+    }
 
     SDL_Renderer* r = renderer_.get();
     const SDL_Color bars = ToSdl(Darker(clear)), bg = ToSdl(clear);
@@ -514,12 +518,37 @@ void SdlBackend::RenderPartial(const DrawList& list) {
     SDL_RenderFlush(r);
     sdlPending_ = false;
     canvas_ = nullptr;
+    evictionsAtEnd_ = Evictions();
     const double presentStart = Now();
     SDL_UpdateWindowSurfaceRects(window_.get(), damage_.data(), static_cast<int>(damage_.size()));
     presentSeconds_ = Now() - presentStart;
     presentTotal_ += presentSeconds_;
     workSeconds_ = presentStart - frameStart_;
     presented_ = true;
+}
+
+// Most commands are where they were or have only moved (the wall falling): what they are drawn with is the
+// same as last frame, found again without building a single cache key, as long as no cached picture has
+// been dropped since (so every picture last frame found is still there).
+void SdlBackend::CarryResolved() {
+    if (Evictions() != evictionsAtEnd_) return;
+    const std::size_t common = std::min(placed_.size(), placedBefore_.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        Placed& now = placed_[i];
+        const Placed& was = placedBefore_[i];
+        // Nothing to draw may have been a matter of place (off screen): worked out again.
+        if (was.resolvedIn + 1 != frameNumber_ || was.resolved.how == Resolved::How::Nothing) continue;
+        const DrawCommand &a = now.cmd, &b = was.cmd;
+        if (a.kind != b.kind || a.rect.w != b.rect.w || a.rect.h != b.rect.h || a.rotation != b.rotation ||
+            !(a.color == b.color) || a.fontPx != b.fontPx || a.sprite != b.sprite || a.text != b.text)
+            continue;
+        now.resolved = was.resolved;
+        // Placed rects are whole pixels, so every position worked out from them moves by the same amount.
+        now.resolved.dst.x += a.rect.x - b.rect.x;
+        now.resolved.dst.y += a.rect.y - b.rect.y;
+        now.resolvedIn = frameNumber_;
+        if (now.resolved.entry && now.resolved.cache) now.resolved.cache->Touch(*now.resolved.entry);
+    }
 }
 
 void SdlBackend::Copy(SDL_Texture* texture, const SDL_FRect& dst, float rotation, const SDL_FPoint* centre) {

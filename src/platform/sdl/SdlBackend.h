@@ -105,7 +105,8 @@ private:
         DrawCommand cmd;
         SDL_Rect bounds{0, 0, 0, 0};
         std::uint64_t look = 0;  // hash of what it shows, to compare quickly
-        // Worked out the first time the frame draws it, for every damaged area it crosses.
+        // Worked out the first time a frame draws it, for every damaged area it crosses, and carried on to the
+        // next frame's command in the same place when that only moved and no cached picture was dropped.
         Resolved resolved;
         std::uint64_t resolvedIn = 0;
     };
@@ -170,6 +171,11 @@ private:
     bool fullNext_ = true;  // the window's pixels are not known to hold the last frame
     std::vector<Placed> placed_, placedBefore_;
     std::uint64_t frameNumber_ = 0;
+    std::uint64_t evictionsAtEnd_ = 0;  // pictures dropped from the caches by the end of the last frame
+    [[nodiscard]] std::uint64_t Evictions() const {
+        return sprites_.evictions() + texts_.evictions() + circles_.evictions();
+    }
+    void CarryResolved();
     // While a partial frame is drawn: the window's pixels when SoftBlit can draw into them, and the area drawn.
     SDL_Surface* canvas_ = nullptr;
     SDL_Rect clip_{0, 0, 0, 0};

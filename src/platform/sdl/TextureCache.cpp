@@ -1,5 +1,7 @@
 #include "platform/sdl/TextureCache.h"
 
+#include <iterator>
+
 namespace sumfall::platform {
 
 namespace {
@@ -20,7 +22,7 @@ const TextureCache::Entry* TextureCache::Find(const std::string& key) {
     auto it = index_.find(key);
     if (it == index_.end()) return nullptr;
     items_.splice(items_.begin(), items_, it->second);
-    it->second->usedInFrame = frame_;
+    it->second->entry.usedInFrame = frame_;
     return &it->second->entry;
 }
 
@@ -45,10 +47,11 @@ const TextureCache::Entry& TextureCache::Insert(const std::string& key, SDL_Text
     if (auto it = index_.find(key); it != index_.end()) {
         bytes_ -= BytesOf(it->second->entry);
         Free(it->second->entry);
+        ++evictions_;
         items_.erase(it->second);
         index_.erase(it);
     }
-    items_.push_front({key, {texture, width, height, opaque, pixels}, frame_});
+    items_.push_front({key, {texture, width, height, opaque, pixels, frame_}});
     index_[key] = items_.begin();
     bytes_ += BytesOf(items_.front().entry);
     Evict();
@@ -57,9 +60,16 @@ const TextureCache::Entry& TextureCache::Insert(const std::string& key, SDL_Text
 
 void TextureCache::Evict() {
     // What this frame has used stays, even over the budget: it is about to be drawn.
-    while (!items_.empty() && (items_.size() > maxEntries_ || bytes_ > maxBytes_)) {
+    // An entry touched without being found again is out of its place in the order: put back in front.
+    std::size_t kept = 0;
+    while (!items_.empty() && kept < items_.size() && (items_.size() > maxEntries_ || bytes_ > maxBytes_)) {
         Item& last = items_.back();
-        if (last.usedInFrame == frame_) break;
+        if (last.entry.usedInFrame == frame_) {
+            items_.splice(items_.begin(), items_, std::prev(items_.end()));
+            ++kept;
+            continue;
+        }
+        ++evictions_;
         bytes_ -= BytesOf(last.entry);
         Free(last.entry);
         index_.erase(last.key);
@@ -68,6 +78,7 @@ void TextureCache::Evict() {
 }
 
 void TextureCache::Clear() {
+    evictions_ += items_.size();
     for (Item& item : items_) Free(item.entry);
     items_.clear();
     index_.clear();

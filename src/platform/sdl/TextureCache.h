@@ -28,6 +28,7 @@ public:
         bool opaque = false;            // every pixel fully opaque: drawn as a plain copy when not faded
         SDL_Surface* pixels = nullptr;  // for drawing by hand and for making tinted copies
         [[nodiscard]] bool usable() const { return texture || pixels; }
+        mutable std::uint64_t usedInFrame = 0;
     };
 
     // The entry, marked as just used; null when absent.
@@ -35,6 +36,10 @@ public:
     // Takes ownership of the texture (which may be null to remember a failure) and of the pixels.
     const Entry& Insert(const std::string& key, SDL_Texture* texture, int width, int height, bool opaque = false,
                         SDL_Surface* pixels = nullptr);
+    // Marks an entry found in an earlier frame as used in this one, so it stays until the next.
+    void Touch(const Entry& entry) const { entry.usedInFrame = frame_; }
+    // Counts the entries dropped so far: an entry found earlier is still there while this has not changed.
+    [[nodiscard]] std::uint64_t evictions() const { return evictions_; }
     // The entry's texture, made from its pixels the first time it is asked for.
     SDL_Texture* TextureOf(const Entry& entry, SDL_Renderer* renderer);
     // Entries used since the last call stay until the next one, so a frame can hold on to what it found;
@@ -49,7 +54,6 @@ private:
     struct Item {
         std::string key;
         Entry entry;
-        std::uint64_t usedInFrame = 0;
     };
     void Evict();
     static void Free(Entry& e);
@@ -58,6 +62,7 @@ private:
     std::size_t maxBytes_;
     std::size_t bytes_ = 0;
     std::uint64_t frame_ = 1;
+    std::uint64_t evictions_ = 0;
     std::list<Item> items_;  // most recently used first
     std::unordered_map<std::string, std::list<Item>::iterator> index_;
 };
