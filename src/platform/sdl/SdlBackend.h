@@ -153,11 +153,10 @@ private:
     std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<SdlTextMetrics> metrics_;
     // Declared after the renderer so their textures go before it does.
-    // Bounded so a long session keeps a steady footprint: a screen of the game draws from about 5 MB (the
-    // background alone is 2.7 MB at 540 px); the rest holds sizes and fades passing through, refilled at about
-    // 50 entries a second while playing without thrashing.
-    TextureCache sprites_{160, 7u << 20};
-    TextureCache texts_{256, 3u << 20};
+    // Bounded so a long session keeps a steady footprint: a screen of the game draws from about 4 MB (the
+    // background alone is 2.7 MB at 540 px); the rest holds sizes, stretches and fades passing through.
+    TextureCache sprites_{160, 5u << 20};
+    TextureCache texts_{256, 3u << 19};
     // Circles in their colour; a fading particle makes one for each step of its fade.
     TextureCache circles_{192, 2u << 20};
     std::map<std::string, SvgSource> svgs_;
