@@ -130,6 +130,7 @@ void Object::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    ++rearrangements_;
 }
 
 void Object::SetAsFirstSibling() { SetSiblingIndex(0); }

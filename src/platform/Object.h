@@ -30,7 +30,13 @@ public:
     [[nodiscard]] std::uint64_t id() const { return id_; }
 
     [[nodiscard]] const std::string& name() const { return name_; }
-    void SetName(std::string n) { name_ = std::move(n); }
+    void SetName(std::string n) {
+        name_ = std::move(n);
+        ++rearrangements_;
+    }
+    // Grows whenever an object is renamed or moved among its siblings: a child kept from a Find by name is still
+    // the one Find would give while this stays the same, it stays our child and is not being destroyed.
+    [[nodiscard]] static std::uint64_t Rearrangements() { return rearrangements_; }
     [[nodiscard]] const std::string& tag() const { return tag_; }
     void SetTag(std::string t) { tag_ = std::move(t); }
     [[nodiscard]] bool CompareTag(const std::string& t) const { return tag_ == t; }
@@ -203,6 +209,7 @@ private:
     Object* parent_ = nullptr;
     inline static std::uint64_t transformEpoch_ = 1;
     inline static std::uint64_t activations_ = 0;
+    inline static std::uint64_t rearrangements_ = 0;
     mutable std::uint64_t poseEpoch_ = 0;
     mutable WorldPose pose_{};
     std::vector<Object*> children_;

@@ -9,17 +9,16 @@
 
 namespace sumfall {
 
-platform::SpriteRenderer* CellLook::RendererOf(const char* child,
-                                               platform::ComponentRef<platform::SpriteRenderer>& kept) {
-    if (platform::SpriteRenderer* r = kept.get()) {
+platform::SpriteRenderer* CellLook::RendererOf(const char* child, Kept& kept) {
+    if (platform::SpriteRenderer* r = kept.renderer.get(); r && kept.at == platform::Object::Rearrangements()) {
         const platform::Object& o = r->gameObject();
-        if (!o.IsDestroying() && o.parent() == &gameObject() && o.name() == child) return r;
+        if (!o.IsDestroying() && o.parent() == &gameObject()) return r;
     }
-    kept = nullptr;
+    kept = {nullptr, platform::Object::Rearrangements()};
     platform::Object* o = gameObject().Find(child);
     auto* r = o ? o->GetComponentInChildren<platform::SpriteRenderer>() : nullptr;
     // Only a renderer on the child itself is kept: one further down depends on which children are active.
-    if (r && &r->gameObject() == o) kept = r;
+    if (r && &r->gameObject() == o) kept.renderer = r;
     return r;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/ObjectRef.h"
 
@@ -19,14 +21,19 @@ public:
     void Update() override;
 
 private:
+    // A renderer found on a child by name, and Object::Rearrangements() when it was looked up.
+    struct Kept {
+        platform::ComponentRef<platform::SpriteRenderer> renderer;
+        std::uint64_t at = 0;
+    };
     // The renderer drawn on the child of that name, kept while that child stays ours; looked up again otherwise.
-    platform::SpriteRenderer* RendererOf(const char* child, platform::ComponentRef<platform::SpriteRenderer>& kept);
+    platform::SpriteRenderer* RendererOf(const char* child, Kept& kept);
 
     bool wasHidden = false;
     // Every cell asks each frame: the lookups are kept instead of searched for by name again.
     const Target* target = nullptr;
-    platform::ComponentRef<platform::SpriteRenderer> frameRenderer;
-    platform::ComponentRef<platform::SpriteRenderer> glyphRenderer;
+    Kept frameRenderer;
+    Kept glyphRenderer;
 };
 
 }  // namespace sumfall
