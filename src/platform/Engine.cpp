@@ -10,6 +10,7 @@
 #include "platform/Renderer.h"
 #include "platform/Services.h"
 #include "platform/SphereRenderer.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/TriggerBody.h"
 
@@ -144,7 +145,11 @@ void Engine::RegisterComponent(Component* c) {
         bodiesById_[c->order_] = body;
         bodies_.push_back(body);
     }
-    if (dynamic_cast<Renderer*>(c))
+    if (dynamic_cast<SpriteRenderer*>(c))
+        drawables_.push_back({c, DrawKind::Sprite});
+    else if (dynamic_cast<SphereRenderer*>(c))
+        drawables_.push_back({c, DrawKind::Sphere});
+    else if (dynamic_cast<Renderer*>(c))
         drawables_.push_back({c, DrawKind::Renderer});
     else if (dynamic_cast<ParticleSystem*>(c))
         drawables_.push_back({c, DrawKind::Particles});

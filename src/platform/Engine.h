@@ -207,7 +207,8 @@ private:
     std::vector<Component*> updaters_;
     std::vector<Component*> fixedUpdaters_;
     // What draws in world space, in creation order, so building the draw list does not test every component.
-    enum class DrawKind { Renderer, Particles, Label };
+    // Which kind each is, worked out once when it is added instead of cast for every frame.
+    enum class DrawKind { Sprite, Sphere, Renderer, Particles, Label };
     struct Drawable {
         Component* component;
         DrawKind kind;

@@ -29,6 +29,7 @@ struct WorldItem {
     float z;
     std::uint64_t seq;
     const Component* c;
+    int kind;  // Engine::DrawKind
 };
 
 void AppendText(DrawList& list, const Object* src, TextLabel& label, Rect box, float preferredPx, float minPx,
@@ -75,6 +76,8 @@ void Engine::BuildDrawList() {
             if (!c->IsActiveAndEnabled()) continue;
             int order = 0;
             switch (d.kind) {
+                case DrawKind::Sprite:
+                case DrawKind::Sphere:
                 case DrawKind::Renderer:
                     order = static_cast<Renderer*>(c)->sortingOrder;
                     break;
@@ -86,7 +89,7 @@ void Engine::BuildDrawList() {
                     order = static_cast<TextLabel*>(c)->sortingOrder;
                     break;
             }
-            items.push_back({order, c->gameObject().position().z, c->order_, c});
+            items.push_back({order, c->gameObject().position().z, c->order_, c, static_cast<int>(d.kind)});
         }
         std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
             if (a.order != b.order) return a.order < b.order;
@@ -100,7 +103,9 @@ void Engine::BuildDrawList() {
         };
         for (const WorldItem& it : items) {
             const Object& o = it.c->gameObject();
-            if (auto* sr = dynamic_cast<const SpriteRenderer*>(it.c)) {
+            const auto kind = static_cast<DrawKind>(it.kind);
+            if (kind == DrawKind::Sprite) {
+                const auto* sr = static_cast<const SpriteRenderer*>(it.c);
                 if (sr->sprite.empty()) continue;
                 const Vec3 sc = o.lossyScale();
                 const float w = std::fabs(sr->size.x * sc.x) * ppu, h = std::fabs(sr->size.y * sc.y) * ppu;
@@ -113,7 +118,8 @@ void Engine::BuildDrawList() {
                 cmd.sprite = sr->sprite;
                 cmd.source = &o;
                 if (cmd.color.a > 0.0f) drawList_.commands.push_back(std::move(cmd));
-            } else if (auto* sp = dynamic_cast<const SphereRenderer*>(it.c)) {
+            } else if (kind == DrawKind::Sphere) {
+                const auto* sp = static_cast<const SphereRenderer*>(it.c);
                 const float d = std::fabs(o.lossyScale().x) * ppu;
                 const Vec2 c = toWindow(o.position());
                 DrawCommand cmd;
@@ -122,7 +128,8 @@ void Engine::BuildDrawList() {
                 cmd.color = sp->material ? sp->material->color : Color{};
                 cmd.source = &o;
                 drawList_.commands.push_back(std::move(cmd));
-            } else if (auto* ps = dynamic_cast<const ParticleSystem*>(it.c)) {
+            } else if (kind == DrawKind::Particles) {
+                const auto* ps = static_cast<const ParticleSystem*>(it.c);
                 const float d = ps->size * ppu;
                 for (const auto& q : ps->particles()) {
                     const float fade = 1.0f - q.age / std::max(0.001f, ps->lifetime);
@@ -135,7 +142,8 @@ void Engine::BuildDrawList() {
                     cmd.source = &o;
                     drawList_.commands.push_back(std::move(cmd));
                 }
-            } else if (auto* tl = dynamic_cast<const TextLabel*>(it.c)) {
+            } else if (kind == DrawKind::Label) {
+                const auto* tl = static_cast<const TextLabel*>(it.c);
                 auto* label = const_cast<TextLabel*>(tl);
                 const Vec3 sc = o.lossyScale();
                 const float w = label->worldBox.x * std::fabs(sc.x) * ppu,
