@@ -19,11 +19,6 @@ namespace sumfall::platform {
 namespace {
 constexpr double TIME_EPSILON = 1e-9;
 
-// static_cast<long>(std::floor(v)) for any value a long holds, without the library call.
-long FloorToLong(float v) {
-    const auto t = static_cast<long>(v);
-    return t - (static_cast<float>(t) > v ? 1 : 0);
-}
 }  // namespace
 
 Engine::Engine(Backend& backend) : backend_(backend) {
@@ -542,10 +537,11 @@ void Engine::Contacts() {
         spans.clear();
         for (std::uint32_t i = 0; i < entries.size(); ++i) {
             const ContactBox& b = entries[i];
-            // Any rising mapping of coordinates to cells puts overlapping boxes in a shared cell, so a product
-            // does for the quotient.
-            const CellSpan s = spans.emplace_back(CellSpan{FloorToLong(b.x0 * perCell), FloorToLong(b.x1 * perCell),
-                                                           FloorToLong(b.y0 * perCell), FloorToLong(b.y1 * perCell)});
+            // Any mapping of coordinates to cells that never decreases puts overlapping boxes in a shared cell:
+            // a product for the quotient and truncation for the floor do (the cell about zero is twice as wide).
+            const CellSpan s = spans.emplace_back(
+                CellSpan{static_cast<long>(b.x0 * perCell), static_cast<long>(b.x1 * perCell),
+                         static_cast<long>(b.y0 * perCell), static_cast<long>(b.y1 * perCell)});
             const long cells = (s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1);
             if (cells > MAX_CELLS_PER_BOX) {
                 huge.push_back(i);
