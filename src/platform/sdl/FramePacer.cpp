@@ -1,5 +1,7 @@
 #include "platform/sdl/FramePacer.h"
 
+#include <algorithm>
+
 namespace sumfall::platform {
 
 FramePacer::FramePacer(bool vsyncRequested)
@@ -12,6 +14,13 @@ void FramePacer::StartProbe(double now) {
 }
 
 double FramePacer::EndFrame(double now, bool presented, double workSeconds, double presentSeconds) {
+    const double sleep = Pace(now, presented, workSeconds, presentSeconds);
+    quietFrames_ = presented ? 0 : std::min(quietFrames_ + 1, QUIET_FRAMES);
+    // Looking sixty times a second at a screen where nothing moves costs a phone's battery for nothing.
+    return Idle() ? std::max(sleep, IDLE_PERIOD - workSeconds) : sleep;
+}
+
+double FramePacer::Pace(double now, bool presented, double workSeconds, double presentSeconds) {
     const double period = workSeconds + presentSeconds;
     switch (mode_) {
         case Mode::Probing:

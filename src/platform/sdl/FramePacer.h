@@ -19,6 +19,12 @@ public:
     [[nodiscard]] double EndFrame(double now, bool presented, double workSeconds, double presentSeconds);
 
     [[nodiscard]] Mode mode() const { return mode_; }
+    // Nothing has changed on screen for a while (a menu, a paused game): frames come at the idle rate, and the
+    // caller's sleep should end early when input arrives.
+    [[nodiscard]] bool Idle() const { return quietFrames_ >= QUIET_FRAMES; }
+
+    static constexpr int QUIET_FRAMES = 30;
+    static constexpr double IDLE_PERIOD = 1.0 / 20.0;
 
     // A frame that blocks this long on a present with little work before it is waiting for the display.
     static constexpr double BLOCKED_PERIOD = 0.012;
@@ -34,6 +40,7 @@ public:
     static constexpr double REPROBE_AFTER = 10.0;
 
 private:
+    double Pace(double now, bool presented, double workSeconds, double presentSeconds);
     double Sleep(double now);
     void StartProbe(double now);
 
@@ -46,6 +53,7 @@ private:
     int watchFast_ = 0;
     double sleepSince_ = 0.0;
     double deadline_ = -1.0;
+    int quietFrames_ = 0;
 };
 
 }  // namespace sumfall::platform

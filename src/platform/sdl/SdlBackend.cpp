@@ -1072,7 +1072,13 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
 }
 
 void SdlBackend::PaceFrame() {
-    const double sleep = pacer_.EndFrame(Now(), presented_, workSeconds_, presentSeconds_);
+    const double now = Now();
+    // A frame that sent nothing worked all the way to here.
+    if (!presented_) {
+        workSeconds_ = now - frameStart_;
+        presentSeconds_ = 0.0;
+    }
+    const double sleep = pacer_.EndFrame(now, presented_, workSeconds_, presentSeconds_);
     presented_ = false;
     if (pacer_.mode() != lastMode_) {
         lastMode_ = pacer_.mode();
@@ -1081,7 +1087,13 @@ void SdlBackend::PaceFrame() {
                                                                  : "measuring";
         Services::Get().log().Info(std::string("Frame pacing: ") + how);
     }
-    if (sleep >= 0.001) SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
+    if (sleep >= 0.001) {
+        // Idle, a touch or a key ends the wait at once, so the slower rate is never felt.
+        if (pacer_.Idle())
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(sleep * 1000.0));
+        else
+            SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
+    }
     frameStart_ = Now();
 }
 

@@ -100,15 +100,25 @@ TEST(FramePacerTest, VsyncThatStopsBlockingIsNoticedAndComesBackLater) {
     EXPECT_NEAR(loop.RecentFps(2.0), 60.0, 1.0);
 }
 
-TEST(FramePacerTest, FramesThatPresentNothingStillSleep) {
+TEST(FramePacerTest, FramesThatPresentNothingSleepAndSlowToTheIdleRateUntilTheScreenChanges) {
     // An idle screen is not sent to the renderer, so there is no present to wait on.
     Loop loop(true);
     loop.displayBlocks = true;
     loop.Run(2.0);
     ASSERT_EQ(loop.pacer.mode(), Mode::Vsync);
     loop.presents = false;
+    loop.Run(0.4);
+    EXPECT_FALSE(loop.pacer.Idle());
+    EXPECT_NEAR(loop.RecentFps(0.3), 60.0, 4.0);
     loop.Run(2.0);
-    EXPECT_NEAR(loop.RecentFps(1.5), 60.0, 1.0);
+    EXPECT_TRUE(loop.pacer.Idle());
+    EXPECT_NEAR(loop.RecentFps(1.5), 20.0, 1.0);
+    // The first frame that shows something brings the full rate back.
+    loop.presents = true;
+    loop.Run(0.05);
+    EXPECT_FALSE(loop.pacer.Idle());
+    loop.Run(1.0);
+    EXPECT_NEAR(loop.RecentFps(0.8), 60.0, 1.5);
 }
 
 TEST(FramePacerTest, SlowFramesDoNotSleepAndAStallIsNotMadeUpByRushing) {
