@@ -6,9 +6,12 @@
   rss_mb                    resident memory at the end of the window
   fps                       frames drawn, when the program prints "stats fps=N ..." lines (sumfall --stats)
 
-Usage: bench/measure.py [--runs 5] [--warmup 3] [--window 5] [--size 540x960] -- COMMAND [ARGS...] [--- COMMAND2 ...]
+Usage: bench/measure.py [--runs 5] [--warmup 3] [--window 5] [--size 540x960] [--key KEY@SECONDS]
+                        -- COMMAND [ARGS...] [--- COMMAND2 ...]
 Prints one line per run and the medians of each command; several commands (separated by ---) are measured the
-same way in one run and their medians printed side by side. Needs Xvfb and xwd (packages xvfb, x11-apps).
+same way in one run and their medians printed side by side. --key presses a key (an X keysym such as Escape)
+in the program's window that many seconds after it started, before the measured window (a paused game:
+--key Escape@2). Needs Xvfb and xwd (packages xvfb, x11-apps), and xdotool for --key.
 """
 import argparse
 import hashlib
@@ -71,6 +74,19 @@ def rss_mb(pid):
     return None
 
 
+def press_key(display, key):
+    """The program's window is the only one on its own display: focused, then sent the key."""
+    env = dict(os.environ, DISPLAY=f":{display}")
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], env=env, capture_output=True,
+                           text=True)
+    windows = found.stdout.split()
+    if not windows:
+        print(f"--key: no window to press {key} in", file=sys.stderr)
+        return
+    subprocess.run(["xdotool", "windowfocus", windows[0]], env=env, capture_output=True)
+    subprocess.run(["xdotool", "key", key], env=env, capture_output=True)
+
+
 def one_run(cmd, args):
     display = free_display()
     w, h = args.size.split("x")
@@ -95,6 +111,9 @@ def one_run(cmd, args):
                     first = (time.monotonic() - t0) * 1000.0
                     break
                 time.sleep(0.005)
+            if args.key:
+                time.sleep(max(0.0, args.key_at - (time.monotonic() - t0)))
+                press_key(display, args.key)
             time.sleep(max(0.0, args.warmup - (time.monotonic() - t0)))
             c0, w0 = cpu_seconds(proc.pid), time.monotonic()
             time.sleep(args.window)
@@ -127,6 +146,7 @@ def main():
     p.add_argument("--warmup", type=float, default=3.0)
     p.add_argument("--window", type=float, default=5.0)
     p.add_argument("--size", default="540x960")
+    p.add_argument("--key", default=None, help="KEY@SECONDS: a key pressed that long after the start")
     p.add_argument("cmd", nargs=argparse.REMAINDER)
     args = p.parse_args()
     rest = args.cmd[1:] if args.cmd[:1] == ["--"] else args.cmd
@@ -141,9 +161,18 @@ def main():
     cmds = [c for c in cmds if c]
     if not cmds:
         p.error("no command to measure")
-    for tool in ("Xvfb", "xwd"):
+    args.key_at = 0.0
+    if args.key:
+        key, _, at = args.key.partition("@")
+        try:
+            args.key, args.key_at = key, float(at or "2")
+        except ValueError:
+            p.error(f"--key wants KEY@SECONDS, such as Escape@2, not {args.key!r}")
+        if not key or args.key_at >= args.warmup:
+            p.error("--key needs a key name and a time before the end of the warm-up")
+    for tool in ("Xvfb", "xwd") + (("xdotool",) if args.key else ()):
         if shutil.which(tool) is None:
-            p.error(f"{tool} is not installed (Debian: apt-get install xvfb x11-apps)")
+            p.error(f"{tool} is not installed (Debian: apt-get install xvfb x11-apps xdotool)")
     table = []
     for cmd in cmds:
         print(f"== {' '.join(cmd)}", flush=True)
