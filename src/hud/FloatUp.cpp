@@ -14,8 +14,9 @@ void FloatUp::Update() {
     if (auto* rect = gameObject().GetComponent<platform::RectTransform>())
         rect->anchoredPosition.y += speed * DeltaTime();
     const float alpha = std::max(0.0f, 1.0f - age / fadeSeconds);
-    for (auto* label : gameObject().GetComponentsInChildren<platform::TextLabel>()) label->color.a = alpha;
-    for (auto* image : gameObject().GetComponentsInChildren<platform::Image>()) image->color.a = alpha;
+    // Every frame of every floating marker: walked in place rather than listed.
+    gameObject().ForEachInChildren<platform::TextLabel>([alpha](platform::TextLabel* label) { label->color.a = alpha; });
+    gameObject().ForEachInChildren<platform::Image>([alpha](platform::Image* image) { image->color.a = alpha; });
 }
 
 }  // namespace sumfall

@@ -156,6 +156,16 @@ public:
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
+    // What GetComponentsInChildren would list, in its order, handed to fn one by one without making the list.
+    template <class T, class Fn>
+    void ForEachInChildren(Fn&& fn, bool includeInactive = false) const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) fn(t);
+        for (Object* child : children_) {
+            if (!includeInactive && !child->activeSelf()) continue;
+            child->ForEachInChildren<T>(fn, includeInactive);
+        }
+    }
     // Own object first, then each parent outward; inactive objects are skipped.
     template <class T>
     [[nodiscard]] std::vector<T*> GetComponentsInParent() const {
@@ -177,11 +187,7 @@ private:
     friend class Engine;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        for (T* t : GetComponents<T>()) out.push_back(t);
-        for (Object* child : children_) {
-            if (!includeInactive && !child->activeSelf()) continue;
-            child->CollectInChildren<T>(out, includeInactive);
-        }
+        ForEachInChildren<T>([&out](T* t) { out.push_back(t); }, includeInactive);
     }
     static void TransformChanged() { ++transformEpoch_; }
     [[nodiscard]] WorldPose ComposeWorld() const;

@@ -1,7 +1,5 @@
 #include "platform/RectTransform.h"
 
-#include <vector>
-
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Object.h"
@@ -42,13 +40,14 @@ UIMap ChildMap(const UIMap& parent, const Object& child) {
 }
 
 bool ComputeUIMap(const Object& o, UIMap& out) {
-    std::vector<const Object*> chain;
-    const Object* cur = &o;
-    for (; cur && !cur->GetComponent<Canvas>(); cur = cur->parent()) chain.push_back(cur);
-    if (!cur) return false;
-    UIMap m = CanvasMap(*cur);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) m = ChildMap(m, **it);
-    out = m;
+    // Down from the canvas, parent before child, by recursion rather than a list made for every question.
+    if (o.GetComponent<Canvas>()) {
+        out = CanvasMap(o);
+        return true;
+    }
+    UIMap parent;
+    if (!o.parent() || !ComputeUIMap(*o.parent(), parent)) return false;
+    out = ChildMap(parent, o);
     return true;
 }
 
