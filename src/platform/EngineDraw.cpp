@@ -91,11 +91,27 @@ void Engine::BuildDrawList() {
             }
             items.push_back({order, c->gameObject().position().z, c->order_, c, static_cast<int>(d.kind)});
         }
-        std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+        auto before = [](const WorldItem& a, const WorldItem& b) {
             if (a.order != b.order) return a.order < b.order;
             if (a.z != b.z) return a.z > b.z;
             return a.seq < b.seq;
-        });
+        };
+        // A stable merge sort through a buffer kept between frames (std::stable_sort asks for a new one each time).
+        static thread_local std::vector<WorldItem> merged;
+        if (!std::is_sorted(items.begin(), items.end(), before)) {
+            merged.resize(items.size());
+            const std::size_t n = items.size();
+            WorldItem* from = items.data();
+            WorldItem* to = merged.data();
+            for (std::size_t width = 1; width < n; width *= 2) {
+                for (std::size_t i = 0; i < n; i += 2 * width) {
+                    const std::size_t mid = std::min(i + width, n), end = std::min(i + 2 * width, n);
+                    std::merge(from + i, from + mid, from + mid, from + end, to + i, before);
+                }
+                std::swap(from, to);
+            }
+            if (from != items.data()) items.swap(merged);
+        }
         const float ppu = cam->PixelsPerUnit();
         auto toWindow = [&](Vec3 w) {
             const Vec3 s = cam->WorldToScreen(w);
