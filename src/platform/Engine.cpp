@@ -77,6 +77,7 @@ void Engine::ClearScreen() {
     contacts_.clear();
     bodiesById_.clear();
     bodies_.clear();
+    lastBoxes_.clear();
     captures_.clear();
     pendingStart_.clear();
     waitingForActive_.clear();
@@ -519,6 +520,8 @@ void Engine::Contacts() {
     }
     entries.resize(used);
     sizes.resize(used);
+    // The same boxes as last step (a paused game, a still screen) give the same contacts: none begin or end.
+    if (entries == lastBoxes_) return;
     // Uniform grid: every box goes into the cells it covers and only boxes sharing a cell are compared, so the
     // cost grows with bodies plus overlaps, even when many bodies line up along one axis (the wall's columns).
     std::vector<Pair>& now = contactScratch_;
@@ -637,6 +640,7 @@ void Engine::Contacts() {
     std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(), std::back_inserter(entered));
     std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(), std::back_inserter(exited));
     contacts_.swap(now);
+    lastBoxes_.swap(entries);
 
     auto deliver = [this](Object* self, Object* other, bool enter) {
         for (auto& c : self->components_) {

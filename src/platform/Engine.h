@@ -240,12 +240,14 @@ private:
         float x0, y0, x1, y1;
         const Object* object;
         std::uint64_t order;
+        friend bool operator==(const ContactBox&, const ContactBox&) = default;
     };
     struct CellSpan {
         long x0, x1, y0, y1;
     };
     // Kept between steps so a step does not allocate.
     std::vector<ContactBox> boxScratch_;
+    std::vector<ContactBox> lastBoxes_;  // what the last step's contacts were worked out from
     std::vector<CellSpan> spanScratch_;
     std::vector<std::uint32_t> hugeScratch_;
     std::vector<std::uint8_t> isHugeScratch_;
