@@ -103,11 +103,9 @@ void Loop(platform::Engine& engine, platform::Backend& backend, const Options& o
         const double cpu0 = FrameStats::ThreadCpuSeconds();
         // The bot lives on the current screen; a screen built by the last frame needs a new one.
         if (o.autoplay) InstallAutoplay(engine, bot);
+        const std::uint64_t steps0 = engine.FixedStepCount();
+        const double stepSeconds0 = engine.FixedStepSeconds();
         engine.Frame(dt);
-        double engineSeconds = WallSeconds() - now;
-#if SUMFALL_HAVE_SDL
-        if (sdl) engineSeconds -= sdl->TakePresentSeconds();
-#endif
         const double cpu = FrameStats::ThreadCpuSeconds() - cpu0;
         if (frames == 0)
             log.Info("First frame drawn " + std::to_string(static_cast<int>((WallSeconds() - startedAt) * 1000)) +
@@ -120,7 +118,8 @@ void Loop(platform::Engine& engine, platform::Backend& backend, const Options& o
             showStats = !showStats;
             engine.SetInfoText(showStats ? "stats: measuring..." : "");
         }
-        stats.Add(cpu, engineSeconds, engine.FramesDrawn(), WallSeconds());
+        stats.Add(cpu, engine.FixedStepSeconds() - stepSeconds0, engine.FixedStepCount() - steps0, engine.FramesDrawn(),
+                  WallSeconds());
     }
 }
 

@@ -9,7 +9,8 @@
 
 namespace sumfall::app {
 
-void FrameStats::Add(double cpuSeconds, double engineSeconds, std::uint64_t framesDrawn, double now) {
+void FrameStats::Add(double cpuSeconds, double stepSeconds, std::uint64_t steps, std::uint64_t framesDrawn,
+                     double now) {
     if (!started_) {
         started_ = true;
         windowStart_ = now;
@@ -18,21 +19,23 @@ void FrameStats::Add(double cpuSeconds, double engineSeconds, std::uint64_t fram
     ++turns_;
     cpuSum_ += cpuSeconds;
     cpuWorst_ = std::max(cpuWorst_, cpuSeconds);
-    engineSum_ += engineSeconds;
+    stepSum_ += stepSeconds;
+    steps_ += steps;
     if (now - windowStart_ < 1.0) return;
     const double n = static_cast<double>(turns_);
-    sink_(FormatLine(framesDrawn - drawnAtStart_, cpuSum_ / n * 1e3, cpuWorst_ * 1e3, engineSum_ / n * 1e6,
-                     ResidentMegabytes()));
+    const double stepUs = steps_ > 0 ? stepSum_ / static_cast<double>(steps_) * 1e6 : 0.0;
+    sink_(FormatLine(framesDrawn - drawnAtStart_, cpuSum_ / n * 1e3, cpuWorst_ * 1e3, stepUs, ResidentMegabytes()));
     windowStart_ = now;
     drawnAtStart_ = framesDrawn;
     turns_ = 0;
-    cpuSum_ = cpuWorst_ = engineSum_ = 0.0;
+    cpuSum_ = cpuWorst_ = stepSum_ = 0.0;
+    steps_ = 0;
 }
 
-std::string FrameStats::FormatLine(std::uint64_t fps, double meanMs, double worstMs, double engineUs, double rssMb) {
+std::string FrameStats::FormatLine(std::uint64_t fps, double meanMs, double worstMs, double stepUs, double rssMb) {
     char buf[160];
     std::snprintf(buf, sizeof buf, "stats fps=%llu frame_ms=%.2f worst_ms=%.2f step_us=%.0f rss_mb=%.1f",
-                  static_cast<unsigned long long>(fps), meanMs, worstMs, engineUs, rssMb);
+                  static_cast<unsigned long long>(fps), meanMs, worstMs, stepUs, rssMb);
     return buf;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/Camera.h"
@@ -312,11 +313,14 @@ void Engine::Frame(float deltaSeconds) {
         // (1) Fixed steps that real time asks for, at most a few so a stall does not spiral.
         accumulator_ += deltaTime_;
         int steps = 0;
+        const auto stepsFrom = std::chrono::steady_clock::now();
         while (accumulator_ + TIME_EPSILON >= FIXED_STEP && steps < MAX_FIXED_STEPS_PER_FRAME) {
             FixedStep();
             accumulator_ -= FIXED_STEP;
             ++steps;
         }
+        if (steps > 0)
+            fixedStepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepsFrom).count();
         if (accumulator_ > FIXED_STEP) accumulator_ = 0.0;
         // (2) Pointer, key and window events.
         ProcessInput();

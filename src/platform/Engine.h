@@ -57,6 +57,8 @@ public:
     [[nodiscard]] double FixedTime() const { return fixedTime_; }
     [[nodiscard]] std::uint64_t FrameCount() const { return frameCount_; }
     [[nodiscard]] std::uint64_t FixedStepCount() const { return fixedSteps_; }
+    // Wall time spent in the fixed steps that frames ran, in all (for --stats).
+    [[nodiscard]] double FixedStepSeconds() const { return fixedStepSeconds_; }
     [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
 
@@ -269,6 +271,7 @@ private:
     bool inFixedStep_ = false;
     std::uint64_t frameCount_ = 0;
     std::uint64_t fixedSteps_ = 0;
+    double fixedStepSeconds_ = 0.0;
     std::uint64_t framesDrawn_ = 0;
     bool quitRequested_ = false;
 

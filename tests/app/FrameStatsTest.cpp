@@ -11,11 +11,13 @@ namespace {
 TEST(FrameStatsTest, OneLineEverySecondWithTheFramesDrawnAndTheirTimes) {
     std::vector<std::string> lines;
     app::FrameStats stats([&](const std::string& l) { lines.push_back(l); });
-    // Sixty turns a second for two seconds; all but one take 1 ms of CPU; 50 of each 60 draw a frame.
+    // Sixty turns a second for two seconds; all but one take 1 ms of CPU; 50 of each 60 draw a frame; every
+    // other turn runs two fixed steps of 25 us between them, the rest none: step_us is the mean of a step.
     std::uint64_t drawn = 0;
     for (int i = 0; i <= 120; ++i) {
         if (i % 6 != 0) ++drawn;
-        stats.Add(i == 30 ? 0.004 : 0.001, 0.0005, drawn, i / 60.0);
+        const bool steps = i % 2 == 0;
+        stats.Add(i == 30 ? 0.004 : 0.001, steps ? 0.00005 : 0.0, steps ? 2 : 0, drawn, i / 60.0);
         if (i == 59) {
             EXPECT_TRUE(lines.empty());
         }
@@ -26,7 +28,7 @@ TEST(FrameStatsTest, OneLineEverySecondWithTheFramesDrawnAndTheirTimes) {
     EXPECT_NE(l.find("fps=50 "), std::string::npos) << l;
     EXPECT_NE(l.find("frame_ms=1.05 "), std::string::npos) << l;
     EXPECT_NE(l.find("worst_ms=4.00 "), std::string::npos) << l;
-    EXPECT_NE(l.find("step_us=500 "), std::string::npos) << l;
+    EXPECT_NE(l.find("step_us=25 "), std::string::npos) << l;
     EXPECT_NE(lines[1].find("worst_ms=1.00 "), std::string::npos) << lines[1];
 }
 

@@ -312,7 +312,6 @@ void SdlBackend::Render(const DrawList& list) {
     const double presentStart = Now();
     SDL_RenderPresent(renderer_.get());
     presentSeconds_ = Now() - presentStart;
-    presentTotal_ += presentSeconds_;
     workSeconds_ = presentStart - frameStart_;
     presented_ = true;
 }
@@ -522,7 +521,6 @@ void SdlBackend::RenderPartial(const DrawList& list) {
     const double presentStart = Now();
     SDL_UpdateWindowSurfaceRects(window_.get(), damage_.data(), static_cast<int>(damage_.size()));
     presentSeconds_ = Now() - presentStart;
-    presentTotal_ += presentSeconds_;
     workSeconds_ = presentStart - frameStart_;
     presented_ = true;
 }

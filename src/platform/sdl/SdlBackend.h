@@ -48,14 +48,6 @@ public:
     // already holds the loop there.
     void PaceFrame();
 
-    // Seconds spent waiting in presents since the last call (vsync blocks there), so timings of the game's own
-    // work can leave it out.
-    [[nodiscard]] double TakePresentSeconds() {
-        const double s = presentTotal_;
-        presentTotal_ = 0.0;
-        return s;
-    }
-
     [[nodiscard]] const std::string& RendererName() const { return rendererName_; }
     // True when frames are drawn into the window's own pixels and only the changed parts are redrawn and sent.
     [[nodiscard]] bool PartialRedraw() const { return partial_; }
@@ -190,7 +182,6 @@ private:
     double frameStart_ = 0.0;
     double workSeconds_ = 0.0;
     double presentSeconds_ = 0.0;
-    double presentTotal_ = 0.0;
 };
 
 }  // namespace sumfall::platform
