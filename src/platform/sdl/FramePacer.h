@@ -24,7 +24,7 @@ public:
     [[nodiscard]] bool Idle() const { return quietFrames_ >= QUIET_FRAMES; }
 
     static constexpr int QUIET_FRAMES = 30;
-    static constexpr double IDLE_PERIOD = 1.0 / 20.0;
+    static constexpr double IDLE_PERIOD = 1.0 / 12.0;
 
     // A frame that blocks this long on a present with little work before it is waiting for the display.
     static constexpr double BLOCKED_PERIOD = 0.012;

@@ -112,7 +112,7 @@ TEST(FramePacerTest, FramesThatPresentNothingSleepAndSlowToTheIdleRateUntilTheSc
     EXPECT_NEAR(loop.RecentFps(0.3), 60.0, 4.0);
     loop.Run(2.0);
     EXPECT_TRUE(loop.pacer.Idle());
-    EXPECT_NEAR(loop.RecentFps(1.5), 20.0, 1.0);
+    EXPECT_NEAR(loop.RecentFps(1.5), 12.0, 1.0);
     // The first frame that shows something brings the full rate back.
     loop.presents = true;
     loop.Run(0.05);
