@@ -357,43 +357,34 @@ void Engine::FixedStep() {
     fixedTime_ += FIXED_STEP;
     ++fixedSteps_;
     RunPendingStarts();
-    // Snapshot by count: components made during the step update from the next one.
-    const std::size_t n = fixedUpdaters_.size();
-    bool dropped = false;
-    for (std::size_t i = 0; i < n && i < fixedUpdaters_.size(); ++i) {
-        Component* c = fixedUpdaters_[i];
-        // Not read after the call: a hook may replace the whole screen.
-        if (!c->hasFixedUpdate_) {
-            dropped = true;
-            continue;
-        }
-        if (c->started_ && c->IsActiveAndEnabled()) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-    }
-    if (dropped)
-        fixedUpdaters_.erase(std::remove_if(fixedUpdaters_.begin(), fixedUpdaters_.end(),
-                                            [](const Component* c) { return !c->hasFixedUpdate_; }),
-                             fixedUpdaters_.end());
+    RunEach(fixedUpdaters_, &Component::hasFixedUpdate_, "FixedUpdate", &Component::FixedUpdate);
     Contacts();
     FlushDestroyed();
     inFixedStep_ = false;
 }
 
-void Engine::UpdatePhase() {
-    RunPendingStarts();
-    const std::size_t n = updaters_.size();
+void Engine::RunEach(std::vector<Component*>& list, bool Component::*has, const char* what, void (Component::*hook)()) {
+    // Snapshot by count: components made during the run are called from the next one.
+    const std::size_t n = list.size();
     bool dropped = false;
-    for (std::size_t i = 0; i < n && i < updaters_.size(); ++i) {
-        Component* c = updaters_[i];
-        if (!c->hasUpdate_) {
+    for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
+        // A component whose hook is the empty default says so on its first call and leaves the list.
+        // Not read after the call: a hook may replace the whole screen.
+        if (!(c->*has)) {
             dropped = true;
             continue;
         }
-        if (c->started_ && c->IsActiveAndEnabled()) Guard(c, "Update", [c] { c->Update(); });
+        if (c->started_ && c->IsActiveAndEnabled()) Guard(c, what, [c, hook] { (c->*hook)(); });
     }
     if (dropped)
-        updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(),
-                                       [](const Component* c) { return !c->hasUpdate_; }),
-                        updaters_.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [has](const Component* c) { return !(c->*has); }),
+                   list.end());
+}
+
+void Engine::UpdatePhase() {
+    RunPendingStarts();
+    RunEach(updaters_, &Component::hasUpdate_, "Update", &Component::Update);
     RunDueCalls();
     if (!delayedDestroy_.empty()) {
         std::vector<DelayedDestroy> due;
@@ -546,9 +537,9 @@ void Engine::Contacts() {
             const ContactBox& b = entries[i];
             // Any mapping of coordinates to cells that never decreases puts overlapping boxes in a shared cell:
             // a product for the quotient and truncation for the floor do (the cell about zero is twice as wide).
-            const CellSpan s = spans.emplace_back(
-                CellSpan{static_cast<long>(b.x0 * perCell), static_cast<long>(b.x1 * perCell),
-                         static_cast<long>(b.y0 * perCell), static_cast<long>(b.y1 * perCell)});
+            const CellSpan s =
+                spans.emplace_back(CellSpan{static_cast<long>(b.x0 * perCell), static_cast<long>(b.x1 * perCell),
+                                            static_cast<long>(b.y0 * perCell), static_cast<long>(b.y1 * perCell)});
             const long cells = (s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1);
             if (cells > MAX_CELLS_PER_BOX) {
                 huge.push_back(i);

@@ -182,6 +182,8 @@ private:
     void RunPendingStarts();
     void FixedStep();
     void UpdatePhase();
+    // Calls hook on every started, active component of list that still has one (has says so).
+    void RunEach(std::vector<Component*>& list, bool Component::*has, const char* what, void (Component::*hook)());
     void RunDueCalls();
     void ProcessInput();
     void RoutePointer(const InputEvent& e);
