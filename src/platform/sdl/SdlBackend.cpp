@@ -77,9 +77,11 @@ Color Quantised(Color c) {
     return {q.r / 255.0f, q.g / 255.0f, q.b / 255.0f, q.a / 255.0f};
 }
 
-// The box a rect covers once turned about its centre, grown by a pixel for filtering.
+// The box a rect covers once turned about its centre, grown by a pixel for the filtering of a turned copy
+// (whole-pixel rects drawn straight stay inside themselves).
 SDL_Rect Cover(float x, float y, float w, float h, float rotation) {
     float x0 = x, y0 = y, x1 = x + w, y1 = y + h;
+    const int margin = rotation != 0.0f ? 1 : 0;
     if (rotation != 0.0f) {
         const float a = rotation * DEG_TO_RAD, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
         const float hw = (w * c + h * s) / 2.0f, hh = (w * s + h * c) / 2.0f;
@@ -89,8 +91,8 @@ SDL_Rect Cover(float x, float y, float w, float h, float rotation) {
         y0 = cy - hh;
         y1 = cy + hh;
     }
-    const int ix0 = static_cast<int>(std::floor(x0)) - 1, iy0 = static_cast<int>(std::floor(y0)) - 1;
-    const int ix1 = static_cast<int>(std::ceil(x1)) + 1, iy1 = static_cast<int>(std::ceil(y1)) + 1;
+    const int ix0 = static_cast<int>(std::floor(x0)) - margin, iy0 = static_cast<int>(std::floor(y0)) - margin;
+    const int ix1 = static_cast<int>(std::ceil(x1)) + margin, iy1 = static_cast<int>(std::ceil(y1)) + margin;
     return {ix0, iy0, ix1 - ix0, iy1 - iy0};
 }
 
