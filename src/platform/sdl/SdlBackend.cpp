@@ -826,20 +826,12 @@ SdlBackend::Resolved SdlBackend::ResolveSprite(const DrawCommand& c) {
         // An opaque picture (the background) in the window's own format is a row copy to draw.
         const bool opaque = surface && partial_ && AllOpaque(surface);
         if (surface && partial_) ToWindowLayout(surface, opaque);
-        // The software renderer keeps the pixels, drawn by hand; a texture is made only if SDL has to draw it.
-        SDL_Texture* tex = nullptr;
-        if (surface && !partial_) {
-            tex = SDL_CreateTextureFromSurface(renderer_.get(), surface);
-            SDL_FreeSurface(surface);
-            surface = nullptr;
-        }
-        if (!tex && !surface) {
+        entry = Store(sprites_, key, surface, opaque);
+        if (!entry) {
             ReportOnce("raster:" + key, "Sprite '" + c.sprite + "' could not be drawn at " + std::to_string(needW) +
                                             "x" + std::to_string(needH) + ": " + SDL_GetError());
             return out;
         }
-        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        entry = &sprites_.Insert(key, tex, rw, rh, opaque, surface);
     }
     if (!entry->usable()) return out;
     std::string drawnKey = key;
@@ -861,13 +853,8 @@ SdlBackend::Resolved SdlBackend::ResolveSprite(const DrawCommand& c) {
             drawnKey = exact;
         }
     }
-    const int w = entry->width, h = entry->height;
-    auto again = [&] {
-        const SvgSource& src = Svg(c.sprite);
-        return src.ok ? Rasterise(src, w, h) : nullptr;
-    };
     out.how = Resolved::How::Copy;
-    Tint(out, sprites_, drawnKey, *entry, ToSdl(c.color), again);
+    Tint(out, sprites_, drawnKey, *entry, ToSdl(c.color));
     out.dst = {c.rect.x, c.rect.y, c.rect.w, c.rect.h};
     out.rotation = c.rotation;
     return out;
@@ -881,26 +868,32 @@ const TextureCache::Entry* SdlBackend::TextTexture(const std::string& text, int 
     const std::string key = TextKey(text, px);
     if (const TextureCache::Entry* entry = texts_.Find(key)) return entry->usable() ? entry : nullptr;
     SDL_Surface* surface = WhiteText(text, px);
-    SDL_Texture* tex = nullptr;
     const int w = surface ? surface->w : 0, h = surface ? surface->h : 0;
     if (surface && (w > maxTextureSide_ || h > maxTextureSide_)) {
         SDL_FreeSurface(surface);
         surface = nullptr;
     }
-    // The software renderer keeps the pixels (see DrawSprite); others get a texture.
-    if (surface && !partial_) {
-        tex = SDL_CreateTextureFromSurface(renderer_.get(), surface);
-        SDL_FreeSurface(surface);
-        surface = nullptr;
-    }
-    if (!tex && !surface) {
+    const TextureCache::Entry* entry = Store(texts_, key, surface, false);
+    if (!entry) {
         ReportOnce("text:" + key, "Text '" + text + "' at " + std::to_string(px) +
                                       " px could not be drawn: " + (w > maxTextureSide_ ? "too wide" : SDL_GetError()));
         texts_.Insert(key, nullptr, 0, 0);
-        return nullptr;
     }
-    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    return &texts_.Insert(key, tex, w, h, false, surface);
+    return entry;
+}
+
+// The software renderer keeps the pixels, drawn by hand (a texture is made of them only if SDL has to draw
+// them turned or scaled); other renderers get a texture. Takes the surface; null when there is nothing to keep.
+const TextureCache::Entry* SdlBackend::Store(TextureCache& cache, const std::string& key, SDL_Surface* surface,
+                                             bool opaque) {
+    if (!surface) return nullptr;
+    if (partial_) return &cache.Insert(key, nullptr, surface->w, surface->h, opaque, surface);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_.get(), surface);
+    const int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return &cache.Insert(key, tex, w, h, opaque);
 }
 
 SDL_Surface* SdlBackend::WhiteText(const std::string& text, int px) {
@@ -947,7 +940,7 @@ SdlBackend::Resolved SdlBackend::ResolveGlyph(const DrawCommand& c) {
         dst.y = std::floor(dst.y);
     }
     out.how = Resolved::How::Copy;
-    Tint(out, texts_, TextKey(text, shownPx), *entry, ToSdl(c.color), [&] { return WhiteText(text, shownPx); });
+    Tint(out, texts_, TextKey(text, shownPx), *entry, ToSdl(c.color));
     out.dst = dst;
     out.rotation = c.rotation;
     return out;
@@ -961,7 +954,7 @@ SdlBackend::Resolved SdlBackend::ResolveText(const DrawCommand& c) {
     if (!entry) return out;
     const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
     out.how = Resolved::How::Copy;
-    Tint(out, texts_, TextKey(c.text, px), *entry, ToSdl(c.color), [&] { return WhiteText(c.text, px); });
+    Tint(out, texts_, TextKey(c.text, px), *entry, ToSdl(c.color));
     out.dst = {c.rect.x, c.rect.y + std::floor((c.rect.h - h) / 2.0f), w, h};
     out.centre = {c.rect.w / 2.0f, h / 2.0f};  // the rect's centre, seen from dst
     out.hasCentre = true;
@@ -970,7 +963,7 @@ SdlBackend::Resolved SdlBackend::ResolveText(const DrawCommand& c) {
 }
 
 void SdlBackend::Tint(Resolved& out, TextureCache& cache, const std::string& baseKey, const TextureCache::Entry& base,
-                      SDL_Color col, const std::function<SDL_Surface*()>& source) {
+                      SDL_Color col) {
     out.cache = &cache;
     out.entry = &base;
     out.modulate = false;
@@ -996,15 +989,8 @@ void SdlBackend::Tint(Resolved& out, TextureCache& cache, const std::string& bas
         if (v->usable()) out.entry = v;
         return;
     }
-    // The software renderer keeps every picture's pixels; source is for one that has none.
-    SDL_Surface* baked = nullptr;
-    if (base.pixels) {
-        baked = SDL_ConvertSurfaceFormat(base.pixels, SDL_PIXELFORMAT_ARGB8888, 0);
-    } else {
-        SDL_Surface* white = source();
-        baked = white ? SDL_ConvertSurfaceFormat(white, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-        if (white) SDL_FreeSurface(white);
-    }
+    // Made from the pixels the software renderer keeps of every picture.
+    SDL_Surface* baked = base.pixels ? SDL_ConvertSurfaceFormat(base.pixels, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (!baked) {
         out.modulate = true;
         out.mod = col;

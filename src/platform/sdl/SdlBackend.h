@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -113,9 +112,10 @@ private:
     void Emit(const DrawCommand& c, const Resolved& r);
     void ToWindowLayout(SDL_Surface*& surface, bool opaque);
     // Sets out to draw base tinted by col: with SDL's colour modulation, or (software renderer) from a copy
-    // made once per tint. source makes the untinted pixels when base keeps none; Tint frees what it returns.
+    // of its pixels made once per tint.
     void Tint(Resolved& out, TextureCache& cache, const std::string& baseKey, const TextureCache::Entry& base,
-              SDL_Color col, const std::function<SDL_Surface*()>& source);
+              SDL_Color col);
+    const TextureCache::Entry* Store(TextureCache& cache, const std::string& key, SDL_Surface* surface, bool opaque);
     // SDL's queued drawing done, before drawing by hand into the same pixels.
     void FlushSdl();
     void Copy(SDL_Texture* texture, const SDL_FRect& dst, float rotation, const SDL_FPoint* centre);
