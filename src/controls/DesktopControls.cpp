@@ -52,16 +52,19 @@ void DesktopControls::StepColumn(int step) {
 
 void DesktopControls::PressOption(int i, bool down) {
     held[i] = down;
-    platform::Object* option = options[i].get();
-    auto* rt = option ? option->GetComponent<platform::RectTransform>() : nullptr;
-    if (!rt) return;
-    const platform::Rect r = rt->ScreenRect();
-    const platform::Vec2 at = engine().ScreenToWindow({r.x + r.w / 2.0f, r.y + r.h / 2.0f});
     platform::InputEvent ev;
     ev.type = down ? platform::InputEvent::Type::PointerDown : platform::InputEvent::Type::PointerUp;
     ev.pointerId = KEY_POINTER_BASE + i;
-    ev.x = at.x;
-    ev.y = at.y;
+    platform::Object* option = options[i].get();
+    if (auto* rt = option ? option->GetComponent<platform::RectTransform>() : nullptr) {
+        const platform::Rect r = rt->ScreenRect();
+        const platform::Vec2 at = engine().ScreenToWindow({r.x + r.w / 2.0f, r.y + r.h / 2.0f});
+        ev.x = at.x;
+        ev.y = at.y;
+    } else if (down) {
+        return;
+    }
+    // The release is sent whatever became of the button: it goes to whoever took the press.
     engine().PushInput(ev);
 }
 

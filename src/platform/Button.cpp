@@ -23,7 +23,9 @@ void Button::OnPointerUp(const PointerEvent& e) {
     --pressed_;
     bool over = true;
     if (auto* rt = gameObject().GetComponent<RectTransform>()) over = rt->ScreenRect().Contains(e.position);
-    if (over) Click();
+    // A button hidden or disabled under the finger, or a press cancelled by the window losing the focus,
+    // lets go without a click.
+    if (over && !e.cancelled && IsActiveAndEnabled()) Click();
 }
 
 }  // namespace sumfall::platform

@@ -172,6 +172,7 @@ private:
         bool world = false;
         Vec2 pressPosition;
         Vec2 lastPosition;
+        std::vector<Component*> pressed;  // the components that heard the press: they, and only they, hear its end
     };
     using Pair = std::pair<std::uint64_t, std::uint64_t>;  // trigger body ids, smaller first
 
@@ -187,6 +188,8 @@ private:
     void RunDueCalls();
     void ProcessInput();
     void RoutePointer(const InputEvent& e);
+    // Ends a held pointer: its release goes to whoever heard the press. Cancelled: the window lost the focus.
+    void ReleasePointer(int pointerId, Vec2 at, bool cancelled);
     void BuildDrawList();
     void RunEndOfFrame();
     void FlushDestroyed();
@@ -196,7 +199,8 @@ private:
     void Contacts();
     Object* HitTestUI(Vec2 screen) const;
     Object* HitTestWorld(Vec2 screen) const;
-    void SendPointer(Object* target, int kind, const PointerEvent& e);
+    // Returns the components that were called.
+    std::vector<Component*> SendPointer(Object* target, int kind, const PointerEvent& e);
 
     Backend& backend_;
     std::map<std::string, ScreenBuilder> screens_;

@@ -11,7 +11,7 @@
 namespace sumfall::platform {
 
 namespace {
-enum PointerKind { DOWN, DRAG, UP };
+enum PointerKind { DOWN, DRAG };
 
 bool HasPointerHandler(const Object* o) {
     for (const auto& c : o->components())
@@ -62,16 +62,20 @@ void Engine::ProcessInput() {
                 if (focus == hasFocus_) break;
                 hasFocus_ = focus;
                 if (!focus) {
-                    // Fingers lifted while we were away never report; release them now.
-                    auto held = captures_;
-                    for (auto& [id, cap] : held) RoutePointer({InputEvent::Type::PointerUp, id, 0, 0});
-                    captures_.clear();
+                    // Fingers lifted while we were away never report; release them now, where each last was, as
+                    // a cancelled press (no button clicks on it).
+                    std::vector<int> held;
+                    for (const auto& [id, cap] : captures_) held.push_back(id);
+                    for (int id : held)
+                        if (auto h = captures_.find(id); h != captures_.end())
+                            ReleasePointer(id, h->second.lastPosition, true);
                     keysHeld_.fill(false);
                 }
                 const std::size_t n = components_.size();
                 for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
                     Component* c = components_[i];
-                    if (c->IsActiveAndEnabled()) Guard(c, "OnApplicationFocus", [c, focus] { c->OnApplicationFocus(focus); });
+                    if (c->IsActiveAndEnabled())
+                        Guard(c, "OnApplicationFocus", [c, focus] { c->OnApplicationFocus(focus); });
                 }
                 break;
             }
@@ -92,18 +96,11 @@ void Engine::ProcessInput() {
 }
 
 void Engine::RoutePointer(const InputEvent& e) {
-    auto it = captures_.find(e.pointerId);
-    Vec2 p = WindowToScreen(e.x, e.y);
+    const Vec2 p = WindowToScreen(e.x, e.y);
     if (e.type == InputEvent::Type::PointerDown) {
-        if (it != captures_.end()) {
-            // A second press without a release: end the first one where it was.
-            InputEvent up = e;
-            up.type = InputEvent::Type::PointerUp;
-            Vec2 last = ScreenToWindow(it->second.lastPosition);
-            up.x = last.x;
-            up.y = last.y;
-            RoutePointer(up);
-        }
+        // A second press without a release: end the first one where it was.
+        if (auto held = captures_.find(e.pointerId); held != captures_.end())
+            ReleasePointer(e.pointerId, held->second.lastPosition, false);
         const Object* top = nullptr;
         for (const auto& o : objects_)
             if (!o->parent() && o->GetComponent<Canvas>()) HitUI(o.get(), p, top);
@@ -121,19 +118,41 @@ void Engine::RoutePointer(const InputEvent& e) {
             world = true;
         }
         if (!target) return;
-        captures_[e.pointerId] = {ObjectRef(target), world, p, p};
-        SendPointer(target, DOWN, {e.pointerId, p, p, {0, 0}});
+        captures_[e.pointerId] = {ObjectRef(target), world, p, p, {}};
+        std::vector<Component*> pressed = SendPointer(target, DOWN, {e.pointerId, p, p, {0, 0}});
+        // A handler may have replaced the screen, and with it every capture.
+        if (auto again = captures_.find(e.pointerId); again != captures_.end() && again->second.target.get() == target)
+            again->second.pressed = std::move(pressed);
         return;
     }
+    auto it = captures_.find(e.pointerId);
     if (it == captures_.end()) return;
-    Capture cap = it->second;
-    PointerEvent pe{e.pointerId, p, cap.pressPosition, p - cap.lastPosition};
     if (e.type == InputEvent::Type::PointerMove) {
+        const PointerEvent pe{e.pointerId, p, it->second.pressPosition, p - it->second.lastPosition};
         it->second.lastPosition = p;
-        if (Object* t = cap.target.get()) SendPointer(t, DRAG, pe);
+        if (Object* t = it->second.target.get()) SendPointer(t, DRAG, pe);
     } else {
-        captures_.erase(it);
-        if (Object* t = cap.target.get()) SendPointer(t, UP, pe);
+        ReleasePointer(e.pointerId, p, false);
+    }
+}
+
+void Engine::ReleasePointer(int pointerId, Vec2 at, bool cancelled) {
+    auto it = captures_.find(pointerId);
+    if (it == captures_.end()) return;
+    const Capture cap = std::move(it->second);
+    captures_.erase(it);
+    PointerEvent pe{pointerId, at, cap.pressPosition, at - cap.lastPosition};
+    pe.cancelled = cancelled;
+    // Every component that heard the press hears its release, even if it or its object was hidden, disabled or
+    // doomed meanwhile (the options are redrawn under a held finger): a lost release would leave an ability
+    // unspent, a button swollen and a control that never fires again. Nothing else hears it.
+    for (Component* c : cap.pressed) {
+        // Read again for each: a handler may have replaced the screen.
+        Object* target = cap.target.get();
+        if (!target) return;
+        const auto& own = target->components_;
+        if (std::none_of(own.begin(), own.end(), [c](const auto& mine) { return mine.get() == c; })) continue;
+        Guard(c, "OnPointerUp", [c, &pe] { c->OnPointerUp(pe); });
     }
 }
 
@@ -155,25 +174,21 @@ Object* Engine::HitTestWorld(Vec2 screen) const {
     return best;
 }
 
-void Engine::SendPointer(Object* target, int kind, const PointerEvent& e) {
-    if (!target->ActiveInHierarchy() || target->IsDestroying()) return;
+std::vector<Component*> Engine::SendPointer(Object* target, int kind, const PointerEvent& e) {
+    std::vector<Component*> reached;
+    if (!target->ActiveInHierarchy() || target->IsDestroying()) return reached;
     std::vector<Component*> handlers;
     for (auto& c : target->components_)
         if (c->HandlesPointer()) handlers.push_back(c.get());
     for (Component* c : handlers) {
         if (!c->IsActiveAndEnabled()) continue;
-        switch (kind) {
-            case DOWN:
-                Guard(c, "OnPointerDown", [c, &e] { c->OnPointerDown(e); });
-                break;
-            case DRAG:
-                Guard(c, "OnDrag", [c, &e] { c->OnDrag(e); });
-                break;
-            default:
-                Guard(c, "OnPointerUp", [c, &e] { c->OnPointerUp(e); });
-                break;
-        }
+        reached.push_back(c);
+        if (kind == DOWN)
+            Guard(c, "OnPointerDown", [c, &e] { c->OnPointerDown(e); });
+        else
+            Guard(c, "OnDrag", [c, &e] { c->OnDrag(e); });
     }
+    return reached;
 }
 
 }  // namespace sumfall::platform

@@ -11,6 +11,9 @@ struct PointerEvent {
     Vec2 position;
     Vec2 pressPosition;
     Vec2 delta;
+    // A release that ends a press without the finger being lifted there (the window lost the focus): what
+    // a press holds is let go, but nothing is clicked.
+    bool cancelled = false;
 };
 
 }  // namespace sumfall::platform

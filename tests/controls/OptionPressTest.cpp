@@ -154,6 +154,74 @@ TEST_F(OptionPressTest, FreezeAndShieldActOnPressAndTheirReleaseEmptiesTheWholeS
     }
 }
 
+TEST_F(OptionPressTest, AReleaseReachesTheControlThatTookThePressWhenTheOptionsAreRedrawnUnderIt) {
+    // How the press ends: the finger lifted, the key let go, or the window losing the focus.
+    enum class End { Finger, Key, FocusLost };
+    struct Case {
+        End end;
+        const char* what;
+    };
+    const platform::Key key4 = platform::Key::Num4;
+    auto press = [&](End end) {
+        if (end == End::Key) {
+            Key(key4);
+            Frames(2);  // the key's press reaches the button on the frame after it is read
+        } else {
+            Finger(Type::PointerDown, 3);
+        }
+    };
+    auto release = [&](End end) {
+        if (end == End::Finger) {
+            Finger(Type::PointerUp, 3);
+        } else if (end == End::Key) {
+            Key(key4, false);
+            Frames(2);
+        } else {
+            platform::InputEvent lost;
+            lost.type = platform::InputEvent::Type::FocusLost;
+            engine->PushInput(lost);
+            Frames(1);
+            platform::InputEvent back;
+            back.type = platform::InputEvent::Type::FocusGained;
+            engine->PushInput(back);
+            Frames(1);
+            TheScene().ContinueGame();  // losing the focus paused the stage
+            Frames(1);
+        }
+    };
+    for (Case c : {Case{End::Finger, "finger"}, {End::Key, "key"}, {End::FocusLost, "focus lost"}}) {
+        SCOPED_TRACE(c.what);
+        Play(1);
+        Game& game = Game::GetInstance();
+        game.freezeTime.Add();
+        game.shield.Add();
+        Show(3, u'T');
+        press(c.end);
+        ASSERT_TRUE(TheWall().isSlowdown);
+        EXPECT_GT(Option(3)->localScale().x, 1.0f);  // swollen while held
+        // A reward redraws the options under the held finger: the time freeze icon is hidden.
+        Show(3, u'6');
+        release(c.end);
+        EXPECT_EQ(game.freezeTime.GetCount() + game.shield.GetCount(), 0) << "the abilities were not spent";
+        EXPECT_FLOAT_EQ(Option(3)->localScale().x, 1.0f);
+
+        // A digit held while the options turn to an ability letter: its next press fires all the same.
+        Show(3, u'6');
+        press(c.end);
+        ASSERT_EQ(Bullets(), 1u);
+        game.freezeTime.Add();
+        Show(3, u'T');
+        release(c.end);
+        EXPECT_FLOAT_EQ(Option(3)->localScale().x, 1.0f);
+        EXPECT_EQ(game.freezeTime.GetCount(), 1);  // the release goes to the press's control, not to the one shown now
+        UntilBulletsAreGone();
+        Show(3, u'6');
+        press(c.end);
+        EXPECT_EQ(Bullets(), 1u) << "the digit's next press did not fire";
+        release(c.end);
+    }
+}
+
 TEST_F(OptionPressTest, KeysMoveOneColumnPressOptionsAndPause) {
     StandUnder(0.0f);
     const float x0 = Launcher()->position().x;

@@ -1,7 +1,10 @@
+#include <functional>
+
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
+
 #include "support/EngineFixture.h"
 #include "support/Probe.h"
 
@@ -98,6 +101,61 @@ TEST_F(ViewTest, PressDragAndReleaseGoToTheElementThatTookThePressWithTwoPointer
     for (auto& j : journal)
         if (j.find("Update") == std::string::npos) pointer.push_back(j);
     EXPECT_EQ(pointer, (std::vector<std::string>{"L:Down1", "R:Down2", "L:Drag1", "R:Up2", "L:Up1"}));
+}
+
+TEST_F(ViewTest, EveryPressHearsItsReleaseOnceWhateverBecameOfItsReceiverMeanwhile) {
+    struct Case {
+        const char* what;
+        std::function<void(Object& button, Object& panel, Probe& probe)> meanwhile;
+        bool focusLost;
+        int clicks;  // only a release over a button still shown, by a finger really lifted, clicks it
+    };
+    const Case cases[] = {
+        {"nothing", [](Object&, Object&, Probe&) {}, false, 1},
+        {"its object hidden", [](Object& b, Object&, Probe&) { b.SetActive(false); }, false, 0},
+        {"its parent hidden", [](Object&, Object& panel, Probe&) { panel.SetActive(false); }, false, 0},
+        {"the component disabled", [](Object&, Object&, Probe& p) { p.enabled = false; }, false, 1},
+        {"the window lost the focus", [](Object&, Object&, Probe&) {}, true, 0},
+        {"hidden, then the focus lost", [](Object& b, Object&, Probe&) { b.SetActive(false); }, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->LoadScreenNow("Test");
+        journal.clear();
+        Object* canvas = MakeCanvas();
+        Object* panel = MakeRect(canvas, "Panel", 0, 0, 1080, 1920);
+        Object* button = MakeRect(panel, "Button", 0, 0, 200, 200);
+        auto* probe = button->AddComponent<Probe>(&journal, "held");
+        probe->handlesPointer = true;
+        auto* asleep = button->AddComponent<Probe>(&journal, "asleep");  // disabled at the press: hears neither
+        asleep->handlesPointer = true;
+        asleep->enabled = false;
+        int clicks = 0;
+        auto* click = button->AddComponent<platform::Button>();
+        click->AddListener([&] { ++clicks; });
+        Frames(1);
+        Pointer(InputEvent::Type::PointerDown, 3, 50, 900);
+        Frames(1);
+        ASSERT_TRUE(click->pressed());
+        c.meanwhile(*button, *panel, *probe);
+        asleep->enabled = true;
+        Frames(1);
+        if (c.focusLost) {
+            InputEvent lost;
+            lost.type = InputEvent::Type::FocusLost;
+            engine->PushInput(lost);
+        }
+        Pointer(InputEvent::Type::PointerUp, 3, 50, 900);
+        Pointer(InputEvent::Type::PointerUp, 3, 50, 900);  // a stray second release
+        Frames(1);
+        std::vector<std::string> pointer;
+        for (auto& j : journal)
+            if (j.back() == '3') pointer.push_back(j);  // what pointer 3 brought
+        EXPECT_EQ(pointer, (std::vector<std::string>{"held:Down3", "held:Up3"}));
+        EXPECT_FALSE(click->pressed());
+        EXPECT_EQ(engine->CapturedPointers(), 0u);
+        EXPECT_EQ(clicks, c.clicks);
+    }
 }
 
 TEST_F(ViewTest, TopmostSiblingTakesThePressAndBareImagesBlock) {
