@@ -303,7 +303,10 @@ void Engine::Frame(float deltaSeconds) {
     keysDown_.fill(false);
 
     if (overlay_ && overlay_->IsActive()) {
-        // A full-screen overlay (the house ad) suspends the game: no time passes beneath it.
+        // A full-screen overlay (the house ad) suspends the game: no time passes beneath it. A screen built
+        // beneath it still starts, so its components hear how the overlay ends (the ad's listeners register in
+        // Start) whether or not any input comes meanwhile.
+        RunPendingStarts();
         overlay_->Update(deltaTime_);
         ProcessInput();
         BuildDrawList();
