@@ -218,12 +218,6 @@ void Scene::minusPlayerLife() {
 
 void Scene::GenerateRandomSymbols(const std::vector<char16_t>& trueSymbols) {
     if (!trueSymbols.empty()) {
-        std::vector<char16_t> candidates;
-        for (char16_t d = u'0'; d <= u'9'; ++d) candidates.push_back(d);
-        optionsSymbols.clear();
-        std::erase_if(candidates, [&](char16_t d) {
-            return std::find(trueSymbols.begin(), trueSymbols.end(), d) != trueSymbols.end();
-        });
         std::vector<char16_t> T;
         for (char16_t s : trueSymbols)
             if (std::find(T.begin(), T.end(), s) == T.end()) T.push_back(s);
@@ -234,6 +228,19 @@ void Scene::GenerateRandomSymbols(const std::vector<char16_t>& trueSymbols) {
             T.push_back(u'T');
         else if (game.shield.GetCount() >= 1)
             T.push_back(u'S');
+        // The rows hide at most three digits; more would never find a free slot. Checked before anything is
+        // drawn or cleared, so a refused call leaves the options as they were; at most four symbols leave at
+        // least six digits for the five fillers.
+        const int slots = OPTIONS_COUNT - 1;
+        if (static_cast<int>(T.size()) > slots)
+            throw std::logic_error("More option symbols to place than slots 1 to 4 can hold");
+
+        std::vector<char16_t> candidates;
+        for (char16_t d = u'0'; d <= u'9'; ++d) candidates.push_back(d);
+        optionsSymbols.clear();
+        std::erase_if(candidates, [&](char16_t d) {
+            return std::find(trueSymbols.begin(), trueSymbols.end(), d) != trueSymbols.end();
+        });
 
         platform::Random& random = platform::Services::Get().random();
         for (int k = 0; k < OPTIONS_COUNT; ++k) {
@@ -244,10 +251,6 @@ void Scene::GenerateRandomSymbols(const std::vector<char16_t>& trueSymbols) {
         }
 
         std::vector<int> used;
-        const int slots = static_cast<int>(optionsSymbols.size()) - 1;
-        // The rows hide at most three digits; more would never find a free slot.
-        if (static_cast<int>(T.size()) > slots)
-            throw std::logic_error("More option symbols to place than slots 1 to 4 can hold");
         while (!T.empty()) {
             const int j = random.Range(0, slots);
             if (std::find(used.begin(), used.end(), j) != used.end()) continue;

@@ -173,6 +173,37 @@ TEST_F(SceneTest, OptionViewsShowTheDigitOrTheAbilityIconAndKeepTheirSymbolsOnAn
     EXPECT_EQ(Shown(), before);
 }
 
+TEST_F(SceneTest, MoreSymbolsThanSlotsAreRefusedBeforeAnyFillerIsDrawnAndTheOptionsStay) {
+    StartStage(1);
+    Abilities(0, 0, 0);
+    scene().GenerateRandomSymbols({u'4'});
+    const auto before = scene().optionsSymbols;
+    const auto shown = Shown();
+    struct Case {
+        const char* what;
+        std::vector<char16_t> hidden;
+        int freezes;
+    };
+    const Case cases[] = {
+        {"every digit: no filler left at all", {u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9'}, 0},
+        {"six digits: four fillers for five draws", {u'1', u'2', u'3', u'4', u'5', u'6'}, 0},
+        {"five digits", {u'1', u'2', u'3', u'4', u'5'}, 0},
+        {"four digits and an ability", {u'9', u'2', u'9', u'3', u'4'}, 1},
+    };
+    auto& random = platform::Services::Get().random();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Abilities(0, c.freezes, 0);
+        random.Seed(11);
+        const int untouched = random.Range(0, 1000000);
+        random.Seed(11);
+        EXPECT_THROW(scene().GenerateRandomSymbols(c.hidden), std::logic_error);
+        EXPECT_EQ(random.Range(0, 1000000), untouched) << "a filler was drawn first";
+        EXPECT_EQ(scene().optionsSymbols, before);
+        EXPECT_EQ(Shown(), shown);
+    }
+}
+
 TEST_F(SceneTest, WinSavesProgressAndLoadsTheNextStageOrTheCreditsFiveSecondsLater) {
     struct Case {
         int stage;
