@@ -195,17 +195,16 @@ int Run(const Options& o) {
 
         screens::RegisterScreens(engine);
         screens::RegisterShowcaseScreen(engine);
+        // A stage asked for on its own means "play it".
+        const std::string first =
+            !o.screen.empty() ? o.screen : (o.stage > 0 ? screens::GAME_SCREEN : screens::MENU_SCREEN);
+        // The command line lets through only the names of ScreenNames().
+        if (!engine.HasScreen(first)) throw std::logic_error("the screen '" + first + "' is not registered");
         screens::StartOptions start;
         start.language = o.language;
         start.stage = o.stage;
+        start.screen = first;
         screens::ApplyStartOptions(start);
-
-        // A stage asked for on its own means "play it".
-        std::string first = !o.screen.empty() ? o.screen : (o.stage > 0 ? screens::GAME_SCREEN : screens::MENU_SCREEN);
-        if (!engine.HasScreen(first)) {
-            log.Warning("Screen '" + first + "' is not registered; showing " + screens::SHOWCASE_SCREEN + " instead");
-            first = screens::SHOWCASE_SCREEN;
-        }
         engine.LoadScreenNow(first);
 
         Loop(engine, *backend, o, seed, startedAt);

@@ -6,6 +6,9 @@
 #include <functional>
 #include <map>
 
+#include "screens/Screens.h"
+#include "screens/ShowcaseScreen.h"
+
 namespace sumfall::app {
 
 namespace {
@@ -30,6 +33,12 @@ bool EndsWithPng(const std::string& path) {
     std::string ext = path.substr(path.size() - 4);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     return ext == ".png";
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
 }
 
 using ValueHandler = std::function<std::string(Options&, const std::string& flag, const std::string& value)>;
@@ -70,7 +79,9 @@ const std::map<std::string, ValueHandler>& ValueFlags() {
          }},
         {"--screen",
          [](Options& o, const std::string& f, const std::string& v) -> std::string {
-             if (v.empty()) return f + " needs a screen name";
+             const auto& names = ScreenNames();
+             if (std::find(names.begin(), names.end(), v) == names.end())
+                 return f + " must be one of " + Joined(names) + ", not '" + v + "'";
              o.screen = v;
              return {};
          }},
@@ -113,6 +124,15 @@ const std::map<std::string, SwitchHandler>& SwitchFlags() {
 }
 
 }  // namespace
+
+const std::vector<std::string>& ScreenNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all(screens::SCREEN_NAMES.begin(), screens::SCREEN_NAMES.end());
+        all.emplace_back(screens::SHOWCASE_SCREEN);
+        return all;
+    }();
+    return names;
+}
 
 ParseResult ParseCommandLine(int argc, const char* const* argv) {
     Options options;
@@ -159,7 +179,10 @@ std::string UsageText() {
            "  --window WxH         window size in pixels, each side 200..8192 (default 540x960)\n"
            "  --fullscreen         fill the screen\n"
            "  --seed N             seed of the random numbers, so a run can be replayed\n"
-           "  --screen NAME        first screen (default Scenes/MenuScene)\n"
+           "  --screen NAME        first screen (default Scenes/MenuScene): Scenes/MenuScene,\n"
+           "                       Scenes/StagesScene, Scenes/GameScene, Scenes/CreditsScene or\n"
+           "                       Scenes/Showcase; the game screen without --stage plays the\n"
+           "                       furthest stage open\n"
            "  --stage N            load stage N (1..16) first\n"
            "  --autoplay           let the computer play\n"
            "  --frames N           quit after N frames\n"

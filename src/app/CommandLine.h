@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace sumfall::app {
 
@@ -35,6 +36,9 @@ struct CommandLineError {
 using ParseResult = std::variant<Options, CommandLineError>;
 
 [[nodiscard]] ParseResult ParseCommandLine(int argc, const char* const* argv);
+
+// The screens --screen may name, in the order the usage lists them.
+[[nodiscard]] const std::vector<std::string>& ScreenNames();
 
 // The usage text printed by --help and after a refused command line.
 [[nodiscard]] std::string UsageText();

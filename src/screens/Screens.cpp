@@ -1,8 +1,13 @@
 #include "screens/Screens.h"
 
+#include <algorithm>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Services.h"
+
 #include "game/Game.h"
 #include "lang/MultiLangList.h"
-#include "platform/Engine.h"
 #include "screens/CreditsScreen.h"
 #include "screens/GameScreen.h"
 #include "screens/MenuScreen.h"
@@ -19,7 +24,15 @@ void RegisterScreens(platform::Engine& engine) {
 
 void ApplyStartOptions(const StartOptions& options) {
     if (!options.language.empty()) MultiLangList::GetInstance().ChangeLang(options.language);
-    if (options.stage > 0) Game::GetInstance().Load(options.stage);
+    Game& game = Game::GetInstance();
+    int stage = options.stage;
+    if (stage == 0 && options.screen == GAME_SCREEN) {
+        // The progress may stand one past the last stage once the game is won.
+        stage = std::clamp(game.GetUserProgress(), 1, game.GetStagesCount());
+        platform::Services::Get().log().Info("No stage asked for: playing stage " + std::to_string(stage) +
+                                             ", the furthest one open");
+    }
+    if (stage > 0) game.Load(stage);
 }
 
 }  // namespace sumfall::screens

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace sumfall::platform {
@@ -15,12 +16,17 @@ void RegisterScreens(platform::Engine& engine);
 struct StartOptions {
     std::string language;  // "en", "ru", "uz" or empty for the default
     int stage = 0;         // a stage to load first, or 0
+    std::string screen;    // the first screen's name
 };
+// Sets the language and loads the stage asked for. The game screen opened without a stage plays the player's
+// furthest open stage, as the stage selection would offer it.
 void ApplyStartOptions(const StartOptions& options);
 
 inline constexpr const char* MENU_SCREEN = "Scenes/MenuScene";
 inline constexpr const char* STAGES_SCREEN = "Scenes/StagesScene";
 inline constexpr const char* GAME_SCREEN = "Scenes/GameScene";
 inline constexpr const char* CREDITS_SCREEN = "Scenes/CreditsScene";
+// Every name RegisterScreens registers.
+inline constexpr std::array<const char*, 4> SCREEN_NAMES = {MENU_SCREEN, STAGES_SCREEN, GAME_SCREEN, CREDITS_SCREEN};
 
 }  // namespace sumfall::screens

@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "platform/BuildSettings.h"
+#include "platform/FileStorage.h"
 #include "platform/JsonlAnalytics.h"
 #include "platform/Services.h"
 
 #include "app/App.h"
+#include "app/CommandLine.h"
+#include "app/DataDirectory.h"
+#include "game/Game.h"
 
 namespace sumfall::testing {
 namespace {
@@ -27,6 +31,7 @@ protected:
     void TearDown() override {
         std::filesystem::remove_all(dir);
         platform::Services::Get().ResetToDefaults();
+        Game::ResetInstanceForTests();
     }
     int Run(std::vector<std::string> args) {
         args.insert(args.begin(), "sumfall");
@@ -39,6 +44,13 @@ protected:
         out = ::testing::internal::GetCapturedStdout();
         err = ::testing::internal::GetCapturedStderr();
         return status;
+    }
+    // The game's state lives for the whole process; a run of the app in a test starts from a fresh one that
+    // keeps its progress in data.
+    static void FreshGameIn(const std::string& data) {
+        ASSERT_EQ(app::PrepareDataDirectory(data), "");
+        platform::Services::Get().SetStorage(std::make_shared<platform::FileStorage>(data));
+        Game::ResetInstanceForTests();
     }
     std::filesystem::path dir;
     std::string out;
@@ -82,11 +94,83 @@ TEST_F(AppTest, HeadlessRunShowsTheAskedScreenForTheAskedFramesAndUsesTheDataDir
     EXPECT_EQ(platform::Services::Get().app().Version(), "0.0.0");
 }
 
-TEST_F(AppTest, AnUnknownFirstScreenFallsBackToTheShowcaseWithALogLine) {
-    EXPECT_EQ(Run({"--headless", "--frames", "2", "--screen", "Scenes/NoSuch", "--data-dir", (dir / "d").string()}), 0);
-    EXPECT_NE(err.find("warning: Screen 'Scenes/NoSuch' is not registered; showing Scenes/Showcase instead"),
-              std::string::npos)
+TEST_F(AppTest, AnUnknownFirstScreenIsABadOptionThatNamesTheScreensAndEveryNamedOneOpens) {
+    EXPECT_EQ(Run({"--headless", "--frames", "2", "--screen", "Scenes/NoSuch", "--data-dir", (dir / "d").string()}), 2);
+    EXPECT_EQ(err.rfind("sumfall: --screen must be one of Scenes/MenuScene, Scenes/StagesScene, Scenes/GameScene, "
+                        "Scenes/CreditsScene, Scenes/Showcase, not 'Scenes/NoSuch'\n",
+                        0),
+              0u)
         << err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "d")) << "nothing is started";
+    const std::string data = app::ChooseDataDirectory((dir / "d").string());
+    for (const std::string& screen : app::ScreenNames()) {
+        SCOPED_TRACE(screen);
+        FreshGameIn(data);
+        EXPECT_EQ(Run({"--headless", "--frames", "3", "--screen", screen, "--data-dir", data}), 0);
+        EXPECT_EQ(err.find("error:"), std::string::npos) << err;
+    }
+}
+
+TEST_F(AppTest, TheGameScreenWithoutAStagePlaysTheFurthestStageOpen) {
+    struct Case {
+        int saved;  // 0: a first run
+        int played;
+    };
+    for (Case c : {Case{0, 1}, {7, 7}, {16, 16}, {17, 16}}) {
+        SCOPED_TRACE(c.saved);
+        std::filesystem::remove_all(dir);
+        const std::string data = app::ChooseDataDirectory((dir / "d").string());
+        FreshGameIn(data);
+        // Saved as the game saves it, wherever the game keeps it.
+        if (c.saved > 0) Game::GetInstance().SaveUserProgress(c.saved);
+        EXPECT_EQ(Run({"--headless", "--frames", "3", "--screen", "Scenes/GameScene", "--data-dir", data}), 0);
+        EXPECT_EQ(err.find("Stage is not loaded"), std::string::npos) << err;
+        EXPECT_NE(err.find("info: No stage asked for: playing stage " + std::to_string(c.played) + ","),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(Game::GetInstance().GetCurStageID(), c.played);
+    }
+}
+
+TEST_F(AppTest, AScreenshotThatCannotBeWrittenWhollyIsAnErrorThatSaysWhy) {
+    std::filesystem::create_directories(dir / "ro");
+    std::ofstream(dir / "file") << "in the way";
+    std::filesystem::create_symlink("/dev/full", dir / "full.png");
+    std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    struct Case {
+        const char* what;
+        std::filesystem::path shot;
+        const char* reason;  // null: written
+    };
+    std::vector<Case> cases = {
+        {"a folder that is not there", dir / "missing" / "shot.png", "No such file or directory"},
+        {"a folder that is a file", dir / "file" / "shot.png", "Not a directory"},
+        {"a full disk", dir / "full.png", "No space left on device"},
+        {"a folder that can be written", dir / "shot.png", nullptr},
+    };
+    // The superuser writes into a read-only folder all the same.
+    if (::geteuid() != 0) cases.push_back({"a read-only folder", dir / "ro" / "shot.png", "Permission denied"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int status = Run({"--frames", "2", "--screenshot", c.shot.string(), "--data-dir", (dir / "d").string()});
+        if (!c.reason) {
+            EXPECT_EQ(status, 0) << err;
+            EXPECT_NE(err.find("info: Screenshot written to " + c.shot.string()), std::string::npos) << err;
+            std::ifstream png(c.shot, std::ios::binary);
+            std::string signature(8, '\0');
+            png.read(signature.data(), 8);
+            EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+            continue;
+        }
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(err.find("error: No screenshot: cannot"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_NE(err.find("sumfall: could not write the screenshot " + c.shot.string()), std::string::npos) << err;
+        EXPECT_EQ(err.find("Screenshot written"), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(c.shot)))
+            << "no torn picture is left";
+    }
+    std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_all);
 }
 
 TEST_F(AppTest, AWindowThatCannotOpenStopsTheStartWithOneSayingWhy) {

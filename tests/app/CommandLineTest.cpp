@@ -97,7 +97,11 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedSayingWhatIsWrong) {
         {{"--stage", "two"}, "--stage must be a stage from 1 to 16"},
         {{"--frames", "0"}, "--frames must be a whole number of at least 1, not '0'"},
         {{"--frames", "1e3"}, "--frames must be a whole number"},
-        {{"--screen="}, "--screen needs a screen name"},
+        {{"--screen="},
+         "--screen must be one of Scenes/MenuScene, Scenes/StagesScene, Scenes/GameScene, "
+         "Scenes/CreditsScene, Scenes/Showcase, not ''"},
+        {{"--screen", "Scenes/NoSuch"}, "--screen must be one of Scenes/MenuScene, "},
+        {{"--screen", "scenes/menuscene"}, "not 'scenes/menuscene'"},
         {{"--screenshot", "shot.jpg"}, "--screenshot needs a file name ending in .png, not 'shot.jpg'"},
         {{"--screenshot", ".png"}, "--screenshot needs a file name ending in .png"},
         {{"--headless=yes"}, "--headless takes no value"},
@@ -120,6 +124,10 @@ TEST(CommandLineTest, UsageNamesEveryFlag) {
          {"--data-dir", "--lang", "--window", "--fullscreen", "--seed", "--screen", "--stage", "--autoplay", "--frames",
           "--screenshot", "--headless", "--no-ads", "--stats", "--version", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+    for (const std::string& screen : app::ScreenNames()) {
+        EXPECT_NE(usage.find(screen), std::string::npos) << screen;
+        EXPECT_EQ(ParseOk({"--screen", screen}).screen, screen);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -1049,12 +1051,60 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
     }
     bool ok = read == 0;
     if (!ok) log.Error(SdlError("No screenshot: the pixels could not be read"));
-    if (ok && IMG_SavePNG(surface, path.c_str()) != 0) {
-        log.Error("No screenshot: cannot write " + path + ": " + IMG_GetError());
-        ok = false;
+    // The picture is made in memory and written here, every byte checked: the image library does not report a
+    // write that fails (a full disk, /dev/full), so it would claim a picture that is not there.
+    std::vector<unsigned char> png;
+    if (ok) {
+        SDL_RWops* memory = SDL_AllocRW();
+        if (!memory) {
+            log.Error(SdlError("No screenshot: out of memory"));
+            ok = false;
+        } else {
+            memory->type = SDL_RWOPS_UNKNOWN;
+            memory->hidden.unknown.data1 = &png;
+            memory->size = [](SDL_RWops*) -> Sint64 { return -1; };
+            memory->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+                // Only where it stands can be asked: the encoder writes straight through.
+                const auto* bytes = static_cast<const std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+                return offset == 0 && whence != RW_SEEK_SET ? static_cast<Sint64>(bytes->size()) : -1;
+            };
+            memory->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+            memory->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+                auto* bytes = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+                const auto* from = static_cast<const unsigned char*>(data);
+                bytes->insert(bytes->end(), from, from + size * count);
+                return count;
+            };
+            memory->close = [](SDL_RWops* rw) -> int {
+                SDL_FreeRW(rw);
+                return 0;
+            };
+            if (IMG_SavePNG_RW(surface, memory, 1) != 0 || png.empty()) {
+                log.Error(std::string("No screenshot: the picture could not be made: ") + IMG_GetError());
+                ok = false;
+            }
+        }
     }
     SDL_FreeSurface(surface);
-    return ok;
+    if (!ok) return false;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        log.Error("No screenshot: cannot create " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    bool failed = std::fwrite(png.data(), 1, png.size(), file) != png.size() || std::fflush(file) != 0;
+    int error = failed ? errno : 0;
+    if (std::fclose(file) != 0) {
+        if (!failed) error = errno;
+        failed = true;
+    }
+    if (!failed) return true;
+    log.Error("No screenshot: cannot write " + path + ": " + std::strerror(error != 0 ? error : EIO));
+    // A torn picture is worth nothing; what stands behind a link (a device) is left alone.
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::regular)
+        std::filesystem::remove(path, ec);
+    return false;
 }
 
 void SdlBackend::PaceFrame() {

@@ -88,20 +88,26 @@ public:
         services.SetApp(std::make_shared<WebApp>([engine] { engine->RequestQuit(); }));
 
         screens::RegisterScreens(*engine_);
-        screens::StartOptions start;
-        start.language = options.language;
-        start.stage = options.stage;
-        screens::ApplyStartOptions(start);
+        // Read before the start options, which may save the progress of a first visit.
         progressPath_ = Game::GetInstance().UserProgressPath();
         if (!storage_->ReadText(progressPath_, progressAtStart_)) progressAtStart_.clear();
         // A stage asked for on its own means "play it".
         std::string first = options.stage > 0 ? screens::GAME_SCREEN : screens::MENU_SCREEN;
         if (!options.screen.empty()) {
-            if (engine_->HasScreen(options.screen))
+            if (engine_->HasScreen(options.screen)) {
                 first = options.screen;
-            else
-                services.log().Error("Address option ignored: there is no screen '" + options.screen + "'");
+            } else {
+                std::string names;
+                for (const char* name : screens::SCREEN_NAMES) names += (names.empty() ? "" : ", ") + std::string(name);
+                services.log().Error("Address option ignored: screen must be one of " + names + ", not '" +
+                                     options.screen + "'; showing " + first);
+            }
         }
+        screens::StartOptions start;
+        start.language = options.language;
+        start.stage = options.stage;
+        start.screen = first;
+        screens::ApplyStartOptions(start);
         engine_->LoadScreenNow(first);
         bot_.seed = seed_;
     }
