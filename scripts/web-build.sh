@@ -9,6 +9,6 @@ export NODE_PATH=/usr/share/nodejs
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
 emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DSUMFALL_FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -DSUMFALL_WEB_SITE_DIR="$PWD/build/web" \
+  -DSUMFALL_WERROR=ON -DSUMFALL_FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -DSUMFALL_WEB_SITE_DIR="$PWD/build/web" \
   >/dev/null
 cmake --build build/web-cmake -j "$jobs"

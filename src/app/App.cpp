@@ -66,7 +66,7 @@ std::string InstalledAssetDirectory() {
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
     const fs::path dir = (exe.parent_path() / SUMFALL_INSTALLED_ASSET_DIR).lexically_normal();
-    return fs::is_regular_file(dir / platform::SdlBackend::FONT_FILE, ec) ? dir.string() : std::string();
+    return fs::is_directory(dir / platform::SdlBackend::SPRITE_DIR, ec) ? dir.string() : std::string();
 }
 #endif
 
@@ -163,10 +163,16 @@ int Run(const Options& o) {
         const std::string installed = InstalledAssetDirectory();
         settings.assetDir = platform::FindAssetDirectory(installed.empty() ? SUMFALL_ASSET_DIR : installed);
         if (settings.assetDir.empty())
-            throw std::runtime_error(std::string("cannot find the game's art: no ") + platform::SdlBackend::FONT_FILE +
-                                     " in $SUMFALL_ASSET_DIR, beside the program, in ../" +
+            throw std::runtime_error(std::string("cannot find the game's art: no ") + platform::SdlBackend::SPRITE_DIR +
+                                     " folder in $SUMFALL_ASSET_DIR, beside the program, in " +
                                      SUMFALL_INSTALLED_ASSET_DIR + " from it or in " + SUMFALL_ASSET_DIR);
         log.Info("Assets from " + settings.assetDir);
+        settings.fontFile = platform::FindFontFile(settings.assetDir, SUMFALL_SYSTEM_FONT);
+        if (settings.fontFile.empty())
+            throw std::runtime_error("cannot find the font: neither " + settings.assetDir + "/" +
+                                     platform::SdlBackend::FONT_FILE + " nor " + SUMFALL_SYSTEM_FONT +
+                                     " is there (install fonts-dejavu-core)");
+        log.Info("Font from " + settings.fontFile);
         backend = std::make_unique<platform::SdlBackend>(settings);
 #else
         std::fprintf(stderr, "sumfall: this build has no window; run it with --headless\n");

@@ -170,30 +170,45 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     return options;
 }
 
+std::span<const OptionHelp> OptionTable() {
+    static constexpr OptionHelp table[] = {
+        {"--data-dir", "DIR",
+         "where progress and analytics are kept\n(default: $SUMFALL_DATA_DIR, else the user's data folder)"},
+        {"--lang", "en|ru|uz", "language of the texts"},
+        {"--window", "WxH", "window size in pixels, each side 200..8192 (default 540x960)"},
+        {"--fullscreen", "", "fill the screen"},
+        {"--seed", "N", "seed of the random numbers, so a run can be replayed"},
+        {"--screen", "NAME",
+         "first screen (default Scenes/MenuScene): Scenes/MenuScene,\nScenes/StagesScene, Scenes/GameScene, Scenes/CreditsScene or\nScenes/Showcase; the game screen without --stage plays the\nfurthest stage open"},
+        {"--stage", "N", "load stage N (1..16) first"},
+        {"--autoplay", "", "let the computer play"},
+        {"--frames", "N", "quit after N frames"},
+        {"--screenshot", "FILE.png", "write the last frame as a picture"},
+        {"--headless", "", "no window: simulated time, as fast as it goes"},
+        {"--no-ads", "", "never show the house ad"},
+        {"--stats", "", "print frame rate and timings once a second"},
+        {"--version", "", "print the version and quit"},
+        {"--help", "", "print this text and quit"},
+    };
+    return table;
+}
+
 std::string UsageText() {
-    return "Usage: sumfall [options]\n"
-           "\n"
-           "  --data-dir DIR       where progress and analytics are kept\n"
-           "                       (default: $SUMFALL_DATA_DIR, else the user's data folder)\n"
-           "  --lang en|ru|uz      language of the texts\n"
-           "  --window WxH         window size in pixels, each side 200..8192 (default 540x960)\n"
-           "  --fullscreen         fill the screen\n"
-           "  --seed N             seed of the random numbers, so a run can be replayed\n"
-           "  --screen NAME        first screen (default Scenes/MenuScene): Scenes/MenuScene,\n"
-           "                       Scenes/StagesScene, Scenes/GameScene, Scenes/CreditsScene or\n"
-           "                       Scenes/Showcase; the game screen without --stage plays the\n"
-           "                       furthest stage open\n"
-           "  --stage N            load stage N (1..16) first\n"
-           "  --autoplay           let the computer play\n"
-           "  --frames N           quit after N frames\n"
-           "  --screenshot FILE.png  write the last frame as a picture\n"
-           "  --headless           no window: simulated time, as fast as it goes\n"
-           "  --no-ads             never show the house ad\n"
-           "  --stats              print frame rate and timings once a second\n"
-           "  --version            print the version and quit\n"
-           "  --help               print this text and quit\n"
-           "\n"
-           "Options taking a value also accept --option=value.\n";
+    constexpr std::size_t TEXT_COLUMN = 23;
+    std::string out = "Usage: sumfall [options]\n\n";
+    for (const OptionHelp& o : OptionTable()) {
+        std::string line = "  " + std::string(o.flag);
+        if (!o.value.empty()) line += " " + std::string(o.value);
+        line.append(line.size() + 2 > TEXT_COLUMN ? 2 : TEXT_COLUMN - line.size(), ' ');
+        std::string_view text = o.text;
+        for (auto nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n')) {
+            out += line + std::string(text.substr(0, nl)) + "\n";
+            line.assign(TEXT_COLUMN, ' ');
+            text.remove_prefix(nl + 1);
+        }
+        out += line + std::string(text) + "\n";
+    }
+    return out + "\n" + std::string(VALUE_SPELLING_NOTE) + "\n";
 }
 
 }  // namespace sumfall::app

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -40,7 +42,20 @@ using ParseResult = std::variant<Options, CommandLineError>;
 // The screens --screen may name, in the order the usage lists them.
 [[nodiscard]] const std::vector<std::string>& ScreenNames();
 
-// The usage text printed by --help and after a refused command line.
+// One option as --help and the manual page describe it.
+struct OptionHelp {
+    std::string_view flag;   // "--data-dir"
+    std::string_view value;  // the name of its value ("DIR"); empty for a switch
+    std::string_view text;   // what it does; after a '\n', a further detail
+};
+
+// Every option, in the order --help and the manual page list them.
+[[nodiscard]] std::span<const OptionHelp> OptionTable();
+
+// Said after the options by --help and the manual page.
+inline constexpr std::string_view VALUE_SPELLING_NOTE = "Options taking a value also accept --option=value.";
+
+// The usage text printed by --help and after a refused command line, made from OptionTable().
 [[nodiscard]] std::string UsageText();
 
 inline constexpr int MIN_WINDOW_SIDE = 200;

@@ -130,5 +130,21 @@ TEST(CommandLineTest, UsageNamesEveryFlag) {
     }
 }
 
+// The table --help and the manual page print is separate from the parser's own: each option it lists must be one
+// the parser takes, in the same form (a value or none).
+TEST(CommandLineTest, EveryOptionTheTableListsIsOneTheParserTakes) {
+    for (const app::OptionHelp& o : app::OptionTable()) {
+        const std::string flag(o.flag);
+        SCOPED_TRACE(flag);
+        auto r = Parse({flag});
+        if (o.value.empty()) {
+            EXPECT_TRUE(std::holds_alternative<Options>(r));
+        } else {
+            ASSERT_TRUE(std::holds_alternative<CommandLineError>(r));
+            EXPECT_EQ(std::get<CommandLineError>(r).message, flag + " needs a value");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sumfall::testing

@@ -203,7 +203,7 @@ SdlBackend::SdlBackend(const Settings& settings) : assetDir_(settings.assetDir) 
     lastMode_ = pacer_.mode();
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
 
-    fonts_ = std::make_unique<FontCache>(assetDir_ + "/" + FONT_FILE);
+    fonts_ = std::make_unique<FontCache>(settings.fontFile.empty() ? assetDir_ + "/" + FONT_FILE : settings.fontFile);
     metrics_ = std::make_unique<SdlTextMetrics>(*fonts_);
     RefreshSizes();
     audio_ = std::make_unique<SdlAudio>();

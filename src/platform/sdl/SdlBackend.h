@@ -27,8 +27,10 @@ public:
         int width = 540;
         int height = 960;
         bool fullscreen = false;
-        // Holds sprites/<name>.svg and fonts/DejaVuSans-Bold.ttf.
+        // Holds sprites/<name>.svg.
         std::string assetDir;
+        // The TrueType font the labels are drawn with (DejaVu Sans Bold); empty: assetDir's FONT_FILE.
+        std::string fontFile;
     };
 
     explicit SdlBackend(const Settings& settings);
@@ -55,6 +57,8 @@ public:
     [[nodiscard]] FramePacer::Mode PacingMode() const { return pacer_.mode(); }
     [[nodiscard]] bool SoundOn() const { return audio_ && audio_->IsOpen(); }
 
+    // Inside the asset folder: the sprites, and the font where the folder brings its own copy.
+    static constexpr const char* SPRITE_DIR = "sprites";
     static constexpr const char* FONT_FILE = "fonts/DejaVuSans-Bold.ttf";
 
 private:

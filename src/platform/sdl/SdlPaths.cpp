@@ -12,9 +12,14 @@
 namespace sumfall::platform {
 
 namespace {
-bool HoldsFont(const std::string& dir) {
+bool HoldsArt(const std::string& dir) {
     std::error_code ec;
-    return !dir.empty() && std::filesystem::is_regular_file(std::filesystem::path(dir) / SdlBackend::FONT_FILE, ec);
+    return !dir.empty() && std::filesystem::is_directory(std::filesystem::path(dir) / SdlBackend::SPRITE_DIR, ec);
+}
+
+bool IsFile(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
 std::string WithoutTrailingSeparator(std::string p) {
@@ -25,16 +30,23 @@ std::string WithoutTrailingSeparator(std::string p) {
 
 std::string FindAssetDirectory(const std::string& compiledIn) {
     if (const char* env = std::getenv("SUMFALL_ASSET_DIR"); env && *env) {
-        if (HoldsFont(env)) return WithoutTrailingSeparator(env);
-        Services::Get().log().Warning(std::string("SUMFALL_ASSET_DIR=") + env + " holds no " + SdlBackend::FONT_FILE +
-                                      "; looking elsewhere");
+        if (HoldsArt(env)) return WithoutTrailingSeparator(env);
+        Services::Get().log().Warning(std::string("SUMFALL_ASSET_DIR=") + env + " holds no " + SdlBackend::SPRITE_DIR +
+                                      " folder; looking elsewhere");
     }
     if (char* base = SDL_GetBasePath()) {
         const std::string beside = std::string(base) + "assets";
         SDL_free(base);
-        if (HoldsFont(beside)) return beside;
+        if (HoldsArt(beside)) return beside;
     }
-    if (HoldsFont(compiledIn)) return WithoutTrailingSeparator(compiledIn);
+    if (HoldsArt(compiledIn)) return WithoutTrailingSeparator(compiledIn);
+    return {};
+}
+
+std::string FindFontFile(const std::string& assetDir, const std::string& systemFont) {
+    if (!assetDir.empty() && IsFile(assetDir + "/" + SdlBackend::FONT_FILE))
+        return assetDir + "/" + SdlBackend::FONT_FILE;
+    if (IsFile(systemFont)) return systemFont;
     return {};
 }
 

@@ -4,9 +4,13 @@
 
 namespace sumfall::platform {
 
-// Where the art and font are: $SUMFALL_ASSET_DIR, else "assets" beside the executable, else the folder the
-// build made (compiledIn). The first that holds the font wins; empty when none does.
+// Where the art is: $SUMFALL_ASSET_DIR, else "assets" beside the executable, else the folder the build made
+// (compiledIn). The first that holds a sprites/ folder wins; empty when none does.
 [[nodiscard]] std::string FindAssetDirectory(const std::string& compiledIn);
+
+// The font: the asset folder's own copy (SdlBackend::FONT_FILE) when it has one, as the build's folder does,
+// else the system's file (an installed game uses the one from fonts-dejavu-core); empty when neither is there.
+[[nodiscard]] std::string FindFontFile(const std::string& assetDir, const std::string& systemFont);
 
 // The user's data folder for the game as SDL knows it, without a trailing separator; empty when there is
 // none (neither XDG_DATA_HOME nor HOME set). SDL creates it.
