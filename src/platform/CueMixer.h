@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Limiter.h"
+
+namespace sumfall::platform {
+
+// The game's own mix of its sound cues: every playing clip is added up at its volume and the sum goes through a
+// limiter, so cues that overlap (a shot, its explosion and the points chime) get quieter together instead of
+// clipping. Renders the device's interleaved 16-bit frames; not thread-safe, the caller locks.
+class CueMixer {
+public:
+    explicit CueMixer(int sampleRate, int voices = 16);
+
+    // Mono 16-bit samples at the mixer's rate.
+    void AddClip(const std::string& name, const std::vector<std::int16_t>& mono);
+    [[nodiscard]] bool HasClip(const std::string& name) const { return clips_.count(name) > 0; }
+    [[nodiscard]] std::size_t ClipCount() const { return clips_.size(); }
+
+    enum class Start { Playing, Busy, Unknown };
+    // volume 0..1; a clip starts on the next rendered sample, or not at all when every voice is taken.
+    Start Play(const std::string& name, float volume);
+    [[nodiscard]] int Playing() const { return static_cast<int>(voices_.size()); }
+
+    // Fills frames of `channels` interleaved samples, the same mix on every channel.
+    void Render(std::int16_t* out, int frames, int channels);
+
+    // The loudest the mix ever gets: 1.5 dB under full scale, so even a converter that overshoots a little
+    // has room.
+    static constexpr float CEILING = 0.8414f;
+
+private:
+    struct Voice {
+        const std::vector<float>* clip;
+        std::size_t next;
+        float volume;
+    };
+    int maxVoices_;
+    std::map<std::string, std::vector<float>> clips_;
+    std::vector<Voice> voices_;
+    Limiter limiter_;
+};
+
+}  // namespace sumfall::platform
