@@ -25,6 +25,8 @@ public:
     // volume 0..1; a clip starts on the next rendered sample, or not at all when every voice is taken.
     Start Play(const std::string& name, float volume);
     [[nodiscard]] int Playing() const { return static_cast<int>(voices_.size()); }
+    // How many samples the limiter holds the mix back.
+    [[nodiscard]] int Latency() const { return limiter_.Latency(); }
 
     // Fills frames of `channels` interleaved samples, the same mix on every channel.
     void Render(std::int16_t* out, int frames, int channels);
