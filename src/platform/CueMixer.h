@@ -16,8 +16,8 @@ class CueMixer {
 public:
     explicit CueMixer(int sampleRate, int voices = 16);
 
-    // Mono 16-bit samples at the mixer's rate.
-    void AddClip(const std::string& name, const std::vector<std::int16_t>& mono);
+    // Mono 16-bit samples at the mixer's rate. While a lead clip plays, every other one is DUCK as loud.
+    void AddClip(const std::string& name, const std::vector<std::int16_t>& mono, bool lead = false);
     [[nodiscard]] bool HasClip(const std::string& name) const { return clips_.count(name) > 0; }
     [[nodiscard]] std::size_t ClipCount() const { return clips_.size(); }
 
@@ -31,18 +31,28 @@ public:
     // Fills frames of `channels` interleaved samples, the same mix on every channel.
     void Render(std::int16_t* out, int frames, int channels);
 
-    // The loudest the mix ever gets: 1.5 dB under full scale, so even a converter that overshoots a little
-    // has room.
-    static constexpr float CEILING = 0.8414f;
+    // The loudest the mix ever gets: 1.2 dB under full scale, so a player's converter or a resampler that
+    // overshoots a little still has room.
+    static constexpr float CEILING = 0.8710f;
+    // 6 dB down: the rest is still heard, the lead cue is plainly on top. Eased over about 15 ms, so the step
+    // makes no click.
+    static constexpr float DUCK = 0.5f;
+    static constexpr float DUCK_SECONDS = 0.015f;
 
 private:
+    struct Clip {
+        std::vector<float> samples;
+        bool lead = false;
+    };
     struct Voice {
-        const std::vector<float>* clip;
+        const Clip* clip;
         std::size_t next;
         float volume;
     };
     int maxVoices_;
-    std::map<std::string, std::vector<float>> clips_;
+    float duckStep_;
+    float duck_ = 1.0f;
+    std::map<std::string, Clip> clips_;
     std::vector<Voice> voices_;
     Limiter limiter_;
 };

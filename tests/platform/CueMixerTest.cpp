@@ -92,6 +92,26 @@ TEST(CueMixerTest, QuietCuesAddUpAtTheirVolumesOnEveryChannel) {
     EXPECT_EQ(mixer.Playing(), 0);
 }
 
+TEST(CueMixerTest, TheRestStepsBackSmoothlyWhileALeadCuePlaysAndComesBackAfterIt) {
+    platform::CueMixer mixer(RATE);
+    mixer.AddClip("hum", std::vector<std::int16_t>(RATE, 8000));
+    mixer.AddClip("lead", std::vector<std::int16_t>(RATE / 4, 0), true);
+    mixer.Play("hum", 1.0f);
+    std::vector<std::int16_t> out(RATE);
+    mixer.Render(out.data(), RATE / 10, 1);
+    mixer.Play("lead", 1.0f);
+    mixer.Render(out.data() + RATE / 10, RATE - RATE / 10, 1);
+    const int latency = mixer.Latency();
+    auto at = [&](double seconds) { return out[static_cast<std::size_t>(seconds * RATE) + latency]; };
+    EXPECT_NEAR(at(0.09), 8000, 2);
+    EXPECT_NEAR(at(0.3), 8000 * platform::CueMixer::DUCK, 2);  // the lead runs from 0.1 s to 0.35 s
+    EXPECT_NEAR(at(0.6), 8000, 2);
+    int steepest = 0;
+    for (std::size_t i = static_cast<std::size_t>(latency) + 1; i < out.size(); ++i)
+        steepest = std::max(steepest, std::abs(out[i] - out[i - 1]));
+    EXPECT_LT(steepest, 40);  // eased, not stepped: no click
+}
+
 TEST(CueMixerTest, UnknownMutedAndBusyCuesStartNothing) {
     platform::CueMixer mixer(RATE, 2);
     mixer.AddClip("a", Tone(100, 0.3f));

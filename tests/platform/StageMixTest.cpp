@@ -35,6 +35,7 @@ class StageMixTest : public GameScreenFixture {
 protected:
     std::vector<Cue> PlayStage(int stage, AutoplayOptions bot, const char* endEvent) {
         std::vector<Cue> cues;
+        platform::Services::Get().random().Seed(bot.seed);  // as `--seed` does for the game and its bot
         Play(stage);
         backend->played.clear();
         double endAt = -1.0;
@@ -53,7 +54,8 @@ protected:
 
     static MixFigures Mix(const std::vector<Cue>& cues) {
         platform::CueMixer mixer(RATE);
-        for (const auto& name : platform::ClipNames()) mixer.AddClip(name, platform::SynthesizeClip(name, RATE));
+        for (const auto& name : platform::ClipNames())
+            mixer.AddClip(name, platform::SynthesizeClip(name, RATE), platform::IsLeadCue(name));
         const double end = cues.empty() ? 0.0 : cues.back().at + 2.0;
         std::vector<std::int16_t> out(static_cast<std::size_t>(end * RATE) * 2);
         std::size_t done = 0;

@@ -35,7 +35,7 @@ SdlAudio::SdlAudio() {
             log.Warning("Sound '" + name + "' could not be made; it stays silent");
             continue;
         }
-        mixer_->AddClip(name, mono);
+        mixer_->AddClip(name, mono, IsLeadCue(name));
     }
     Mix_HookMusic(&SdlAudio::Fill, this);
     hooked_ = true;
