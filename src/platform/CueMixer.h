@@ -18,7 +18,6 @@ public:
 
     // Mono 16-bit samples at the mixer's rate. While a lead clip plays, every other one is DUCK as loud.
     void AddClip(const std::string& name, const std::vector<std::int16_t>& mono, bool lead = false);
-    [[nodiscard]] bool HasClip(const std::string& name) const { return clips_.count(name) > 0; }
     [[nodiscard]] std::size_t ClipCount() const { return clips_.size(); }
 
     enum class Start { Playing, Busy, Unknown };

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 
 #include "platform/ClipSynth.h"
 #include "platform/CueMixer.h"
@@ -97,13 +96,10 @@ TEST_F(StageMixTest, ABotPlayedStageNeverClipsStaysUnderMinusOneDecibelAndIsHear
         SCOPED_TRACE(c.name);
         analytics->events.clear();
         const std::vector<Cue> cues = PlayStage(c.stage, c.bot, c.end);
-        std::map<std::string, int> counts;
-        for (const Cue& cue : cues) ++counts[cue.clip];
         const MixFigures f = Mix(cues);
         std::printf("[ mix      ] %s: %zu cues over %.1f s, peak %.2f dBFS, RMS %.2f dBFS, %d full-scale samples\n",
                     c.name, cues.size(), static_cast<double>(f.samples) / 2 / RATE, Db(f.peak / 32767.0), f.rmsDb,
                     f.fullScale);
-        for (const auto& [clip, n] : counts) std::printf("[ mix      ]   %-12s %d\n", clip.c_str(), n);
         EXPECT_EQ(f.fullScale, 0);
         EXPECT_LE(Db(f.peak / 32767.0), -1.0);
         EXPECT_GT(f.rmsDb, -24.0) << "the mix is all but silent";
