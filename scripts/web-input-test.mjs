@@ -1,6 +1,7 @@
 // Plays the served web build through Chromium's DevTools protocol, in real time: a finger tap, a mouse click and
-// keys reach the game once each, a hidden page pauses the game, sound unlocks on the first touch, and the frame
-// time of a stage played by the bot is measured. Run by web-test.sh:
+// keys reach the game once each, a hidden page pauses the game, sound unlocks on the first touch, the page's
+// sound mix stays under -1 dBFS when cues pile up, and the frame time of a stage played by the bot is measured.
+// Run by web-test.sh:
 //   node --experimental-websocket scripts/web-input-test.mjs http://127.0.0.1:PORT/sumfall.html SCREENSHOT_DIR
 // Exits 1 on a failed check, 2 when the browser cannot be driven at all.
 import {spawn} from 'node:child_process';
@@ -160,6 +161,35 @@ try {
         Number(st['pointer-downs']) === downs0 + 1 && Number(st['pointer-ups']) === downs0 + 1,
         `downs ${st['pointer-downs']}, ups ${st['pointer-ups']}`);
   check('the first touch unlocked the sound', st.sound === 'running', `audio context ${st.sound}`);
+
+  // The page's own mix, rendered offline at the context's rate: every clip at once, then for two seconds a shot,
+  // its explosion, the chime, a ricochet and a button's note every 0.1 s, with the lead cues among them.
+  const mixed = await s.eval(`(async () => {
+    const W = SumfallWeb, rate = W.audio.sampleRate, clips = W.clipList();
+    const ctx = new OfflineAudioContext(1, rate * 3, rate);
+    const mix = await W.buildMix(ctx);
+    const at = (name, t) => {
+      const c = clips.find((x) => x.name === name);
+      const src = ctx.createBufferSource();
+      src.buffer = c.buffer;
+      src.connect(c.lead ? mix.lead : mix.rest);
+      src.start(t);
+    };
+    clips.forEach((c) => at(c.name, 0.05));
+    for (let k = 0; k < 20; k++)
+      ['fire', 'explosion', 'reveal', 'ricochet', 'option2'].forEach((n) => at(n, 0.7 + 0.1 * k));
+    at('wrong', 1.2);
+    at('skull', 1.6);
+    at('reward', 2.1);
+    const out = (await ctx.startRendering()).getChannelData(0);
+    let peak = 0, squares = 0;
+    for (const v of out) { peak = Math.max(peak, Math.abs(v)); squares += v * v; }
+    return {clips: clips.length, peak: 20 * Math.log10(peak), rms: 10 * Math.log10(squares / out.length)};
+  })()`, true);
+  console.log(`the page's mix of piled-up cues: ${mixed.clips} clips, peak ${mixed.peak.toFixed(2)} dBFS, ` +
+              `RMS ${mixed.rms.toFixed(2)} dBFS`);
+  check('the page\'s mix stays under -1 dBFS with no clipping when cues pile up, and is heard',
+        mixed.clips > 0 && mixed.peak <= -1 && mixed.rms > -30, JSON.stringify(mixed));
 
   // Recommend: no share sheet in a desktop browser, so the text goes to the clipboard.
   await sleep(900);

@@ -12,8 +12,6 @@ namespace sumfall::platform {
 namespace {
 
 constexpr float TWO_PI = 6.28318530717958647692f;
-// Loudest sample of any clip, as a fraction of full scale: headroom for several clips mixed at once.
-constexpr float PEAK = 0.7f;
 // Every clip fades in and out over at least this long, so it starts and stops without a click.
 constexpr float EDGE_FADE_SECONDS = 0.004f;
 constexpr int MIN_RATE = 8000;
@@ -119,8 +117,8 @@ public:
         }
     }
 
-    // Fades the edges, scales the loudest sample to PEAK times loudness and converts to 16-bit.
-    std::vector<std::int16_t> Finish(float loudness) {
+    // Fades the edges, scales the loudest sample to `peak` of full scale and converts to 16-bit.
+    std::vector<std::int16_t> Finish(float peak) {
         const std::size_t fade =
             std::max<std::size_t>(1, static_cast<std::size_t>(EDGE_FADE_SECONDS * static_cast<float>(rate_)));
         const std::size_t n = samples_.size();
@@ -129,9 +127,9 @@ public:
             samples_[i] *= g;
             samples_[n - 1 - i] *= g;
         }
-        float peak = 0.0f;
-        for (float s : samples_) peak = std::max(peak, std::fabs(s));
-        const float scale = peak > 0.0f ? PEAK * loudness / peak : 0.0f;
+        float loudest = 0.0f;
+        for (float s : samples_) loudest = std::max(loudest, std::fabs(s));
+        const float scale = loudest > 0.0f ? peak / loudest : 0.0f;
         std::vector<std::int16_t> out(n);
         for (std::size_t i = 0; i < n; ++i)
             out[i] = static_cast<std::int16_t>(std::lround(samples_[i] * scale * 32767.0f));
@@ -153,7 +151,7 @@ constexpr float C5 = 523.25f, D5 = 587.33f, E5 = 659.25f, G5 = 783.99f, A5 = 880
 constexpr float C6 = 1046.50f, E6 = 1318.51f, G6 = 1567.98f;
 constexpr float DS4 = 311.13f, CS4 = 277.18f;
 
-std::vector<std::int16_t> Fire(int rate) {
+Clip Fire(int rate) {
     // A quick "pew": a soft square diving two octaves, with a breath of noise at the muzzle.
     Clip c(0.18f, rate);
     c.Add(Note{.length = 0.18f,
@@ -165,10 +163,10 @@ std::vector<std::int16_t> Fire(int rate) {
                .decay = 14.0f});
     c.Add(NoiseBurst{
         .length = 0.05f, .gain = 0.5f, .fromCutoffHz = 6000.0f, .toCutoffHz = 1500.0f, .decay = 40.0f, .seed = 11});
-    return c.Finish(0.8f);
+    return c;
 }
 
-std::vector<std::int16_t> Reveal(int rate) {
+Clip Reveal(int rate) {
     // Two bright chimes going up: the digit was right.
     Clip c(0.36f, rate);
     c.Add(Note{.length = 0.2f, .fromHz = G5, .toHz = G5, .wave = Wave::Bell, .attack = 0.004f, .decay = 12.0f});
@@ -179,44 +177,62 @@ std::vector<std::int16_t> Reveal(int rate) {
                .wave = Wave::Bell,
                .attack = 0.004f,
                .decay = 9.0f});
-    return c.Finish(1.0f);
+    return c;
 }
 
-std::vector<std::int16_t> Wrong(int rate) {
-    // Two low notes stepping down, soft rather than harsh.
+Clip Wrong(int rate) {
+    // Two low notes stepping down, soft rather than harsh, each doubled an octave up so a phone's small
+    // speaker, which barely plays the low ones, still says it clearly.
     Clip c(0.42f, rate);
-    c.Add(Note{.length = 0.2f, .fromHz = DS4, .toHz = DS4, .wave = Wave::Triangle, .attack = 0.006f, .decay = 4.0f});
-    c.Add(Note{.start = 0.16f,
-               .length = 0.26f,
-               .fromHz = CS4,
-               .toHz = CS4 * 0.97f,
-               .wave = Wave::Triangle,
-               .attack = 0.006f,
-               .decay = 5.0f,
-               .vibratoHz = 7.0f,
-               .vibratoDepth = 0.015f});
-    return c.Finish(0.9f);
+    for (const float octave : {1.0f, 2.0f}) {
+        const float gain = octave > 1.0f ? 1.0f : 0.7f;
+        const Wave wave = octave > 1.0f ? Wave::Soft : Wave::Triangle;
+        c.Add(Note{.length = 0.2f,
+                   .fromHz = DS4 * octave,
+                   .toHz = DS4 * octave,
+                   .gain = gain,
+                   .wave = wave,
+                   .attack = 0.006f,
+                   .decay = 4.0f});
+        c.Add(Note{.start = 0.16f,
+                   .length = 0.26f,
+                   .fromHz = CS4 * octave,
+                   .toHz = CS4 * octave * 0.97f,
+                   .gain = gain,
+                   .wave = wave,
+                   .attack = 0.006f,
+                   .decay = 5.0f,
+                   .vibratoHz = 7.0f,
+                   .vibratoDepth = 0.015f});
+    }
+    return c;
 }
 
-std::vector<std::int16_t> Skull(int rate) {
-    // A deep thud and a falling growl.
+Clip Skull(int rate) {
+    // A deep thud and a falling growl; the growl and the crunch carry it on a small speaker, which loses the thud.
     Clip c(0.6f, rate);
-    c.Add(Note{.length = 0.6f, .fromHz = 150.0f, .toHz = 45.0f, .wave = Wave::Sine, .attack = 0.004f, .decay = 5.0f});
+    c.Add(Note{.length = 0.6f,
+               .fromHz = 150.0f,
+               .toHz = 45.0f,
+               .gain = 0.25f,
+               .wave = Wave::Sine,
+               .attack = 0.004f,
+               .decay = 5.0f});
     c.Add(Note{.length = 0.45f,
-               .fromHz = 220.0f,
-               .toHz = 90.0f,
-               .gain = 0.35f,
+               .fromHz = 800.0f,
+               .toHz = 260.0f,
+               .gain = 1.0f,
                .wave = Wave::Soft,
                .attack = 0.01f,
                .decay = 6.0f,
                .vibratoHz = 18.0f,
                .vibratoDepth = 0.04f});
     c.Add(NoiseBurst{
-        .length = 0.25f, .gain = 0.6f, .fromCutoffHz = 1200.0f, .toCutoffHz = 200.0f, .decay = 12.0f, .seed = 23});
-    return c.Finish(1.0f);
+        .length = 0.3f, .gain = 0.6f, .fromCutoffHz = 5000.0f, .toCutoffHz = 600.0f, .decay = 8.0f, .seed = 23});
+    return c;
 }
 
-std::vector<std::int16_t> ShieldSweep(int rate, bool up) {
+Clip ShieldSweep(int rate, bool up) {
     // A shimmering sweep: up when the shield rises, down when it fades.
     const float low = 300.0f, high = 1200.0f;
     Clip c(0.5f, rate);
@@ -236,11 +252,10 @@ std::vector<std::int16_t> ShieldSweep(int rate, bool up) {
                .wave = Wave::Triangle,
                .attack = 0.05f,
                .decay = up ? 2.0f : 4.0f});
-    return c.Finish(0.8f);
+    return c;
 }
 
-std::vector<std::int16_t> Arpeggio(int rate, float seconds, const std::vector<float>& notes, float step,
-                                   float lastLength, float loudness) {
+Clip Arpeggio(int rate, float seconds, const std::vector<float>& notes, float step, float lastLength) {
     Clip c(seconds, rate);
     for (std::size_t i = 0; i < notes.size(); ++i) {
         const bool last = i + 1 == notes.size();
@@ -254,10 +269,10 @@ std::vector<std::int16_t> Arpeggio(int rate, float seconds, const std::vector<fl
                    .attack = 0.005f,
                    .decay = last ? 3.0f : 7.0f});
     }
-    return c.Finish(loudness);
+    return c;
 }
 
-std::vector<std::int16_t> Win(int rate) {
+Clip Win(int rate) {
     // A little fanfare: a rising major triad, then the octave held with a warm fifth beneath.
     Clip c(1.2f, rate);
     const float notes[] = {C5, E5, G5};
@@ -295,10 +310,10 @@ std::vector<std::int16_t> Win(int rate) {
                .wave = Wave::Sine,
                .attack = 0.03f,
                .decay = 2.5f});
-    return c.Finish(1.0f);
+    return c;
 }
 
-std::vector<std::int16_t> Lose(int rate) {
+Clip Lose(int rate) {
     // Four notes sliding down a semitone at a time, the last one wobbling out.
     Clip c(1.2f, rate);
     const float notes[] = {G4, 369.99f, 349.23f};
@@ -320,10 +335,10 @@ std::vector<std::int16_t> Lose(int rate) {
                .decay = 2.5f,
                .vibratoHz = 6.0f,
                .vibratoDepth = 0.02f});
-    return c.Finish(0.9f);
+    return c;
 }
 
-std::vector<std::int16_t> Explosion(int rate) {
+Clip Explosion(int rate) {
     // Rumbling noise whose brightness falls away, with a low boom under it.
     Clip c(0.6f, rate);
     c.Add(NoiseBurst{
@@ -335,28 +350,28 @@ std::vector<std::int16_t> Explosion(int rate) {
                .wave = Wave::Sine,
                .attack = 0.003f,
                .decay = 7.0f});
-    return c.Finish(0.85f);
+    return c;
 }
 
-std::vector<std::int16_t> Ricochet(int rate) {
+Clip Ricochet(int rate) {
     // A short high ping bending upward.
     Clip c(0.15f, rate);
     c.Add(Note{
         .length = 0.15f, .fromHz = 1900.0f, .toHz = 3000.0f, .wave = Wave::Sine, .attack = 0.002f, .decay = 22.0f});
     c.Add(NoiseBurst{
         .length = 0.02f, .gain = 0.3f, .fromCutoffHz = 8000.0f, .toCutoffHz = 8000.0f, .decay = 80.0f, .seed = 41});
-    return c.Finish(0.6f);
+    return c;
 }
 
-std::vector<std::int16_t> Click(int rate) {
+Clip Click(int rate) {
     // A soft tick for menu buttons.
     Clip c(0.05f, rate);
     c.Add(Note{
         .length = 0.05f, .fromHz = 1500.0f, .toHz = 1100.0f, .wave = Wave::Sine, .attack = 0.001f, .decay = 70.0f});
-    return c.Finish(0.5f);
+    return c;
 }
 
-std::vector<std::int16_t> Option(int rate, float hz) {
+Clip Option(int rate, float hz) {
     // A plucked note with a tiny upward blip; the four buttons sit on a pentatonic scale so any order sounds fine.
     Clip c(0.16f, rate);
     c.Add(Note{.length = 0.16f, .fromHz = hz, .toHz = hz, .wave = Wave::Bell, .attack = 0.003f, .decay = 18.0f});
@@ -367,36 +382,49 @@ std::vector<std::int16_t> Option(int rate, float hz) {
                .wave = Wave::Sine,
                .attack = 0.002f,
                .decay = 40.0f});
-    return c.Finish(0.6f);
+    return c;
 }
 
-using Synth = std::function<std::vector<std::int16_t>(int)>;
+using Synth = std::function<Clip(int)>;
 
-const std::map<std::string, Synth>& Synths() {
-    static const std::map<std::string, Synth> table = {
-        {"fire", Fire},
-        {"reveal", Reveal},
-        {"wrong", Wrong},
-        {"skull", Skull},
-        {"shield_up", [](int r) { return ShieldSweep(r, true); }},
-        {"shield_down", [](int r) { return ShieldSweep(r, false); }},
+struct Cue {
+    Synth make;
+    float peak;         // the clip's loudest sample, as a fraction of full scale
+    bool lead = false;  // the rest of the mix steps back while it plays
+};
+
+// How loud each cue is. Set by ear and measured in a bot-played stage, on a phone's small speaker as well as
+// on headphones: the cues a player must not miss (a wrong digit, a skull hit, a reward) sit at the top and
+// lead, so while one plays, the ones that come with every shot (the shot itself, its ricochet or explosion,
+// the button's note, the right digit's chime) step back under it. The limiter on the mix takes care of the
+// overlaps, so a clip may come close to its ceiling on its own.
+const std::map<std::string, Cue>& Cues() {
+    static const std::map<std::string, Cue> table = {
+        {"fire", {Fire, 0.7f}},
+        {"reveal", {Reveal, 0.72f}},
+        {"wrong", {Wrong, 0.85f, true}},
+        {"skull", {Skull, 0.85f, true}},
+        {"shield_up", {[](int r) { return ShieldSweep(r, true); }, 0.7f}},
+        {"shield_down", {[](int r) { return ShieldSweep(r, false); }, 0.7f}},
         {"reward",
-         [](int r) {
-             return Arpeggio(r, 0.7f, {C5, E5, G5, C6}, 0.09f, 0.43f, 0.9f);
-         }},
-        {"win", Win},
-        {"lose", Lose},
-        {"explosion", Explosion},
-        {"ricochet", Ricochet},
+         {[](int r) {
+              return Arpeggio(r, 0.7f, {C5, E5, G5, C6}, 0.09f, 0.43f);
+          },
+          0.85f, true}},
+        {"win", {Win, 0.84f}},
+        {"lose", {Lose, 0.78f}},
+        {"explosion", {Explosion, 0.85f}},
+        {"ricochet", {Ricochet, 0.56f}},
         {"ability",
-         [](int r) {
-             return Arpeggio(r, 0.5f, {G5, A5, C6, E6, G6}, 0.05f, 0.3f, 0.8f);
-         }},
-        {"click", Click},
-        {"option1", [](int r) { return Option(r, C5); }},
-        {"option2", [](int r) { return Option(r, D5); }},
-        {"option3", [](int r) { return Option(r, E5); }},
-        {"option4", [](int r) { return Option(r, G5); }},
+         {[](int r) {
+              return Arpeggio(r, 0.5f, {G5, A5, C6, E6, G6}, 0.05f, 0.3f);
+          },
+          0.75f}},
+        {"click", {Click, 0.42f}},
+        {"option1", {[](int r) { return Option(r, C5); }, 0.6f}},
+        {"option2", {[](int r) { return Option(r, D5); }, 0.6f}},
+        {"option3", {[](int r) { return Option(r, E5); }, 0.6f}},
+        {"option4", {[](int r) { return Option(r, G5); }, 0.6f}},
     };
     return table;
 }
@@ -411,19 +439,24 @@ const std::vector<std::string>& ClipNames() {
     return names;
 }
 
+bool IsLeadCue(const std::string& name) {
+    const auto it = Cues().find(name);
+    return it != Cues().end() && it->second.lead;
+}
+
 std::vector<std::int16_t> SynthesizeClip(const std::string& name, int sampleRate) {
     if (sampleRate < MIN_RATE || sampleRate > MAX_RATE) {
         Services::Get().log().Warning("sound \"" + name + "\": sample rate " + std::to_string(sampleRate) +
                                       " Hz is outside " + std::to_string(MIN_RATE) + ".." + std::to_string(MAX_RATE));
         return {};
     }
-    const auto& table = Synths();
+    const auto& table = Cues();
     const auto it = table.find(name);
     if (it == table.end()) {
         Services::Get().log().Warning("no sound named \"" + name + "\"");
         return {};
     }
-    return it->second(sampleRate);
+    return it->second.make(sampleRate).Finish(it->second.peak);
 }
 
 }  // namespace sumfall::platform

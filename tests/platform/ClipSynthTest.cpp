@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
 #include "platform/ClipSynth.h"
+#include "platform/CueMixer.h"
 #include "platform/Services.h"
 #include "platform/fakes/FakeServices.h"
 
@@ -31,8 +33,8 @@ TEST(ClipSynthTest, EveryClipIsShortAudibleBelowClippingAndFadesAtBothEnds) {
         EXPECT_LE(seconds, 1.2);
 
         const int peak = PeakOf(s, 0, s.size());
-        EXPECT_LT(peak, 0.8 * FULL_SCALE);
-        EXPECT_GT(peak, 0.2 * FULL_SCALE);  // not silent by mistake
+        EXPECT_LT(peak, platform::CueMixer::CEILING * FULL_SCALE);  // on its own a clip never needs the limiter
+        EXPECT_GT(peak, 0.2 * FULL_SCALE);                          // not silent by mistake
 
         // A clip that jumps straight to full level (or is cut off) clicks.
         EXPECT_LE(std::abs(s.front()), FULL_SCALE / 100);
@@ -40,6 +42,47 @@ TEST(ClipSynthTest, EveryClipIsShortAudibleBelowClippingAndFadesAtBothEnds) {
         const std::size_t ms = RATE / 1000;
         EXPECT_LT(PeakOf(s, 0, ms), peak / 2);
         EXPECT_LT(PeakOf(s, s.size() - ms, s.size()), peak / 2);
+    }
+}
+
+// How loud a clip gets on a phone's small speaker: the loudest 50 ms after a 500 Hz high-pass (what such a
+// speaker roughly leaves of the low end), in dB of full scale.
+double SpeakerLoudness(const std::vector<std::int16_t>& s) {
+    const double w = 2.0 * 3.14159265358979 * 500.0 / RATE, alpha = std::sin(w) / (2.0 * 0.7071), c = std::cos(w);
+    const double a0 = 1.0 + alpha, b0 = (1.0 + c) / 2.0 / a0, b1 = -(1.0 + c) / a0, a1 = -2.0 * c / a0,
+                 a2 = (1.0 - alpha) / a0;
+    std::vector<double> y(s.size());
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double x = s[i] / 32768.0;
+        y[i] = b0 * x + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1, x1 = x, y2 = y1, y1 = y[i];
+    }
+    const std::size_t window = RATE / 20;
+    double loudest = 0.0;
+    for (std::size_t from = 0; from + window <= y.size(); from += RATE / 100) {
+        double sum = 0.0;
+        for (std::size_t i = from; i < from + window; ++i) sum += y[i] * y[i];
+        loudest = std::max(loudest, sum / window);
+    }
+    return 10.0 * std::log10(std::max(loudest, 1e-12));
+}
+
+TEST(ClipSynthTest, CuesThePlayerMustNotMissLeadAndStandAboveTheShotsOnASmallSpeaker) {
+    const std::vector<std::string> leads = {"wrong", "skull", "reward"};
+    const std::vector<std::string> everyShot = {"fire",    "reveal",  "explosion", "ricochet",
+                                                "option1", "option2", "option3",   "option4"};
+    double loudestShot = -200.0;
+    for (const auto& name : everyShot) {
+        EXPECT_FALSE(platform::IsLeadCue(name)) << name;
+        loudestShot = std::max(loudestShot, SpeakerLoudness(platform::SynthesizeClip(name, RATE)));
+    }
+    // While a lead cue plays the rest is ducked, so it is at least 3 dB over anything that comes with a shot.
+    const double ducked = 20.0 * std::log10(platform::CueMixer::DUCK);
+    for (const auto& name : leads) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(platform::IsLeadCue(name));
+        EXPECT_GE(SpeakerLoudness(platform::SynthesizeClip(name, RATE)), loudestShot + ducked + 3.0);
     }
 }
 

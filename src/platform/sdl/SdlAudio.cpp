@@ -3,8 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
 #include "platform/ClipSynth.h"
 #include "platform/Services.h"
@@ -23,91 +21,63 @@ SdlAudio::SdlAudio() {
         return;
     }
     open_ = true;
-    if (Mix_QuerySpec(&frequency_, &format_, &channels_) == 0) {
-        log.Warning(std::string("Sound is off: the audio device gave no format (") + Mix_GetError() + ")");
+    if (Mix_QuerySpec(&frequency_, &format_, &channels_) == 0 || format_ != AUDIO_S16SYS || channels_ < 1) {
+        log.Warning(std::string("Sound is off: the audio device gave no 16-bit format (") + Mix_GetError() + ")");
         Mix_CloseAudio();
         open_ = false;
         return;
     }
-    Mix_AllocateChannels(CHANNELS);
-    if (!LoadClips()) {
-        Mix_CloseAudio();
-        open_ = false;
-    }
-}
-
-SdlAudio::~SdlAudio() {
-    if (open_) Mix_HaltChannel(-1);
-    for (auto& [name, clip] : clips_) Mix_FreeChunk(clip.chunk);
-    clips_.clear();
-    if (open_) Mix_CloseAudio();
-    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-bool SdlAudio::LoadClips() {
-    Log& log = Services::Get().log();
+    // Synthesised at the device's rate, so the mixer only has to copy each sample to every channel.
+    mixer_ = std::make_unique<CueMixer>(frequency_, VOICES);
     for (const std::string& name : ClipNames()) {
-        // Synthesised at the device's rate, so only the sample format and channel count need converting.
         const std::vector<std::int16_t> mono = SynthesizeClip(name, frequency_);
         if (mono.empty()) {
             log.Warning("Sound '" + name + "' could not be made; it stays silent");
             continue;
         }
-        SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, frequency_, format_, static_cast<Uint8>(channels_), frequency_) <
-            0) {
-            log.Warning(std::string("Sound is off: cannot convert to the device's format (") + SDL_GetError() + ")");
-            return false;
-        }
-        Clip clip;
-        const std::size_t inBytes = mono.size() * sizeof(std::int16_t);
-        clip.samples.resize(inBytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-        std::memcpy(clip.samples.data(), mono.data(), inBytes);
-        std::size_t outBytes = inBytes;
-        if (cvt.needed) {
-            cvt.buf = clip.samples.data();
-            cvt.len = static_cast<int>(inBytes);
-            if (SDL_ConvertAudio(&cvt) != 0) {
-                log.Warning("Sound '" + name + "' could not be converted (" + SDL_GetError() + "); it stays silent");
-                continue;
-            }
-            outBytes = static_cast<std::size_t>(cvt.len_cvt);
-        }
-        clip.samples.resize(outBytes);
-        clip.chunk = Mix_QuickLoad_RAW(clip.samples.data(), static_cast<Uint32>(clip.samples.size()));
-        if (!clip.chunk) {
-            log.Warning("Sound '" + name + "' could not be loaded (" + Mix_GetError() + "); it stays silent");
-            continue;
-        }
-        // The vector's buffer does not move when the Clip is moved into the map.
-        clips_.emplace(name, std::move(clip));
+        mixer_->AddClip(name, mono, IsLeadCue(name));
     }
-    return true;
+    Mix_HookMusic(&SdlAudio::Fill, this);
+    hooked_ = true;
+}
+
+SdlAudio::~SdlAudio() {
+    // Unhooked under the device's lock: once this returns, Fill is not running and will not run again.
+    if (hooked_) Mix_HookMusic(nullptr, nullptr);
+    if (open_) Mix_CloseAudio();
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::Fill(void* self, Uint8* stream, int bytes) {
+    auto* audio = static_cast<SdlAudio*>(self);
+    const int frames = bytes / (static_cast<int>(sizeof(std::int16_t)) * audio->channels_);
+    std::lock_guard<std::mutex> hold(audio->lock_);
+    audio->mixer_->Render(reinterpret_cast<std::int16_t*>(stream), frames, audio->channels_);
+}
+
+std::size_t SdlAudio::ClipCount() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return mixer_ ? mixer_->ClipCount() : 0;
 }
 
 void SdlAudio::Play(const std::string& clip, float volume) {
-    auto it = clips_.find(clip);
-    if (it == clips_.end()) {
-        const auto& names = ClipNames();
-        const bool known = std::find(names.begin(), names.end(), clip) != names.end();
-        // A clip the synthesiser knows is simply silent here (no device); only a wrong name is a fault.
-        if (!known && unknownReported_.insert(clip).second)
-            Services::Get().log().Warning("Unknown sound '" + clip + "'");
+    CueMixer::Start start = CueMixer::Start::Unknown;
+    if (mixer_) {
+        std::lock_guard<std::mutex> hold(lock_);
+        start = mixer_->Play(clip, volume);
+    }
+    if (start == CueMixer::Start::Playing) return;
+    if (start == CueMixer::Start::Busy) {
+        if (!busyReported_) {
+            busyReported_ = true;
+            Services::Get().log().Info("Every sound voice is busy; extra sounds are dropped");
+        }
         return;
     }
-    if (!open_) return;
-    const int level = static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-    if (level <= 0) return;
-    // The channel's volume is set before the clip starts on it, so no sample plays at the previous level.
-    for (int ch = 0; ch < CHANNELS; ++ch) {
-        if (Mix_Playing(ch)) continue;
-        Mix_Volume(ch, level);
-        if (Mix_PlayChannel(ch, it->second.chunk, 0) == ch) return;
-    }
-    if (!busyReported_) {
-        busyReported_ = true;
-        Services::Get().log().Info("Every sound channel is busy; extra sounds are dropped");
-    }
+    const auto& names = ClipNames();
+    // A clip the synthesiser knows is simply silent here (no device); only a wrong name is a fault.
+    if (std::find(names.begin(), names.end(), clip) == names.end() && unknownReported_.insert(clip).second)
+        Services::Get().log().Warning("Unknown sound '" + clip + "'");
 }
 
 }  // namespace sumfall::platform

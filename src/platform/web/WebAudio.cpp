@@ -10,8 +10,8 @@
 // The page half of these calls is in site/runtime.js.
 // clang-format off
 EM_JS(int, web_audio_rate, (), { return SumfallWeb.audioRate(); });
-EM_JS(void, web_add_clip, (int nameId, const std::int16_t* samples, int count),
-      { SumfallWeb.addClip(nameId, samples, count); });
+EM_JS(void, web_add_clip, (int nameId, const std::int16_t* samples, int count, int lead),
+      { SumfallWeb.addClip(nameId, samples, count, lead); });
 EM_JS(int, web_play, (int nameId, double volume), { return SumfallWeb.play(nameId, volume); });
 // clang-format on
 
@@ -30,7 +30,7 @@ WebAudio::WebAudio(WebNames& names) : names_(names) {
             log.Warning("Sound '" + name + "' could not be made; it stays silent");
             continue;
         }
-        web_add_clip(names_.Id(name), mono.data(), static_cast<int>(mono.size()));
+        web_add_clip(names_.Id(name), mono.data(), static_cast<int>(mono.size()), IsLeadCue(name) ? 1 : 0);
     }
 }
 

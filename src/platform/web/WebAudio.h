@@ -7,8 +7,9 @@
 
 namespace sumfall::platform {
 
-// Sound through WebAudio: the same synthesised clips as the desktop, made at the audio context's rate. The
-// browser keeps the context locked until the first touch, click or key; sounds before that are silent.
+// Sound through WebAudio: the same synthesised clips as the desktop, made at the audio context's rate, mixed
+// by the page through a limiter (and with the rest stepping back under a lead cue) as the desktop's CueMixer
+// does. The browser keeps the context locked until the first touch, click or key; sounds before that are silent.
 class WebAudio {
 public:
     explicit WebAudio(WebNames& names);
