@@ -38,12 +38,4 @@ std::string FindAssetDirectory(const std::string& compiledIn) {
     return {};
 }
 
-std::string SdlPrefPath() {
-    char* p = SDL_GetPrefPath("Sumfall", "Sumfall");
-    if (!p) return {};
-    std::string out = WithoutTrailingSeparator(p);
-    SDL_free(p);
-    return out;
-}
-
 }  // namespace sumfall::platform
