@@ -14,11 +14,12 @@ namespace sumfall::fuzz {
 
 // What the progress file's bytes mean, written out plainly: the first line (after a byte-order mark, up to a
 // line feed or carriage return), blanks around it, an optional '+', decimal digits of a number from 1 up.
-// 0 for nothing on the first line (a first run), -1 for anything else (damaged).
+// 0 for an empty file (a first run), -1 for anything else (damaged), a blank first line too.
 inline long long ExpectedProgress(std::string_view text) {
+    if (text.empty()) return 0;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     text = text.substr(0, text.find_first_of("\r\n"));
-    if (text.empty()) return 0;
+    if (text.empty()) return -1;
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/BuildSettings.h"
 #include "platform/Engine.h"
@@ -31,6 +32,7 @@
 #include "app/HeadlessShare.h"
 #include "app/StderrLog.h"
 #include "controls/AutoplayBot.h"
+#include "game/Game.h"
 #include "screens/Screens.h"
 #include "screens/ShowcaseScreen.h"
 
@@ -130,13 +132,15 @@ int Run(const Options& o) {
     services.SetLog(std::make_shared<StderrLog>());
     auto& log = services.log();
 
-    const std::string dataDir = ChooseDataDirectory(o.dataDir);
+    std::vector<std::string> ignored;
+    const std::string dataDir = ChooseDataDirectory(o.dataDir, &ignored);
+    for (const std::string& note : ignored) log.Warning(note);
     // A child can still play when the data folder is unusable; the progress then lasts only this run.
-    const std::string problem = PrepareDataDirectory(dataDir);
-    if (!problem.empty())
+    const std::vector<std::string> problems = PrepareDataDirectory(dataDir, Game::PROGRESS_FILE_NAME);
+    for (const std::string& problem : problems)
         log.Warning(problem + "; playing on, but progress will not be saved this time");
-    else
-        log.Info("Data directory " + dataDir);
+    if (!dataDir.empty())
+        log.Info("Data folder " + dataDir + " (progress in " + dataDir + Game::PROGRESS_FILE_NAME + ")");
 
     const std::uint64_t seed = o.seed.value_or(SeedFromClock());
     services.SetRandom(std::make_shared<platform::SeededRandom>(seed));

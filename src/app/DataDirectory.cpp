@@ -1,54 +1,94 @@
 #include "app/DataDirectory.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
-#if SUMFALL_HAVE_SDL
-#include "platform/sdl/SdlPaths.h"
-#endif
-
 namespace sumfall::app {
 
+namespace fs = std::filesystem;
+
 namespace {
+
 std::string Tidy(const std::string& dir) {
     std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(dir, ec);
+    fs::path p = fs::absolute(dir, ec);
     if (ec) p = dir;
     std::string out = p.lexically_normal().string();
-    while (out.size() > 1 && out.back() == '/') out.pop_back();
-    return out;
+    while (!out.empty() && out.back() == '/') out.pop_back();
+    return out + "/";
 }
 
 std::string FromEnv(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
 }
-}  // namespace
 
-std::string ChooseDataDirectory(const std::string& fromFlag) {
-    if (!fromFlag.empty()) return Tidy(fromFlag);
-    if (std::string env = FromEnv("SUMFALL_DATA_DIR"); !env.empty()) return Tidy(env);
-#if SUMFALL_HAVE_SDL
-    if (std::string pref = platform::SdlPrefPath(); !pref.empty()) return Tidy(pref);
-#endif
-    if (std::string home = FromEnv("HOME"); !home.empty()) return Tidy(home + "/.local/share/sumfall");
+// The same folder SDL names for the game, but with the XDG rules applied: a relative value is ignored, so the
+// data never lands in the current folder or at the root of the file system.
+std::string UserDataFolder(std::vector<std::string>* notes) {
+    constexpr const char* GAME_FOLDER = "/Sumfall/Sumfall";
+    const std::string xdg = FromEnv("XDG_DATA_HOME");
+    if (!xdg.empty() && xdg.front() == '/') return xdg + GAME_FOLDER;
+    if (!xdg.empty() && notes)
+        notes->push_back("XDG_DATA_HOME=" + xdg + " is not an absolute path and is ignored, as the XDG rules say");
+    const std::string home = FromEnv("HOME");
+    if (home.empty() || home.front() != '/') return {};
+    return home + "/.local/share" + GAME_FOLDER;
+}
+
+// Whether a file can be made in the folder: a real one, made exclusively and removed at once, because only
+// that tells a read-only disk or a folder of another user the same way the saves will meet them.
+std::string ProbeWrite(const fs::path& folder) {
+    std::string probe = (folder / ".sumfall-write-check-XXXXXX").string();
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
     return {};
 }
 
-std::string PrepareDataDirectory(const std::string& dir) {
-    if (dir.empty()) return "there is no place for the game's data: give --data-dir DIR or set SUMFALL_DATA_DIR";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    std::error_code isDirError;
-    if (!std::filesystem::is_directory(dir, isDirError)) {
-        return "cannot create the data directory " + dir + (ec ? ": " + ec.message() : ": a file is in the way");
-    }
-    // Progress that cannot be saved would be lost without a word at the end of a stage; say so now.
-    if (access(dir.c_str(), W_OK) != 0) return "the data directory " + dir + " cannot be written to";
+}  // namespace
+
+std::string ChooseDataDirectory(const std::string& fromFlag, std::vector<std::string>* notes) {
+    if (!fromFlag.empty()) return Tidy(fromFlag);
+    if (std::string env = FromEnv("SUMFALL_DATA_DIR"); !env.empty()) return Tidy(env);
+    if (std::string user = UserDataFolder(notes); !user.empty()) return Tidy(user);
     return {};
+}
+
+std::vector<std::string> PrepareDataDirectory(const std::string& dir, const std::string& progressFile) {
+    if (dir.empty()) return {"there is no place for the game's data: give --data-dir DIR or set SUMFALL_DATA_DIR"};
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::error_code isDirError;
+    if (!fs::is_directory(dir, isDirError))
+        return {"cannot create the data directory " + dir + (ec ? ": " + ec.message() : ": a file is in the way")};
+
+    // Progress that cannot be saved would be lost without a word at the end of a stage; say so now.
+    std::vector<std::string> problems;
+    if (const std::string why = ProbeWrite(dir); !why.empty())
+        problems.push_back("no file can be made in the data folder " + dir + " (" + why + ")");
+    const fs::path progress = fs::path(dir) / progressFile;
+    if (fs::is_symlink(progress, ec)) {
+        // A linked progress file is replaced where the link points, so that folder is the one that counts.
+        fs::path target = fs::read_symlink(progress, ec);
+        if (target.is_relative()) target = fs::path(dir) / target;
+        const fs::path folder = fs::weakly_canonical(target, ec).parent_path();
+        std::error_code folderError;
+        if (ec || !fs::is_directory(folder, folderError))
+            problems.push_back("the progress file " + progress.string() + " is a link into " + folder.string() +
+                               ", which is not there");
+        else if (const std::string why = ProbeWrite(folder); !why.empty())
+            problems.push_back("the progress file " + progress.string() + " is a link into " + folder.string() +
+                               ", where no file can be made (" + why + ")");
+    }
+    return problems;
 }
 
 }  // namespace sumfall::app

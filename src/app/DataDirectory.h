@@ -1,15 +1,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace sumfall::app {
 
-// Where progress and analytics live: the --data-dir flag, else $SUMFALL_DATA_DIR, else the user's data
-// folder as SDL knows it, else $HOME/.local/share/sumfall. Absolute, without a trailing separator; empty
-// when there is nowhere to put it.
-[[nodiscard]] std::string ChooseDataDirectory(const std::string& fromFlag);
+// Where progress and analytics live: the --data-dir flag, else $SUMFALL_DATA_DIR, else Sumfall/Sumfall in the
+// user's data folder ($XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share). Absolute, with its
+// trailing separator; empty when there is nowhere to put it. Settings that were ignored are added to notes.
+[[nodiscard]] std::string ChooseDataDirectory(const std::string& fromFlag, std::vector<std::string>* notes = nullptr);
 
-// Creates the directory if needed and checks that it can be written; the reason when it cannot.
-[[nodiscard]] std::string PrepareDataDirectory(const std::string& dir);
+// Creates the folder if needed and checks that files can be made where the game writes them: in the folder, and
+// beside the target when the progress file there is a link. One line for each problem found; empty when none.
+[[nodiscard]] std::vector<std::string> PrepareDataDirectory(const std::string& dir, const std::string& progressFile);
 
 }  // namespace sumfall::app

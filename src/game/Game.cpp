@@ -33,8 +33,11 @@ void Game::ResetInstanceForTests() {
 
 Game::Game() {
     baseUserLifeCount = 3;
-    // Joined without a separator on purpose: the file lives beside the data directory, not inside it.
-    userProgressPath = platform::Services::Get().storage().PersistentDataPath() + PROGRESS_FILE_NAME;
+    // The data folder's text ends in its separator, so the name is joined as it is.
+    const std::string data = platform::Services::Get().storage().PersistentDataPath();
+    userProgressPath = data + PROGRESS_FILE_NAME;
+    // Earlier builds stripped that separator and so kept the file beside the folder.
+    if (data.size() > 1 && data.back() == '/') oldProgressPath = data.substr(0, data.size() - 1) + PROGRESS_FILE_NAME;
     Reset();
     stages.reserve(std::size(STAGE_TASKS));
     int id = 1;

@@ -53,9 +53,13 @@ public:
 
     // The highest open stage, read from the progress file once per run.
     [[nodiscard]] int GetUserProgress();
-    // Raises the progress to stage (it never goes down) and writes it to the progress file.
+    // Raises the progress to stage (it never goes down) and writes it to the progress file: the larger of it
+    // and what the file holds now, so another copy of the game that raised it meanwhile is not undone.
     void SaveUserProgress(int stage);
+    // The data folder's text followed by the file name (on the desktop a file inside the folder).
     [[nodiscard]] const std::string& UserProgressPath() const { return userProgressPath; }
+    // Where earlier builds put the file, beside the data folder; empty where there was no such place.
+    [[nodiscard]] const std::string& OldProgressPath() const { return oldProgressPath; }
 
 private:
     Game();
@@ -63,10 +67,21 @@ private:
     [[nodiscard]] const Stage& CurrentStage() const;
 
     struct ProgressRead {
+        enum class Kind {
+            FirstRun,    // no file, or an empty one
+            Stage,       // a valid stage number
+            Damaged,     // anything else that can be replaced by the next save
+            Unreadable,  // a file that cannot be read: never replaced, it may hold a later stage
+        };
+        Kind kind = Kind::FirstRun;
         int stage = 1;
-        bool firstRun = false;  // no file, or nothing on its first line
+        std::string problem;  // what is wrong, for the log
     };
-    [[nodiscard]] ProgressRead ReadProgressFile() const;
+    [[nodiscard]] static ProgressRead ReadProgressFile(const std::string& path);
+    // The first read of a run: moves an earlier build's file in, reads, warns about damage.
+    [[nodiscard]] int FirstProgressRead(bool& firstRun);
+    // The stage of the file that earlier builds left beside the data folder, moved inside; 0 when none.
+    [[nodiscard]] int MoveOldProgressFile();
 
     static Game* instance;
 
@@ -77,6 +92,7 @@ private:
     int score = 0;
     int userStage = 0;  // 0: not read yet in this run
     std::string userProgressPath;
+    std::string oldProgressPath;
 };
 
 }  // namespace sumfall

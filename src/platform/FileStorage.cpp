@@ -1,110 +1,223 @@
 #include "platform/FileStorage.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <vector>
 
 namespace sumfall::platform {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::string ErrnoText(const std::string& what, const std::string& path, int err) {
+    return what + " " + path + ": " + std::strerror(err);
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Kind(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+// Where a write to path really lands: path itself, or the end of the chain of links standing there (which may
+// not exist yet). False, with the reason, when the chain cannot be followed.
+bool FollowLinks(const std::string& path, std::string& target, std::string& error) {
+    std::string p = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0) {
+            if (errno == ENOENT) {
+                target = p;
+                return true;
+            }
+            error = ErrnoText("cannot look at", p, errno);
+            return false;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            target = p;
+            return true;
+        }
+        std::vector<char> buf(static_cast<std::size_t>(std::max<off_t>(st.st_size, 255)) + 1);
+        const ssize_t n = ::readlink(p.c_str(), buf.data(), buf.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= buf.size()) {
+            error = ErrnoText("cannot read the link", p, n < 0 ? errno : ENAMETOOLONG);
+            return false;
+        }
+        const std::string link(buf.data(), static_cast<std::size_t>(n));
+        p = link.front() == '/' ? link : FolderOf(p) + "/" + link;
+    }
+    error = ErrnoText("cannot follow the links at", path, ELOOP);
+    return false;
+}
+
+// Leftovers of saves that died before their rename: ours (".NAME.tmp-XXXXXX") and the fixed "NAME.tmp" of
+// earlier builds. Only regular files old enough that no save can still be writing them.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
+    const std::string ours = "." + name + FileStorage::TEMP_INFIX;
+    const std::string older = name + ".tmp";
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        const bool match =
+            entry == older || (entry.size() == ours.size() + 6 && entry.compare(0, ours.size(), ours) == 0);
+        if (!match) continue;
+        struct stat st {};
+        const std::string full = it->path().string();
+        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (std::time(nullptr) - st.st_mtime < FileStorage::STALE_TEMP_SECONDS) continue;
+        ::unlink(full.c_str());
+    }
+}
+
+}  // namespace
+
 FileStorage::FileStorage(std::string dataDirectory) : dir_(std::move(dataDirectory)) {
     while (dir_.size() > 1 && dir_.back() == '/') dir_.pop_back();
-    std::error_code ec;
-    if (dir_.empty() || fs::exists(dir_, ec)) return;
-    if (fs::create_directories(dir_, ec))
-        Services::Get().log().Info("Created the data folder " + dir_);
-    else
-        Services::Get().log().Warning("Cannot create the data folder " + dir_ + ": " + ec.message() +
-                                      "; saves will fail until it can be made");
 }
 
-std::string FileStorage::PersistentDataPath() const { return dir_; }
-
-bool FileStorage::Exists(const std::string& path) const {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
+std::string FileStorage::PersistentDataPath() const {
+    if (dir_.empty() || dir_ == "/") return dir_;
+    return dir_ + "/";
 }
 
-bool FileStorage::ReadText(const std::string& path, std::string& out) const {
-    out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    char buf[4096];
-    bool ok = true;
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
+ReadResult FileStorage::Read(const std::string& path) const {
+    // Looked at before it is opened: opening a device or a FIFO can block or do something.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int err = errno;
+        struct stat link {};
+        if (err == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            std::string target, ignored;
+            FollowLinks(path, target, ignored);
+            return {ReadStatus::NotAFile, {}, "a link to " + target + ", which does not exist"};
         }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-        if (out.size() > MAX_READ_BYTES) {
-            ok = false;
-            break;
+        if (err == ENOENT || err == ENOTDIR) return {ReadStatus::Missing, {}, {}};
+        if (err == ELOOP) return {ReadStatus::NotAFile, {}, "a loop of links"};
+        return {ReadStatus::Failed, {}, std::strerror(err)};
+    }
+    if (!S_ISREG(st.st_mode)) return {ReadStatus::NotAFile, {}, Kind(st.st_mode)};
+    const std::string tooLarge = "larger than " + std::to_string(MAX_READ_BYTES) + " bytes";
+    if (static_cast<std::size_t>(st.st_size) > MAX_READ_BYTES) return {ReadStatus::TooLarge, {}, tooLarge};
+
+    // Without blocking, in case something else was put there since.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return {ReadStatus::Missing, {}, {}};
+        return {ReadStatus::Failed, {}, std::strerror(errno)};
+    }
+    ReadResult result{ReadStatus::Read, {}, {}};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        result = {ReadStatus::NotAFile, {}, Kind(st.st_mode)};
+    } else if (readFault_ && readFault_(path)) {
+        result = {ReadStatus::Failed, {}, std::strerror(EIO)};
+    } else {
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                result = {ReadStatus::Failed, {}, std::strerror(errno)};
+                break;
+            }
+            if (n == 0) break;
+            result.text.append(buf, static_cast<std::size_t>(n));
+            if (result.text.size() > MAX_READ_BYTES) {
+                result = {ReadStatus::TooLarge, {}, tooLarge};
+                break;
+            }
         }
     }
     ::close(fd);
-    if (!ok) out.clear();
-    return ok;
+    return result;
 }
-
-namespace {
-std::string ErrnoText(const char* what, const std::string& path) {
-    return std::string(what) + " " + path + ": " + std::strerror(errno);
-}
-}  // namespace
 
 WriteResult FileStorage::WriteTextAtomic(const std::string& path, const std::string& text) {
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return {false, ErrnoText("cannot create", tmp)};
+    if (!dir_.empty()) {
+        std::error_code ec;
+        if (!fs::is_directory(dir_, ec)) fs::create_directories(dir_, ec);
+    }
+    std::string target, error;
+    if (!FollowLinks(path, target, error)) return {false, error};
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    // Through a link only a file is replaced; what stands at the path itself (a FIFO, say) is only a name here.
+    if (exists && target != path && !S_ISREG(st.st_mode))
+        return {false, path + " is a link to " + target + ", which is " + Kind(st.st_mode) + "; it is not replaced"};
+
+    const std::string folder = FolderOf(target);
+    const std::string name = BaseName(target);
+    std::string tmp = folder + "/." + name + TEMP_INFIX + "XXXXXX";
+    // A new name each time, made with O_CREAT | O_EXCL: nothing already there (a leftover, a FIFO, a link) is
+    // opened, and two copies of the game never share one.
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) return {false, ErrnoText("cannot create a temporary file in", folder, errno)};
+    ::fchmod(fd, exists && S_ISREG(st.st_mode) ? (st.st_mode & 0777) : 0644);
 
     std::size_t written = 0;
     WriteResult result{true, {}};
     while (written < text.size()) {
         if (fault_ && !fault_(written)) {
-            errno = ENOSPC;
-            result = {false, ErrnoText("cannot write", tmp)};
+            result = {false, ErrnoText("cannot write", tmp, ENOSPC)};
             break;
         }
         // Written in chunks so a disk that fills part-way shows up where it happens.
         const std::size_t chunk = std::min<std::size_t>(4096, text.size() - written);
-        ssize_t n = ::write(fd, text.data() + written, chunk);
+        const ssize_t n = ::write(fd, text.data() + written, chunk);
         if (n < 0) {
             if (errno == EINTR) continue;
-            result = {false, ErrnoText("cannot write", tmp)};
+            result = {false, ErrnoText("cannot write", tmp, errno)};
             break;
         }
         written += static_cast<std::size_t>(n);
     }
-    if (result.ok && ::fsync(fd) != 0) result = {false, ErrnoText("cannot flush", tmp)};
-    if (::close(fd) != 0 && result.ok) result = {false, ErrnoText("cannot close", tmp)};
+    if (result.ok && ::fsync(fd) != 0) result = {false, ErrnoText("cannot flush", tmp, errno)};
+    if (::close(fd) != 0 && result.ok) result = {false, ErrnoText("cannot close", tmp, errno)};
     if (!result.ok) {
         ::unlink(tmp.c_str());
         return result;
     }
     if (beforeRename_) beforeRename_();
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        result = {false, ErrnoText("cannot replace", path)};
+    if (std::rename(tmp.c_str(), target.c_str()) != 0) {
+        result = {false, ErrnoText("cannot replace", target, errno)};
         ::unlink(tmp.c_str());
         return result;
     }
     // The rename itself is durable only once the folder is flushed.
-    const std::string folder = fs::path(path).parent_path().string();
-    int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
+    RemoveStaleTemporaries(folder, name);
     return result;
+}
+
+WriteResult FileStorage::Remove(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return {false, ErrnoText("cannot remove", path, errno)};
+    return {true, {}};
 }
 
 }  // namespace sumfall::platform

@@ -126,6 +126,41 @@ std::string JsonlAnalytics::FormatLine(const std::string& name, const std::map<s
     return line;
 }
 
+std::string JsonlAnalytics::Append(const std::string& line) const {
+    // Looked at first so the warning can say what stands there; the open below guards against a swap meanwhile.
+    struct stat before {};
+    if (::lstat(path_.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+        if (S_ISLNK(before.st_mode)) return "it is a link, and links are not followed";
+        return S_ISFIFO(before.st_mode) ? "it is a FIFO, not a regular file" : "it is not a regular file";
+    }
+    // One write of the whole line with O_APPEND, so our own lines never interleave. Never blocking and never
+    // through a link: a FIFO or a link put where the file belongs costs the event, not the game.
+    const int fd =
+        ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) return errno == ELOOP ? "it is a link, and links are not followed" : std::strerror(errno);
+    if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) {
+        ::close(fd);
+        return "it is not a regular file";
+    }
+    std::string failure;
+    std::size_t written = 0;
+    while (written < line.size()) {
+        const long n = write_ ? write_(fd, line.data() + written, line.size() - written)
+                              : ::write(fd, line.data() + written, line.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failure = n < 0 ? std::strerror(errno) : "nothing written";
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    // A torn line would also spoil the next one appended after it: cut it off again.
+    if (!failure.empty() && written > 0 && ::ftruncate(fd, before.st_size) != 0)
+        failure += "; a partial line is left in the file";
+    if (::close(fd) != 0 && failure.empty()) failure = std::strerror(errno);
+    return failure;
+}
+
 void JsonlAnalytics::CustomEvent(const std::string& name, const std::map<std::string, int>& values) {
     if (name.empty()) {
         Services::Get().log().Warning("analytics: an event without a name was not recorded");
@@ -136,32 +171,16 @@ void JsonlAnalytics::CustomEvent(const std::string& name, const std::map<std::st
     std::error_code ec;
     if (!dir_.empty() && !std::filesystem::is_directory(dir_, ec)) std::filesystem::create_directories(dir_, ec);
 
-    // One write of the whole line with O_APPEND, so our own lines never interleave.
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    std::string failure;
-    if (fd < 0) {
-        failure = std::strerror(errno);
-    } else {
-        struct stat before {};
-        const bool sized = ::fstat(fd, &before) == 0;
-        std::size_t written = 0;
-        while (written < line.size()) {
-            const long n = write_ ? write_(fd, line.data() + written, line.size() - written)
-                                  : ::write(fd, line.data() + written, line.size() - written);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                failure = n < 0 ? std::strerror(errno) : "nothing written";
-                break;
-            }
-            written += static_cast<std::size_t>(n);
-        }
-        // A torn line would also spoil the next one appended after it: cut it off again.
-        if (!failure.empty() && written > 0 && (!sized || ::ftruncate(fd, before.st_size) != 0))
-            failure += "; a partial line is left in the file";
-        if (::close(fd) != 0 && failure.empty()) failure = std::strerror(errno);
+    const std::string failure = Append(line);
+    if (failure.empty()) {
+        lastFailure_.clear();
+        return;
     }
-    if (!failure.empty())
-        Services::Get().log().Warning("analytics: cannot append \"" + name + "\" to " + path_ + ": " + failure);
+    // A fault that stays meets every event of the run: it is told once, and again only when it changes.
+    if (failure == lastFailure_) return;
+    lastFailure_ = failure;
+    Services::Get().log().Warning("analytics: cannot append \"" + name + "\" to " + path_ + ": " + failure +
+                                  " (later events meeting the same fault are dropped without a word)");
 }
 
 }  // namespace sumfall::platform

@@ -19,7 +19,8 @@ public:
 
     explicit JsonlAnalytics(std::string dataDirectory, Clock clock = {});
 
-    // A failed append writes one warning to the debug log; the event is dropped and the game goes on.
+    // A failed append writes a warning to the debug log (once for a run of failures with the same cause); the
+    // event is dropped and the game goes on. Only a regular file is written, never through a link.
     void CustomEvent(const std::string& name, const std::map<std::string, int>& values) override;
 
     [[nodiscard]] const std::string& FilePath() const { return path_; }
@@ -35,10 +36,14 @@ public:
     static constexpr const char* FILE_NAME = "analytics.jsonl";
 
 private:
+    // Empty when the line was appended, else why not.
+    [[nodiscard]] std::string Append(const std::string& line) const;
+
     std::string dir_;
     std::string path_;
     Clock clock_;
     WriteFunction write_;
+    std::string lastFailure_;
 };
 
 }  // namespace sumfall::platform

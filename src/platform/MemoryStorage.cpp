@@ -2,20 +2,21 @@
 
 namespace sumfall::platform {
 
-bool MemoryStorage::ReadText(const std::string& path, std::string& out) const {
+ReadResult MemoryStorage::Read(const std::string& path) const {
     auto it = files_.find(path);
-    if (it == files_.end()) {
-        out.clear();
-        return false;
-    }
-    out = it->second;
-    return true;
+    if (it == files_.end()) return {ReadStatus::Missing, {}, {}};
+    return {ReadStatus::Read, it->second, {}};
 }
 
 WriteResult MemoryStorage::WriteTextAtomic(const std::string& path, const std::string& text) {
     ++writeCount;
     if (failWrites) return {false, "cannot write " + path + ": No space left on device"};
     files_[path] = text;
+    return {true, {}};
+}
+
+WriteResult MemoryStorage::Remove(const std::string& path) {
+    files_.erase(path);
     return {true, {}};
 }
 

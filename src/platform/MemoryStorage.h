@@ -10,12 +10,12 @@ namespace sumfall::platform {
 // test double whose writes can be made to fail.
 class MemoryStorage : public Storage {
 public:
-    explicit MemoryStorage(std::string dataPath = "/memory/data") : dataPath_(std::move(dataPath)) {}
+    explicit MemoryStorage(std::string dataPath = "/memory/data/") : dataPath_(std::move(dataPath)) {}
 
     [[nodiscard]] std::string PersistentDataPath() const override { return dataPath_; }
-    [[nodiscard]] bool Exists(const std::string& path) const override { return files_.count(path) != 0; }
-    [[nodiscard]] bool ReadText(const std::string& path, std::string& out) const override;
+    [[nodiscard]] ReadResult Read(const std::string& path) const override;
     [[nodiscard]] WriteResult WriteTextAtomic(const std::string& path, const std::string& text) override;
+    [[nodiscard]] WriteResult Remove(const std::string& path) override;
 
     std::map<std::string, std::string> files_;
     bool failWrites = false;

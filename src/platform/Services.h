@@ -34,16 +34,38 @@ struct WriteResult {
     std::string error;  // empty when ok
 };
 
+enum class ReadStatus {
+    Read,      // text holds the whole file
+    Missing,   // nothing at all at the path
+    TooLarge,  // a file bigger than anything the game writes
+    NotAFile,  // a FIFO, a device, a folder, a link to nothing: nothing the game wrote
+    Failed,    // a file that exists but cannot be read (permissions, I/O); it may hold anything
+};
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Missing;
+    std::string text;   // the bytes when Read
+    std::string error;  // what was found or what failed, for the log; empty when Read or Missing
+};
+
 class Storage {
 public:
     virtual ~Storage() = default;
-    // The persistent data directory, without a trailing separator.
+    // The text the game's file names are appended to: on the desktop the data folder with its trailing
+    // separator, so "PlayerProgress.txt" lands inside it.
     [[nodiscard]] virtual std::string PersistentDataPath() const = 0;
-    [[nodiscard]] virtual bool Exists(const std::string& path) const = 0;
-    // Whole file as bytes; false when it cannot be read.
-    [[nodiscard]] virtual bool ReadText(const std::string& path, std::string& out) const = 0;
+    // The whole file; never blocks, whatever stands at the path.
+    [[nodiscard]] virtual ReadResult Read(const std::string& path) const = 0;
+    // True with the bytes only when the file could be read whole.
+    [[nodiscard]] bool ReadText(const std::string& path, std::string& out) const {
+        ReadResult r = Read(path);
+        out = r.status == ReadStatus::Read ? std::move(r.text) : std::string();
+        return r.status == ReadStatus::Read;
+    }
     // Temporary file beside the target, flushed, renamed over it: the old content stays whole on failure.
     [[nodiscard]] virtual WriteResult WriteTextAtomic(const std::string& path, const std::string& text) = 0;
+    // Deletes the file; ok when nothing was there.
+    [[nodiscard]] virtual WriteResult Remove(const std::string& path) = 0;
 };
 
 class App {

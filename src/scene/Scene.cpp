@@ -99,6 +99,8 @@ void Scene::Win() {
     game.isPaused = true;
     Play(*this, "win");
     FlashOf(background).SlowUnhide();
+    // Saved now, not when the next stage loads: a window closed during "You Win" keeps the stage won.
+    game.SaveUserProgress(curStage + 1);
     platform::Services::Get().analytics().CustomEvent("Player Win", {{"Level", game.GetCurStageID()}});
     Invoke("GoToNextStage", NEXT_STAGE_SECONDS);
 }
@@ -106,7 +108,6 @@ void Scene::Win() {
 void Scene::GoToNextStage() {
     const int next = curStage + 1;
     Game& game = Game::GetInstance();
-    game.SaveUserProgress(next);
     game.Load(next);
     engine().LoadScreen(game.GetStagesCount() < next ? CREDITS_SCREEN : GAME_SCREEN);
 }

@@ -81,6 +81,10 @@ TEST_F(AppTest, ADataDirectoryThatCannotBeMadeIsWarnedAboutAndPlayGoesOn) {
     EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", blocked}), 0);
     EXPECT_NE(err.find("cannot create the data directory " + blocked), std::string::npos) << err;
     EXPECT_NE(err.find("progress will not be saved"), std::string::npos) << err;
+    // One problem, one warning.
+    std::size_t warnings = 0;
+    for (std::size_t at = err.find("warning:"); at != std::string::npos; at = err.find("warning:", at + 1)) ++warnings;
+    EXPECT_EQ(warnings, 1u) << err;
 }
 
 TEST_F(AppTest, HeadlessRunShowsTheAskedScreenForTheAskedFramesAndUsesTheDataDirectory) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -33,6 +37,7 @@ protected:
         root = pattern;
         log = std::make_shared<RecordingLog>();
         Services::Get().SetLog(log);
+        fs::create_directories(root / "data");
         UseDataDirectory(root / "data");
     }
     void TearDown() override {
@@ -42,15 +47,17 @@ protected:
         fs::remove_all(root, ec);
     }
 
-    // A new run of the app with this data directory.
-    void UseDataDirectory(const fs::path& dir) {
-        storage = std::make_shared<FileStorage>(dir.string());
+    // A new run of the app with this data folder.
+    void UseDataDirectory(const fs::path& dir) { UseDataDirectory(dir.string()); }
+    void UseDataDirectory(const std::string& dir) {
+        storage = std::make_shared<FileStorage>(dir);
         Services::Get().SetStorage(storage);
         Game::ResetInstanceForTests();
     }
     static Game& game() { return Game::GetInstance(); }
-    // Beside the data directory, not inside it.
-    fs::path File() const { return root / "dataPlayerProgress.txt"; }
+    fs::path File() const { return root / "data" / "PlayerProgress.txt"; }
+    // Where earlier builds kept it: beside the folder.
+    fs::path OldFile() const { return root / "dataPlayerProgress.txt"; }
 
     void Write(const std::string& bytes) const {
         std::ofstream out(File(), std::ios::binary | std::ios::trunc);
@@ -60,11 +67,13 @@ protected:
         std::ifstream in(File(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    // Anything in the temporary folder besides the data directory and the progress file.
+    // Anything besides the progress file in the data folder, and anything besides the folder beside it.
     [[nodiscard]] int StrayFiles() const {
         int n = 0;
         for (const auto& entry : fs::directory_iterator(root))
-            if (entry.path() != root / "data" && entry.path() != File()) ++n;
+            if (entry.path() != root / "data") ++n;
+        for (const auto& entry : fs::directory_iterator(root / "data"))
+            if (entry.path() != File()) ++n;
         return n;
     }
     [[nodiscard]] int Lines(LogLevel level, const std::string& fragment) const {
@@ -79,22 +88,24 @@ protected:
     std::shared_ptr<RecordingLog> log;
 };
 
-TEST_F(ProgressFileTest, PathJoinsDataDirectoryAndFileNameWithoutSeparator) {
-    EXPECT_EQ(game().UserProgressPath(), (root / "data").string() + "PlayerProgress.txt");
-    (void)game().GetUserProgress();
-    EXPECT_TRUE(fs::exists(File()));
-    EXPECT_FALSE(fs::exists(root / "data" / "PlayerProgress.txt"));
+TEST_F(ProgressFileTest, TheFileIsInsideTheDataFolderGivenWithOrWithoutASeparator) {
+    for (const std::string& dir :
+         {(root / "data").string(), (root / "data").string() + "/", (root / "data").string() + "//"}) {
+        SCOPED_TRACE(dir);
+        UseDataDirectory(dir);
+        EXPECT_EQ(game().UserProgressPath(), File().string());
+        EXPECT_EQ(game().OldProgressPath(), OldFile().string());
+        (void)game().GetUserProgress();
+        EXPECT_EQ(Read(), "1");
+        EXPECT_FALSE(fs::exists(OldFile()));
+        fs::remove(File());
+    }
 }
 
-TEST_F(ProgressFileTest, FirstRunOpensStageOneAndWritesIt) {
-    // Nothing on the first line is a first run too.
-    for (const char* before : {"", "\n5", "\xEF\xBB\xBF", "\r\n"}) {
-        SCOPED_TRACE(::testing::PrintToString(std::string(before)));
-        Write(before);
-        UseDataDirectory(root / "data");
-        EXPECT_EQ(game().GetUserProgress(), 1);
-        EXPECT_EQ(Read(), "1");
-    }
+TEST_F(ProgressFileTest, OnlyAMissingOrEmptyFileIsAFirstRun) {
+    Write("");
+    EXPECT_EQ(game().GetUserProgress(), 1);
+    EXPECT_EQ(Read(), "1");
     fs::remove(File());
     UseDataDirectory(root / "data");
     EXPECT_EQ(game().GetUserProgress(), 1);
@@ -147,6 +158,11 @@ TEST_F(ProgressFileTest, DamagedFileOpensStageOneWithAWarningAndIsLeftAlone) {
         std::string("5\0", 2),
         "\xEF\xBB\xBF"
         "0",
+        // A blank first line is no first run when anything is in the file: it may be a damaged save.
+        "\n5",
+        "\r\n",
+        "\n",
+        "\xEF\xBB\xBF",
     };
     for (const std::string& content : cases) {
         SCOPED_TRACE(::testing::PrintToString(content));
@@ -166,7 +182,7 @@ TEST_F(ProgressFileTest, DamagedFileOpensStageOneWithAWarningAndIsLeftAlone) {
     }
 }
 
-TEST_F(ProgressFileTest, UnreadableFileCountsAsDamaged) {
+TEST_F(ProgressFileTest, AHugeFileCountsAsDamaged) {
     const std::string huge = "5" + std::string(FileStorage::MAX_READ_BYTES, ' ');
     Write(huge);
     EXPECT_EQ(game().GetUserProgress(), 1);
@@ -227,7 +243,7 @@ TEST_F(ProgressFileTest, FailedWriteKeepsTheOldFileAndTheProgressInMemory) {
 TEST_F(ProgressFileTest, UnwritablePlaceNeitherThrowsNorLosesTheRun) {
     std::ofstream(root / "blocker") << "a regular file where a folder should be";
     UseDataDirectory(root / "blocker" / "data");
-    const std::string path = (root / "blocker" / "data").string() + "PlayerProgress.txt";
+    const std::string path = (root / "blocker" / "data" / "PlayerProgress.txt").string();
 
     int progress = 0;
     EXPECT_NO_THROW(progress = game().GetUserProgress());
@@ -237,6 +253,172 @@ TEST_F(ProgressFileTest, UnwritablePlaceNeitherThrowsNorLosesTheRun) {
     EXPECT_NO_THROW(game().SaveUserProgress(4));
     EXPECT_EQ(game().GetUserProgress(), 4);
     EXPECT_EQ(Lines(LogLevel::Error, path), 2);
+}
+
+TEST_F(ProgressFileTest, WhatIsNoFileAtThePlaceIsDamageThatNeitherBlocksNorIsReplacedByReading) {
+    // Each is read without blocking, opens stage 1 with a warning, is left as it is by the reading, and the
+    // next save either writes a file where the game looks or says why not, never touching what a link points to.
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& at)> make;
+        const char* said;
+        bool saved;  // the next save gets "2" through
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }, "a FIFO", true},
+        {"a link to nothing", [this](const fs::path& at) { fs::create_symlink(root / "gone", at); },
+         "which does not exist", true},
+        {"a link to a device", [](const fs::path& at) { fs::create_symlink("/dev/null", at); }, "a device", false},
+        {"a folder", [](const fs::path& at) { fs::create_directory(at); }, "a folder", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root / "data");
+        fs::remove_all(root / "gone");
+        fs::create_directories(root / "data");
+        c.make(File());
+        const auto type = fs::symlink_status(File()).type();
+        UseDataDirectory(root / "data");
+        log->lines.clear();
+
+        EXPECT_EQ(game().GetUserProgress(), 1);
+        EXPECT_EQ(Lines(LogLevel::Warning, File().string() + " is "), 1);
+        EXPECT_EQ(Lines(LogLevel::Warning, c.said), 1);
+        EXPECT_EQ(fs::symlink_status(File()).type(), type) << "reading replaced it";
+
+        game().SaveUserProgress(2);
+        if (c.saved) {
+            std::string text;
+            EXPECT_TRUE(storage->ReadText(File().string(), text));
+            EXPECT_EQ(text, "2");
+            EXPECT_EQ(Lines(LogLevel::Error, ""), 0);
+        } else {
+            EXPECT_EQ(Lines(LogLevel::Error, "Cannot save the progress to " + File().string()), 1);
+            EXPECT_EQ(fs::symlink_status(File()).type(), type);
+        }
+        if (type == fs::file_type::symlink) {
+            EXPECT_TRUE(fs::is_symlink(File())) << "a link stays a link";
+        }
+    }
+}
+
+TEST_F(ProgressFileTest, AFileThatCannotBeReadIsNeverReplaced) {
+    Write("9");
+    storage->SetReadFault([this](const std::string& path) { return path == File().string(); });
+    EXPECT_EQ(game().GetUserProgress(), 1);
+    EXPECT_EQ(Lines(LogLevel::Warning, File().string()), 1);
+    game().SaveUserProgress(2);
+    EXPECT_EQ(Read(), "9") << "it may hold more than this run knows";
+    EXPECT_EQ(Lines(LogLevel::Error, "Cannot save the progress to " + File().string()), 1);
+
+    storage->SetReadFault({});
+    game().SaveUserProgress(3);
+    EXPECT_EQ(Read(), "9") << "once it can be read, the larger number stays";
+    EXPECT_EQ(game().GetUserProgress(), 9);
+}
+
+TEST_F(ProgressFileTest, ASaveNeverUndoesWhatAnotherCopyOfTheGameSaved) {
+    Write("3");
+    ASSERT_EQ(game().GetUserProgress(), 3);
+    Write("9");  // a second copy, or a synced folder, got further meanwhile
+    game().SaveUserProgress(4);
+    EXPECT_EQ(Read(), "9");
+    EXPECT_EQ(game().GetUserProgress(), 9);
+    game().SaveUserProgress(10);
+    EXPECT_EQ(Read(), "10");
+
+    Write("junk");  // damage holds no number: the run's own is written
+    game().SaveUserProgress(2);
+    EXPECT_EQ(Read(), "10");
+}
+
+TEST_F(ProgressFileTest, ALinkedProgressFileStaysALinkAndItsTargetIsReplaced) {
+    fs::create_directories(root / "synced");
+    for (const fs::path& link : {root / "synced" / "progress.txt", fs::path("../synced/progress.txt")}) {
+        SCOPED_TRACE(link.string());
+        std::ofstream(root / "synced" / "progress.txt") << "5";
+        fs::remove(File());
+        fs::create_symlink(link, File());
+        UseDataDirectory(root / "data");
+        EXPECT_EQ(game().GetUserProgress(), 5);
+        game().SaveUserProgress(6);
+        EXPECT_TRUE(fs::is_symlink(File()));
+        EXPECT_EQ(Read(), "6");
+        EXPECT_EQ(std::distance(fs::directory_iterator(root / "synced"), fs::directory_iterator()), 1)
+            << "no temporary file is left beside the target";
+        EXPECT_EQ(std::distance(fs::directory_iterator(root / "data"), fs::directory_iterator()), 1);
+    }
+    EXPECT_FALSE(log->HasProblems());
+}
+
+TEST_F(ProgressFileTest, TemporaryFilesAreNewEachTimeAndWhatIsLeftAtTheirPlaceIsNeverOpened) {
+    // Earlier builds always used NAME.tmp: a FIFO there would block the save, a link would be written through.
+    const fs::path oldTemp = root / "data" / "PlayerProgress.txt.tmp";
+    ASSERT_EQ(::mkfifo(oldTemp.c_str(), 0644), 0);
+    std::ofstream(root / "victim") << "keep me";
+    const fs::path linked = root / "data" / ".PlayerProgress.txt.tmp-linked";
+    fs::create_symlink(root / "victim", linked);
+    // A leftover of a save that died long ago goes; a fresh one may be another copy's save under way and stays.
+    const fs::path stale = root / "data" / ".PlayerProgress.txt.tmp-Stale1";
+    const fs::path fresh = root / "data" / ".PlayerProgress.txt.tmp-Fresh1";
+    std::ofstream(stale) << "4";
+    std::ofstream(fresh) << "4";
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(2));
+
+    game().SaveUserProgress(7);
+    EXPECT_EQ(Read(), "7");
+    EXPECT_FALSE(log->HasProblems());
+    EXPECT_TRUE(fs::is_fifo(oldTemp));
+    std::ifstream victim(root / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "keep me");
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "data"), fs::directory_iterator()), 4)
+        << "the progress, the FIFO, the link and the fresh file: nothing of this save";
+}
+
+TEST_F(ProgressFileTest, AFileBesideTheFolderFromAnEarlierBuildIsMovedInOnceKeepingTheLarger) {
+    struct Case {
+        const char* old;
+        const char* inside;  // nullptr: no file inside yet
+        const char* expected;
+        bool oldStays;
+        int infos;
+        int warnings;
+    };
+    const Case cases[] = {
+        {"5", nullptr, "5", false, 1, 0}, {"5", "3", "5", false, 1, 0},    {"5", "8", "8", false, 1, 0},
+        {"5", "junk", "5", false, 1, 0},  {"", nullptr, "1", false, 1, 0}, {"junk", nullptr, "1", true, 0, 1},
+        {"junk", "4", "4", true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.old) + " beside, " + (c.inside ? c.inside : "nothing") + " inside");
+        fs::remove(File());
+        std::ofstream(OldFile()) << c.old;
+        if (c.inside) Write(c.inside);
+        UseDataDirectory(root / "data");
+        log->lines.clear();
+        EXPECT_EQ(game().GetUserProgress(), std::stoi(c.expected));
+        EXPECT_EQ(Read(), c.expected);
+        EXPECT_EQ(fs::exists(OldFile()), c.oldStays);
+        EXPECT_EQ(Lines(LogLevel::Info, OldFile().string()), c.infos);
+        EXPECT_EQ(Lines(LogLevel::Warning, OldFile().string()), c.warnings);
+
+        UseDataDirectory(root / "data");
+        log->lines.clear();
+        EXPECT_EQ(game().GetUserProgress(), std::stoi(c.expected));
+        EXPECT_EQ(Lines(LogLevel::Info, OldFile().string()), 0) << "moved once";
+        fs::remove(OldFile());
+    }
+}
+
+TEST_F(ProgressFileTest, AnEarlierBuildsFileThatCannotBeMovedIsStillPlayedFrom) {
+    std::ofstream(OldFile()) << "6";
+    fs::create_directory(File());  // nothing can be written at the new place
+    EXPECT_EQ(game().GetUserProgress(), 6);
+    EXPECT_EQ(Lines(LogLevel::Warning, "Cannot move the progress file " + OldFile().string()), 1);
+    std::ifstream old(OldFile());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "6") << "kept for the next try";
 }
 
 }  // namespace

@@ -21,16 +21,23 @@ protected:
     fs::path dir;
 };
 
-TEST_F(FileStorageTest, CreatesMissingDataDirectoryAndRoundTrips) {
-    platform::FileStorage s((dir / "data").string() + "/");
-    EXPECT_EQ(s.PersistentDataPath(), (dir / "data").string());
-    EXPECT_TRUE(fs::is_directory(dir / "data"));
-    const std::string path = s.PersistentDataPath() + "/file.txt";
-    ASSERT_TRUE(s.WriteTextAtomic(path, "12").ok);
-    std::string text;
-    ASSERT_TRUE(s.ReadText(path, text));
-    EXPECT_EQ(text, "12");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+TEST_F(FileStorageTest, TheFolderComesWithItsSeparatorAndIsMadeByTheFirstWrite) {
+    for (const std::string& given : {(dir / "data").string(), (dir / "data").string() + "/"}) {
+        SCOPED_TRACE(given);
+        fs::remove_all(dir);
+        platform::FileStorage s(given);
+        EXPECT_EQ(s.PersistentDataPath(), (dir / "data").string() + "/");
+        const std::string path = s.PersistentDataPath() + "file.txt";
+        ASSERT_TRUE(s.WriteTextAtomic(path, "12").ok);
+        EXPECT_TRUE(fs::is_regular_file(dir / "data" / "file.txt"));
+        std::string text;
+        ASSERT_TRUE(s.ReadText(path, text));
+        EXPECT_EQ(text, "12");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data"), {}), 1) << "no temporary file is left";
+        ASSERT_TRUE(s.Remove(path).ok);
+        EXPECT_TRUE(s.Remove(path).ok) << "removing what is not there is no failure";
+        EXPECT_EQ(s.Read(path).status, platform::ReadStatus::Missing);
+    }
 }
 
 TEST_F(FileStorageTest, WriteFailingHalfWayLeavesOldFileWhole) {
@@ -49,7 +56,7 @@ TEST_F(FileStorageTest, WriteFailingHalfWayLeavesOldFileWhole) {
     std::string text;
     ASSERT_TRUE(s.ReadText(path, text));
     EXPECT_EQ(text, "7");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1) << "the temporary file is gone";
 }
 
 TEST_F(FileStorageTest, FailsCleanlyWhereTheFolderCannotExist) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -93,7 +96,27 @@ TEST_F(JsonlAnalyticsTest, FailedAppendWarnsOnceAndPlayGoesOn) {
     EXPECT_EQ(log->lines[0].first, platform::LogLevel::Warning);
     EXPECT_TRUE(log->Contains((dir / "blocker" / "analytics.jsonl").string()));
     analytics.CustomEvent("Player Lose", {{"Level", 2}});
-    EXPECT_EQ(log->lines.size(), 2u);
+    EXPECT_EQ(log->lines.size(), 1u) << "the same fault is told once";
+}
+
+TEST_F(JsonlAnalyticsTest, AFifoOrALinkAtTheFileIsNeverOpened) {
+    // Opening a FIFO for writing would wait for a reader for ever; a link would append to whatever it names.
+    std::ofstream(dir / "victim") << "keep me";
+    const auto fifo = [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); };
+    const auto link = [this](const fs::path& at) { fs::create_symlink(dir / "victim", at); };
+    for (const std::function<void(const fs::path&)>& make :
+         {std::function<void(const fs::path&)>(fifo), std::function<void(const fs::path&)>(link)}) {
+        fs::remove(dir / "analytics.jsonl");
+        make(dir / "analytics.jsonl");
+        log->lines.clear();
+        JsonlAnalytics analytics(dir.string());
+        analytics.CustomEvent("Player Win", {{"Level", 2}});
+        analytics.CustomEvent("Player Win", {{"Level", 3}});
+        EXPECT_EQ(log->lines.size(), 1u);
+        EXPECT_TRUE(log->Contains((dir / "analytics.jsonl").string()));
+    }
+    std::ifstream victim(dir / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "keep me");
 }
 
 TEST_F(JsonlAnalyticsTest, DiskFullHalfWayLeavesNoTornLine) {

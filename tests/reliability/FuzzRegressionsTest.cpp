@@ -43,8 +43,9 @@ TEST(FuzzRegressionsTest, CommandLineInputsAreTakenOrRefusedWithAReason) {
 // The checks themselves must catch what they are there for.
 TEST(FuzzRegressionsTest, TheProgressOracleReadsTheFormat) {
     const std::pair<const char*, long long> cases[] = {
-        {"", 0},   {"\r\n5", 0}, {"5", 5},           {"\xEF\xBB\xBF 7\r\n", 7},  {"+3", 3},
-        {"0", -1}, {"-5", -1},   {"2147483648", -1}, {"2147483647", 2147483647}, {"5x", -1},
+        {"", 0},    {"\r\n5", -1}, {"\n", -1}, {"5", 5},           {"\xEF\xBB\xBF 7\r\n", 7},
+        {"+3", 3},  {"0", -1},     {"-5", -1}, {"2147483648", -1}, {"2147483647", 2147483647},
+        {"5x", -1},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(fuzz::ExpectedProgress(text), expected) << text;
 }

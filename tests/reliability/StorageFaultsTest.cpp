@@ -2,6 +2,7 @@
 // file, a disk that fills during the save, a crash between writing and renaming. Every time the game must start,
 // open the stage screen and play a stage, and the debug log must say what went wrong.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,7 @@ protected:
     }
     [[nodiscard]] std::string ProgressPath() const { return Game::GetInstance().UserProgressPath(); }
     void WriteProgress(const std::string& bytes) const {
+        fs::create_directories(fs::path(ProgressPath()).parent_path());
         std::ofstream(ProgressPath(), std::ios::binary | std::ios::trunc) << bytes;
     }
     [[nodiscard]] std::string ReadProgress() const {
@@ -84,6 +86,9 @@ protected:
             if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) return true;
         return false;
     }
+    [[nodiscard]] static int FilesIn(const fs::path& dir) {
+        return static_cast<int>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+    }
     [[nodiscard]] std::string Journal() const {
         std::string out;
         for (const std::string& line : log->kept) out += "\n  " + line;
@@ -110,14 +115,17 @@ TEST_F(StorageFaultsTest, AFolderThatCannotBeMadeOrIsAFileCostsTheSavesNotThePla
     EXPECT_TRUE(Logged(LogLevel::Warning, "analytics: cannot append \"Player Win\"")) << Journal();
     EXPECT_EQ(Game::GetInstance().GetUserProgress(), 2) << "the won stage stays open for this run";
 
-    // The data folder's own name taken by a file: the progress beside it still saves, the analytics inside not.
+    // The data folder's own name taken by a file: nothing inside can be saved, and the file is left alone.
     const fs::path taken = root / "taken";
     std::ofstream(taken) << "a file, not a folder";
     NewRun(taken);
     StartAndPlay(1);
     EXPECT_TRUE(fs::is_regular_file(taken));
-    EXPECT_EQ(ReadProgress(), "2");
+    EXPECT_TRUE(Logged(LogLevel::Error, "Cannot save the progress to " + (taken / "PlayerProgress.txt").string()))
+        << Journal();
     EXPECT_TRUE(Logged(LogLevel::Warning, "analytics: cannot append", taken.string())) << Journal();
+    std::ifstream in(taken);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a file, not a folder");
 }
 
 TEST_F(StorageFaultsTest, ADamagedProgressFileOpensStageOneWithAWarningAndTheFirstWinRepairsIt) {
@@ -161,7 +169,7 @@ TEST_F(StorageFaultsTest, ADiskThatFillsDuringTheSaveKeepsTheOldFileAndThePlayGo
     EXPECT_GT(faults, 0);
     EXPECT_EQ(ReadProgress(), "1");
     EXPECT_TRUE(Logged(LogLevel::Error, "Cannot save the progress to " + ProgressPath(), "No space")) << Journal();
-    EXPECT_FALSE(fs::exists(ProgressPath() + ".tmp"));
+    EXPECT_EQ(FilesIn(root / "data"), 2) << "the progress and the analytics, no temporary file";
 
     storage->SetWriteFault({});
     Game::GetInstance().SaveUserProgress(2);
@@ -209,8 +217,51 @@ TEST_F(StorageFaultsTest, ACrashBetweenWritingAndRenamingLeavesTheOldNumberWhole
         EXPECT_EQ(ReadProgress(), point.expected);
         Game::GetInstance().SaveUserProgress(13);
         EXPECT_EQ(ReadProgress(), "13");
-        EXPECT_FALSE(fs::exists(ProgressPath() + ".tmp"));
+        // What a crash leaves is a temporary file of its own name, no obstacle to the next save.
+        for (const auto& entry : fs::directory_iterator(root / "data")) {
+            const std::string name = entry.path().filename().string();
+            if (name != "PlayerProgress.txt" && name != "analytics.jsonl") {
+                EXPECT_EQ(name.rfind(".PlayerProgress.txt.tmp-", 0), 0u) << name;
+            }
+        }
     }
+}
+
+TEST_F(StorageFaultsTest, AWonStageIsSavedTheMomentItIsWonSoClosingTheWindowKeepsIt) {
+    NewRun(root / "data");
+    Game::GetInstance().Load(1);
+    engine->LoadScreenNow(screens::GAME_SCREEN);
+    ASSERT_EQ(Game::GetInstance().GetUserProgress(), 1);
+    ASSERT_EQ(ReadProgress(), "1");
+    const platform::Object* winTitle = nullptr;
+    for (int i = 0; i < 60 * 600 && !(winTitle && winTitle->ActiveInHierarchy()); ++i) {
+        InstallAutoplay(*engine, AutoplayOptions{5, false});
+        Frames(1);
+        winTitle = engine->Find("WinTitle");
+    }
+    ASSERT_TRUE(winTitle && winTitle->ActiveInHierarchy()) << "stage 1 was not won within ten simulated minutes";
+    EXPECT_EQ(ReadProgress(), "2") << "saved while \"You Win\" shows";
+    EXPECT_EQ(Game::GetInstance().GetCurStageID(), 1) << "the next stage has not loaded yet";
+
+    // The window is closed now: the next start opens stage 2.
+    engine.reset();
+    NewRun(root / "data");
+    EXPECT_EQ(Game::GetInstance().GetUserProgress(), 2);
+}
+
+TEST_F(StorageFaultsTest, FifosInTheDataFolderNeverHangTheGame) {
+    // Where the progress, the analytics and the temporary file of earlier builds go: opening any of them the way
+    // earlier builds did would wait for a reader for ever.
+    fs::create_directories(root / "data");
+    for (const char* name : {"PlayerProgress.txt", "analytics.jsonl", "PlayerProgress.txt.tmp"})
+        ASSERT_EQ(::mkfifo((root / "data" / name).c_str(), 0644), 0) << name;
+    NewRun(root / "data");
+    StartAndPlay(1);
+    EXPECT_TRUE(Logged(LogLevel::Warning, ProgressPath() + " is a FIFO", "starting from stage 1")) << Journal();
+    EXPECT_TRUE(Logged(LogLevel::Warning, "analytics: cannot append", "not a regular file")) << Journal();
+    EXPECT_EQ(log->Count(LogLevel::Warning), 2) << "one warning for each problem" << Journal();
+    EXPECT_EQ(ReadProgress(), "2") << "the won stage replaced the FIFO with the progress";
+    EXPECT_TRUE(fs::is_fifo(root / "data" / "analytics.jsonl"));
 }
 
 }  // namespace

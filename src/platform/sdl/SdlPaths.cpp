@@ -50,12 +50,4 @@ std::string FindFontFile(const std::string& assetDir, const std::string& systemF
     return {};
 }
 
-std::string SdlPrefPath() {
-    char* p = SDL_GetPrefPath("Sumfall", "Sumfall");
-    if (!p) return {};
-    std::string out = WithoutTrailingSeparator(p);
-    SDL_free(p);
-    return out;
-}
-
 }  // namespace sumfall::platform

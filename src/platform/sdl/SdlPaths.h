@@ -12,8 +12,4 @@ namespace sumfall::platform {
 // else the system's file (an installed game uses the one from fonts-dejavu-core); empty when neither is there.
 [[nodiscard]] std::string FindFontFile(const std::string& assetDir, const std::string& systemFont);
 
-// The user's data folder for the game as SDL knows it, without a trailing separator; empty when there is
-// none (neither XDG_DATA_HOME nor HOME set). SDL creates it.
-[[nodiscard]] std::string SdlPrefPath();
-
 }  // namespace sumfall::platform

@@ -6,7 +6,6 @@
 
 // The page half of these calls is in site/runtime.js.
 // clang-format off
-EM_JS(int, web_store_exists, (const char* path), { return SumfallWeb.exists(UTF8ToString(path)) ? 1 : 0; });
 // Strings coming back are malloc'd copies for the caller to free; null when there is none.
 EM_JS(char*, web_store_read, (const char* path), {
     var t = SumfallWeb.read(UTF8ToString(path));
@@ -18,6 +17,14 @@ EM_JS(char*, web_store_read, (const char* path), {
 });
 EM_JS(char*, web_store_write, (const char* path, const char* text), {
     var why = SumfallWeb.write(UTF8ToString(path), UTF8ToString(text));
+    if (!why) return 0;
+    var n = lengthBytesUTF8(why) + 1;
+    var p = _malloc(n);
+    stringToUTF8(why, p, n);
+    return p;
+});
+EM_JS(char*, web_store_remove, (const char* path), {
+    var why = SumfallWeb.remove(UTF8ToString(path));
     if (!why) return 0;
     var n = lengthBytesUTF8(why) + 1;
     var p = _malloc(n);
@@ -54,15 +61,21 @@ bool Take(char* p, std::string& out) {
 }
 }  // namespace
 
-bool WebStorage::Exists(const std::string& path) const { return web_store_exists(path.c_str()) != 0; }
-
-bool WebStorage::ReadText(const std::string& path, std::string& out) const {
-    return Take(web_store_read(path.c_str()), out);
+ReadResult WebStorage::Read(const std::string& path) const {
+    ReadResult result;
+    result.status = Take(web_store_read(path.c_str()), result.text) ? ReadStatus::Read : ReadStatus::Missing;
+    return result;
 }
 
 WriteResult WebStorage::WriteTextAtomic(const std::string& path, const std::string& text) {
     std::string why;
     if (Take(web_store_write(path.c_str(), text.c_str()), why)) return {false, why};
+    return {true, {}};
+}
+
+WriteResult WebStorage::Remove(const std::string& path) {
+    std::string why;
+    if (Take(web_store_remove(path.c_str()), why)) return {false, why};
     return {true, {}};
 }
 

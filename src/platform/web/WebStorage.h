@@ -13,9 +13,9 @@ namespace sumfall::platform {
 class WebStorage : public Storage {
 public:
     [[nodiscard]] std::string PersistentDataPath() const override { return DATA_PATH; }
-    [[nodiscard]] bool Exists(const std::string& path) const override;
-    [[nodiscard]] bool ReadText(const std::string& path, std::string& out) const override;
+    [[nodiscard]] ReadResult Read(const std::string& path) const override;
     [[nodiscard]] WriteResult WriteTextAtomic(const std::string& path, const std::string& text) override;
+    [[nodiscard]] WriteResult Remove(const std::string& path) override;
 
     // The file's content as IndexedDB returned it after the last save's transaction completed, or empty while
     // that is not known (what a reload will find).
@@ -23,6 +23,8 @@ public:
     // Where the files are kept in this browser: "IndexedDB + localStorage", ..., or "memory".
     [[nodiscard]] static std::string Mode();
 
+    // A prefix of names, not a folder: the progress has always been kept as "/sumfallPlayerProgress.txt" here,
+    // and it stays there so no browser's saves are left behind.
     static constexpr const char* DATA_PATH = "/sumfall";
 };
 

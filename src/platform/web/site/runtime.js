@@ -720,9 +720,6 @@ var SumfallWeb = (function () {
     });
   };
 
-  W.exists = function (path) {
-    return files.has(path);
-  };
   W.read = function (path) {
     var f = files.get(path);
     return f ? f.text : null;
@@ -748,6 +745,27 @@ var SumfallWeb = (function () {
     if (ls) return '';
     return db ? 'kept for this visit; the browser has not confirmed it is stored yet (localStorage is off)'
               : 'kept for this visit only: this browser keeps no data for this page';
+  };
+  // Returns '' when the file is gone from every copy, else why not.
+  W.remove = function (path) {
+    files.delete(path);
+    confirmed.delete(path);
+    var ls = localStore();
+    if (ls) {
+      try {
+        ls.removeItem(LOCAL_PREFIX + path);
+      } catch (e) {
+        return 'the browser refused to remove it (' + (e && e.name ? e.name : e) + ')';
+      }
+    }
+    if (db) {
+      try {
+        db.transaction(FILES, 'readwrite').objectStore(FILES).delete(path);
+      } catch (e) {
+        return 'IndexedDB refused to remove it (' + e + ')';
+      }
+    }
+    return '';
   };
   W.confirmed = function (path) {
     var t = confirmed.get(path);
