@@ -48,7 +48,7 @@ protected:
     // The game's state lives for the whole process; a run of the app in a test starts from a fresh one that
     // keeps its progress in data.
     static void FreshGameIn(const std::string& data) {
-        ASSERT_EQ(app::PrepareDataDirectory(data), "");
+        ASSERT_TRUE(app::PrepareDataDirectory(data, Game::PROGRESS_FILE_NAME).empty());
         platform::Services::Get().SetStorage(std::make_shared<platform::FileStorage>(data));
         Game::ResetInstanceForTests();
     }
