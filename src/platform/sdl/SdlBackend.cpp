@@ -280,22 +280,29 @@ IVec2 SdlBackend::WindowSize() const {
 
 void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
     SDL_Event e;
+    bool redraw = false;
+    const Uint32 mine = SDL_GetWindowID(window_.get());
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_WINDOWEVENT && e.window.windowID != SDL_GetWindowID(window_.get()))
-            continue;  // another window's (tests open two)
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSizes();
-        if (e.type == SDL_WINDOWEVENT &&
-            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-             e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED))
-            fullNext_ = true;
+        if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.windowID != mine) continue;  // another window's (tests open two)
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSizes();
+            // The window's pixels were lost (resized) or not shown (hidden, covered, minimised): the engine
+            // draws nothing while its picture stays the same, so the last frame is drawn whole here.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
+                e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                redraw = true;
+        }
         if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) {
             // The textures died with the device; they are made again as they are drawn.
             sprites_.Clear();
             texts_.Clear();
-            fullNext_ = true;
+            circles_.Clear();
+            redraw = true;
         }
         input_.Translate(e, out);
     }
+    if (redraw) RedrawWhole();
 }
 
 void SdlBackend::RedrawWhole() {
