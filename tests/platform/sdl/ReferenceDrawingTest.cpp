@@ -33,9 +33,10 @@ namespace {
 using platform::InputEvent;
 using platform::SdlBackend;
 
-// Smoothing where an edge lands between pixels (a scaled or turned copy clipped to a redrawn area samples its
-// edge a hair differently) moves a channel a few steps; a wrong picture moves it by far more, over a whole area.
-constexpr int SMOOTHING = 6;
+// The two windows agree exactly today. A scaled or turned copy clipped to a redrawn area may one day sample a
+// smoothed edge a hair differently, a step or two of a channel; a wrong picture or a wrong step of a fade
+// (about 8) moves it by more.
+constexpr int SMOOTHING = 2;
 
 struct Mismatch {
     std::string step;
