@@ -5,7 +5,7 @@ var SumfallWeb = (function () {
   'use strict';
   var W = {};
   var FONT_FAMILY = 'SumfallDejaVu';
-  var FONT_URL = 'assets/fonts/DejaVuSans-Bold.ttf';
+  var FONT_URL = 'assets/fonts/DejaVuSans-Bold.woff2';
   var SPRITE_DIR = 'assets/sprites/';
   var DB_NAME = 'sumfall';
   var FILES = 'files';
