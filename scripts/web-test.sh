@@ -33,7 +33,7 @@ trap cleanup EXIT
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 start_server() {
-  python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web >"$work/server.log" 2>&1 &
+  python3 scripts/web-server.py "$port" build/web >"$work/server.log" 2>&1 &
   server_pid=$!
   for _ in $(seq 50); do
     if python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/sumfall.html', timeout=1)" \
