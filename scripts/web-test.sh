@@ -141,11 +141,20 @@ shot game "$work/game-profile" 3000 "?stage=1&autoplay&seed=7&speed=60"
 shot menu-ru "$work/ru-profile" 2000 "?seed=7&speed=60&lang=ru"
 
 echo "== web: touch, mouse, keys, a hidden page and the frame time, in real time through DevTools"
-if node --experimental-websocket -e 'process.exit(typeof WebSocket === "function" ? 0 : 1)' 2>/dev/null; then
+node_ok=""
+node --experimental-websocket -e 'process.exit(typeof WebSocket === "function" ? 0 : 1)' 2>/dev/null && node_ok=1
+if [ -n "$node_ok" ]; then
   node --experimental-websocket --no-warnings scripts/web-input-test.mjs "http://127.0.0.1:$port/sumfall.html" "$out" ||
     failures=$((failures + 1))
 else
-  echo "web-test: input checks skipped: they need Node.js 20.10 or newer (a WebSocket client for DevTools)" >&2
+  echo "web-test: input checks and the phone profile skipped: they need Node.js 20.10 or newer (a WebSocket client" \
+    "for DevTools)" >&2
+fi
+
+echo "== web: a cheap phone: Lighthouse's mobile throttling (CPU 4x, 150 ms, 200,000 B/s), cold cache"
+if [ -n "$node_ok" ]; then
+  node --experimental-websocket --no-warnings scripts/web-phone-profile.mjs "http://127.0.0.1:$port/sumfall.html" |
+    tee "$out/phone-profile.txt" || failures=$((failures + 1))
 fi
 
 echo "== web: offline, from the service worker's cache"

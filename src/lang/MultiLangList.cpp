@@ -50,6 +50,8 @@ MultiLangList::MultiLangList() {
         {"person5", "\"The Sumfall team\"\nThank you for playing!", "\"The Sumfall team\"\nСпасибо за игру!",
          "\"The Sumfall team\"\nO`ynaganingiz uchun rahmat!"},
         {"recommend", "Recommend", "Рекомендую", "Tavsiya qilaman"},
+        // The browser's offer to put the game on the home screen, shown on the main menu.
+        {"install", "Install", "Установить", "O`rnatish"},
     };
 }
 

@@ -32,6 +32,8 @@ public:
 
     // Paints the last frame rendered, if it was not painted yet. Returns whether it painted.
     bool Present();
+    // Work kept off start-up, a step a frame once the first full frame is up (making the sound).
+    void AfterFrame();
 
     static constexpr const char* GLYPH_PREFIX = "glyph:";
 
@@ -44,6 +46,7 @@ private:
     WebAudio audio_{names_};
     DrawList last_;
     bool unpainted_ = false;
+    bool audioStarting_ = true;
     std::set<std::string> reported_;
     std::vector<double> eventBuffer_;
 };
