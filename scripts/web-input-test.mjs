@@ -24,6 +24,23 @@ try {
 
   let st = await s.load('?seed=7&noads');
   await s.waitFor('the menu is up', (x) => x.screen === 'Scenes/MenuScene');
+  // The browser's install offer, as Chromium makes it for an installable page (headless never does).
+  const installShown = () => s.eval(`!document.getElementById('install').hidden`);
+  check('no Install button while the browser offers nothing', !(await installShown()));
+  await s.eval(`(function () {
+    var e = new Event('beforeinstallprompt', {cancelable: true});
+    e.prompt = function () { window.installPrompted = true; return Promise.resolve(); };
+    e.userChoice = Promise.resolve({outcome: 'dismissed'});
+    window.dispatchEvent(e); return true; })()`);
+  check('the main menu shows Install when the browser offers installation', await installShown());
+  const installAt = await s.eval(`(function () {
+    var r = document.getElementById('install').getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height / 2, document.getElementById('install').textContent]; })()`);
+  check('the Install button speaks the player\'s language', installAt[2] === 'Install', installAt[2]);
+  await s.tap(installAt[0], installAt[1]);
+  await sleep(300);
+  check('a tap on Install opens the browser\'s offer', await s.eval('window.installPrompted === true'));
+  check('which is then gone from the menu', !(await installShown()));
   const canvas = await s.eval(`[SumfallWeb.canvas.width, SumfallWeb.canvas.height]`);
   check('the canvas has the phone\'s device pixels', canvas[0] === W * 3 && canvas[1] === H * 3, String(canvas));
   await sleep(500);
@@ -71,6 +88,9 @@ try {
   await s.screenshot(shots, 'input-stages.png');
   await s.tap(...STAGE_1);
   await s.waitFor('a tap on stage 1 starts it', (x) => x.screen === 'Scenes/GameScene' && x.paused === 'false');
+  // Headless Chromium refuses the lock itself; that the game asks is what can be seen here.
+  await s.waitFor('the game asks to keep the screen awake while the stage is played',
+                  (x) => Number(x['wake-lock-asked']) >= 1);
   await sleep(1500);
   await s.screenshot(shots, 'input-game.png');
   const sounds = Number((await s.status()).sounds);
@@ -79,6 +99,7 @@ try {
 
   await s.key('Escape', 'Escape', 27);
   await s.waitFor('Esc pauses the game', (x) => x.paused === 'true');
+  await s.waitFor('and lets the screen sleep', (x) => x['wake-lock'] === 'none');
   await s.screenshot(shots, 'input-paused.png');
   await s.key('Escape', 'Escape', 27);
   await s.waitFor('Esc again continues', (x) => x.paused === 'false');

@@ -2,7 +2,9 @@
 # The browser version end to end: builds it into build/web, serves it on 127.0.0.1 and plays it in headless
 # Chromium at a phone's 390x844. The bot must win stage 1 and the progress must be stored; a second page load
 # on the same browser profile must read it back, and a third must start with the server gone (offline). Touch,
-# mouse and keys are driven through DevTools in real time, which also measures the frame time.
+# mouse and keys are driven through DevTools in real time, which also measures the frame time; then the page is
+# measured as a cheap phone would see it (scripts/web-phone-profile.mjs) and judged by Lighthouse's mobile profile
+# (scripts/web-lighthouse.sh, installed into build/web-tools from npm on first use).
 # Screenshots go to build/web-test/. Skips, failing nothing, only where emscripten or Chromium cannot be had.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -156,6 +158,10 @@ if [ -n "$node_ok" ]; then
   node --experimental-websocket --no-warnings scripts/web-phone-profile.mjs "http://127.0.0.1:$port/sumfall.html" |
     tee "$out/phone-profile.txt" || failures=$((failures + 1))
 fi
+
+echo "== web: Lighthouse, mobile, three runs"
+scripts/web-lighthouse.sh "http://127.0.0.1:$port/sumfall.html" "$out" | tee "$out/lighthouse.txt" ||
+  failures=$((failures + 1))
 
 echo "== web: offline, from the service worker's cache"
 stop_server

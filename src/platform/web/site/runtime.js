@@ -890,6 +890,10 @@ var SumfallWeb = (function () {
   };
 
   // ------------------------------------------------------------ a phone's expectations
+  function whenParsed(f) {
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', f);
+    else f();
+  }
   // The screen stays awake while a stage is played, and is let sleep again on pause or when the stage ends. The
   // browser drops the lock itself when the page is hidden; the game pauses then, and the next play asks again.
   W.playing = false;
@@ -942,7 +946,8 @@ var SumfallWeb = (function () {
     installOffer = null;
     showInstall();
   });
-  document.addEventListener('DOMContentLoaded', function () {
+  // The script loads async: the page may be parsed already.
+  whenParsed(function () {
     var b = document.getElementById('install');
     if (!b) return;
     b.addEventListener('click', function () {
