@@ -14,7 +14,7 @@ if (!page || !shots) {
   process.exit(2);
 }
 
-const {session: s, port, giveUp, close} = await startBrowser(page, 120000);
+const {session: s, port, giveUp, close} = await startBrowser(page, 240000);
 try {
   await s.phone();
 
@@ -22,6 +22,10 @@ try {
   const PLAY = [W / 2, 300], BACK = [W / 2, 752], STAGE_1 = [62, 227], RECOMMEND = [290, 465];
   const SITE = [75, 644], EXIT = [290, 537], OPTION_1 = [39, 780];
 
+  // Chromium makes a real install offer of its own once the service worker is up; only the test's own offer
+  // (marked) may reach the page, so no real install dialog opens in the middle of the test.
+  await s.send('Page.addScriptToEvaluateOnNewDocument', {source: `window.addEventListener('beforeinstallprompt',
+    function (e) { if (!e.sumfallTest) e.stopImmediatePropagation(); }, true);`});
   let st = await s.load('?seed=7&noads');
   await s.waitFor('the menu is up', (x) => x.screen === 'Scenes/MenuScene');
   // The browser's install offer, as Chromium makes it for an installable page (headless never does).
@@ -29,6 +33,7 @@ try {
   check('no Install button while the browser offers nothing', !(await installShown()));
   await s.eval(`(function () {
     var e = new Event('beforeinstallprompt', {cancelable: true});
+    e.sumfallTest = true;
     e.prompt = function () { window.installPrompted = true; return Promise.resolve(); };
     e.userChoice = Promise.resolve({outcome: 'dismissed'});
     window.dispatchEvent(e); return true; })()`);
@@ -38,8 +43,12 @@ try {
     return [r.left + r.width / 2, r.top + r.height / 2, document.getElementById('install').textContent]; })()`);
   check('the Install button speaks the player\'s language', installAt[2] === 'Install', installAt[2]);
   await s.tap(installAt[0], installAt[1]);
-  await sleep(300);
-  check('a tap on Install opens the browser\'s offer', await s.eval('window.installPrompted === true'));
+  let prompted = false;
+  for (let i = 0; i < 30 && !prompted; i++) {
+    await sleep(100);
+    prompted = await s.eval('window.installPrompted === true');
+  }
+  check('a tap on Install opens the browser\'s offer', prompted);
   check('which is then gone from the menu', !(await installShown()));
   const canvas = await s.eval(`[SumfallWeb.canvas.width, SumfallWeb.canvas.height]`);
   check('the canvas has the phone\'s device pixels', canvas[0] === W * 3 && canvas[1] === H * 3, String(canvas));
@@ -100,6 +109,13 @@ try {
   await s.key('Escape', 'Escape', 27);
   await s.waitFor('Esc pauses the game', (x) => x.paused === 'true');
   await s.waitFor('and lets the screen sleep', (x) => x['wake-lock'] === 'none');
+  // Chromium has navigator.vibrate, so the pause menu offers the switch for the buzz of a wrong digit.
+  const VIBRATION = [W / 2, 459];
+  await sleep(800);
+  await s.tap(...VIBRATION);
+  await s.waitFor('the pause menu turns the vibration off', (x) => x.vibration === 'false' && x.paused === 'true');
+  await s.tap(...VIBRATION);
+  await s.waitFor('and on again', (x) => x.vibration === 'true' && x.paused === 'true');
   await s.screenshot(shots, 'input-paused.png');
   await s.key('Escape', 'Escape', 27);
   await s.waitFor('Esc again continues', (x) => x.paused === 'false');

@@ -29,6 +29,9 @@ MultiLangList::MultiLangList() {
         {"sound", "Sound", "Звук", "Tovush"},
         {"sound_on", "Sound On", "Звук вкл.", "Tovushni yoqish"},
         {"sound_off", "Sound Off", "Звук выкл.", "Tovushni o`chirish"},
+        // The pause menu's vibration switch (phones only), naming what the next press does, as for the sound.
+        {"vibration_on", "Vibration On", "Вибрация вкл.", "Tebranishni yoqish"},
+        {"vibration_off", "Vibration Off", "Вибрация выкл.", "Tebranishni o`chirish"},
         {"game_over", "Game Over", "Вы проиграли", "Siz yutqazdiz"},
         {"you_win", "You Win", "Вы выиграли", "Siz yutdiz"},
         {"stages", "Stages", "Уровни", "Bosqichlar"},

@@ -27,6 +27,8 @@ EM_JS(void, web_text, (int textId, float x, float y, float w, float h, float rot
                        float b, float a), { SumfallWeb.text(textId, x, y, w, h, rot, px, r, g, b, a); });
 EM_JS(int, web_take_stale, (), { return SumfallWeb.takeStale() ? 1 : 0; });
 EM_JS(int, web_first_frame_done, (), { return SumfallWeb.firstFrameMs > 0 ? 1 : 0; });
+EM_JS(int, web_can_vibrate, (), { return SumfallWeb.canVibrate() ? 1 : 0; });
+EM_JS(void, web_vibrate, (int ms), { SumfallWeb.vibrate(ms); });
 // clang-format on
 
 namespace sumfall::platform {
@@ -83,6 +85,10 @@ void WebBackend::Render(const DrawList& list) {
     last_ = list;
     unpainted_ = true;
 }
+
+bool WebBackend::CanVibrate() const { return web_can_vibrate() != 0; }
+
+void WebBackend::Vibrate(int ms) { web_vibrate(ms); }
 
 void WebBackend::AfterFrame() {
     if (!audioStarting_ || !web_first_frame_done()) return;

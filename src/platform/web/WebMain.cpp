@@ -213,6 +213,7 @@ private:
             ",\"draw-ms\":" + Fixed(sumDrawMs_ / std::max<std::uint64_t>(1, ticks_)) +
             ",\"guarded-exceptions\":" + std::to_string(engine_->GuardedExceptions()) +
             ",\"paused\":" + (Game::GetInstance().isPaused ? "true" : "false") +
+            ",\"vibration\":" + (engine_->Vibration() ? "true" : "false") +
             ",\"seed\":" + JsonString(std::to_string(seed_)) + ",\"speed\":" + std::to_string(options_.speed) + "}";
         web_set_status(json.c_str());
     }

@@ -20,6 +20,11 @@ execute_process(COMMAND ${PYTHON} ${WEB}/site/subset_font.py ${ASSETS}/fonts/Dej
 if(NOT subset_result EQUAL 0)
   message(FATAL_ERROR "The font could not be cut for the web build (needs python3-fonttools and python3-brotli)")
 endif()
+# Sprites stretch to the rectangle they are drawn into in every engine.
+execute_process(COMMAND ${PYTHON} ${WEB}/site/stretch_sprites.py ${SITE}/assets/sprites RESULT_VARIABLE stretch_result)
+if(NOT stretch_result EQUAL 0)
+  message(FATAL_ERROR "The web build's sprites could not be marked to stretch")
+endif()
 configure_file(${WEB}/site/index.html ${SITE}/index.html COPYONLY)
 configure_file(${WEB}/site/manifest.webmanifest ${SITE}/manifest.webmanifest COPYONLY)
 

@@ -963,6 +963,21 @@ var SumfallWeb = (function () {
     });
   });
 
+  // A short buzz (a wrong digit), where the browser can.
+  W.vibrations = 0;
+  W.canVibrate = function () {
+    return typeof navigator.vibrate === 'function';
+  };
+  W.vibrate = function (ms) {
+    if (!W.canVibrate()) return;
+    W.vibrations++;
+    try {
+      navigator.vibrate(ms);
+    } catch (e) {
+      // Refused (no gesture yet, or a frame that may not): a buzz is not worth a message.
+    }
+  };
+
   W.setPlayState = function (playing, onMenu, installText) {
     W.playing = playing;
     W.onMenu = onMenu;
@@ -992,6 +1007,7 @@ var SumfallWeb = (function () {
     s.paints = W.paints;
     s['wake-lock'] = W.wakeLockState();
     s['wake-lock-asked'] = W.wakeLockAsked;
+    s.vibrations = W.vibrations;
     s['first-frame-ms'] = Math.round(W.firstFrameMs);
     for (var k in s) el.setAttribute('data-' + k, String(s[k]));
   };
