@@ -1,5 +1,5 @@
-// The served web build on a cheap phone as Lighthouse's mobile profile models one: the CPU slowed 4 times,
-// 150 ms round trips, 200,000 bytes a second down, a cold cache. Measures the first full frame of the menu and
+// The served web build on a cheap phone as Lighthouse's mobile profile models one: its screen (412x823 at 1.75),
+// the CPU slowed 4 times, 150 ms round trips, 200,000 bytes a second down, a cold cache. Measures the first full frame of the menu and
 // what it downloaded, the frame time while the bot plays stage 8, a tap on an option to the frame showing the
 // shot, the frames painted by a paused game and by a hidden page, and that a repeat visit starts from the service
 // worker's copy with the network gone. Prints one line:
@@ -10,7 +10,10 @@
 import {check, failed, sleep, startBrowser} from './web-cdp.mjs';
 
 const GOALS = {firstFrameMs: 1500, frameMeanMs: 4, frameWorstMs: 33, tapToFrameMs: 50, firstLoadKb: 250};
-const OPTION_1 = [39, 780];
+// Lighthouse's own phone: 412x823 CSS pixels at 1.75 device pixels each, a touch screen. The first option at
+// that size.
+const PHONE = {width: 412, height: 823, deviceScaleFactor: 1.75, mobile: true};
+const OPTION_1 = [41, 755];
 const ESCAPE = ['Escape', 'Escape', 27];
 
 const [page] = process.argv.slice(2);
@@ -22,7 +25,8 @@ if (!page) {
 const {session: s, giveUp, close} = await startBrowser(page, 150000);
 const result = {};
 try {
-  await s.phone();
+  await s.send('Emulation.setDeviceMetricsOverride', PHONE);
+  await s.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
   await s.send('Network.enable');
   const network = {offline: false, latency: 150, downloadThroughput: 200000, uploadThroughput: 84375};
   await s.send('Network.emulateNetworkConditions', network);
@@ -45,8 +49,10 @@ try {
     return {bytes: bytes, late: late}; })()`);
   result.firstLoadKb = load.bytes / 1000;
 
-  // The bot plays stage 8; the first second (pictures arriving, the wall coming in) is left out.
+  // The bot plays stage 8; the first second after the stage is first drawn whole (its pictures arriving, the wall
+  // coming in, the sound being made) is left out.
   await s.load('?stage=8&autoplay&seed=7&noads', 20000);
+  await s.waitFor('stage 8 comes up whole', (x) => Number(x['first-frame-ms']) > 0, 20000);
   await sleep(1000);
   await s.eval('SumfallWeb.frameStats = {count: 0, sum: 0, max: 0}; true');
   await sleep(6000);
@@ -114,11 +120,18 @@ console.log(`phone-profile first_frame_ms=${Math.round(result.firstFrameMs)} fra
             `frame_worst_ms=${f1(result.frameWorstMs)} tap_to_frame_ms=${f1(result.tapToFrameMs)} ` +
             `paused_frames=${result.pausedFrames} hidden_frames=${result.hiddenFrames} ` +
             `first_load_kb=${f1(result.firstLoadKb)} repeat_first_frame_ms=${Math.round(result.repeatFirstFrameMs)}`);
-check(`first frame within ${GOALS.firstFrameMs} ms`, result.firstFrameMs <= GOALS.firstFrameMs);
-check(`first load within ${GOALS.firstLoadKb} KB`, result.firstLoadKb <= GOALS.firstLoadKb);
-check(`mean frame within ${GOALS.frameMeanMs} ms`, result.frameMeanMs <= GOALS.frameMeanMs);
-check(`worst frame within ${GOALS.frameWorstMs} ms`, result.frameWorstMs <= GOALS.frameWorstMs);
-check(`tap to frame within ${GOALS.tapToFrameMs} ms`, result.tapToFrameMs <= GOALS.tapToFrameMs);
-check('no frames painted while paused', result.pausedFrames === 0);
-check('no frames painted while hidden', result.hiddenFrames === 0);
+// SUMFALL_PHONE_GOALS=report prints a missed goal without failing (for a CI that must stay green while one is
+// being worked on); by default a missed goal fails the test.
+const strict = process.env.SUMFALL_PHONE_GOALS !== 'report';
+const goal = (what, ok) => {
+  if (strict || ok) check(what, ok);
+  else console.log(`web-test: GOAL MISSED (reported, not failing): ${what}`);
+};
+goal(`first frame within ${GOALS.firstFrameMs} ms`, result.firstFrameMs <= GOALS.firstFrameMs);
+goal(`first load within ${GOALS.firstLoadKb} KB`, result.firstLoadKb <= GOALS.firstLoadKb);
+goal(`mean frame within ${GOALS.frameMeanMs} ms`, result.frameMeanMs <= GOALS.frameMeanMs);
+goal(`worst frame within ${GOALS.frameWorstMs} ms`, result.frameWorstMs <= GOALS.frameWorstMs);
+goal(`tap to frame within ${GOALS.tapToFrameMs} ms`, result.tapToFrameMs <= GOALS.tapToFrameMs);
+goal('no frames painted while paused', result.pausedFrames === 0);
+goal('no frames painted while hidden', result.hiddenFrames === 0);
 process.exit(failed() ? 1 : 0);

@@ -113,7 +113,8 @@ var SumfallWeb = (function () {
     mark('sumfall-main');
     var c = document.getElementById('canvas');
     W.canvas = c;
-    W.ctx = c.getContext('2d', {alpha: false});
+    // Opaque, and allowed to reach the screen without waiting for the page's compositing (a tap shows sooner).
+    W.ctx = c.getContext('2d', {alpha: false, desynchronized: true});
     W.measure = document.createElement('canvas').getContext('2d');
     W.resize();
     window.addEventListener('resize', W.resize);
@@ -301,7 +302,19 @@ var SumfallWeb = (function () {
     x.textBaseline = 'alphabetic';
     x.textAlign = 'left';
     fillColor(br, bg, bb, 1);
-    x.fillRect(0, 0, W.canvas.width, W.canvas.height);
+    var cw = W.canvas.width, ch = W.canvas.height;
+    if (vw > 0 && vh > 0) {
+      // Only the bars beside the game's view, and the view's partly covered edge pixels: the view's opaque fill
+      // below covers the rest (a whole-canvas fill under it would cost a screenful of pixels a frame for nothing).
+      var l = Math.max(0, Math.ceil(vx)), t = Math.max(0, Math.ceil(vy));
+      var r = Math.min(cw, Math.floor(vx + vw)), b = Math.min(ch, Math.floor(vy + vh));
+      if (t > 0) x.fillRect(0, 0, cw, t);
+      if (b < ch) x.fillRect(0, b, cw, ch - b);
+      if (l > 0) x.fillRect(0, t, l, b - t);
+      if (r < cw) x.fillRect(r, t, cw - r, b - t);
+    } else {
+      x.fillRect(0, 0, cw, ch);
+    }
     x.save();
     if (vw > 0 && vh > 0) {
       fillColor(cr, cg, cb, 1);
