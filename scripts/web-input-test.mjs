@@ -145,6 +145,23 @@ try {
                 `frame-ms=${st['frame-ms']}\nframe-ms-max=${st['frame-ms-max']}\ndraw-ms=${st['draw-ms']}\n` +
                 `frames=${st.frames}\n`);
 
+  // A refused unlock that never settles (WebKit and Firefox leave a refused resume() pending, e.g. after a
+  // touchstart, which iOS does not count as a gesture) must not keep later gestures from unlocking the sound.
+  await s.load('?seed=7&noads');
+  await s.waitFor('the sound is made', (x) => x.sound === 'suspended' || x.sound === 'running');
+  // This tab has had gestures, so Chromium may start the sound at once: it is suspended here by hand.
+  await s.eval(`SumfallWeb.audio.suspend().then(function () {
+    var a = SumfallWeb.audio, real = a.resume.bind(a);
+    window.resumeAsked = 0;
+    a.resume = function () { return ++window.resumeAsked === 1 ? new Promise(function () {}) : real(); };
+    return a.state; })`, true);
+  await s.tap(W / 2, 200);  // the title: no button there
+  await sleep(300);
+  await s.tap(W / 2, 200);
+  st = await s.waitFor('a later touch unlocks the sound though the first attempt never settled',
+                       (x) => x.sound === 'running');
+  check('each touch asked again', (await s.eval('window.resumeAsked')) >= 2);
+
   // Drawing skips canvas settings that did not change; a seeded stage played for 40 s of game time (the wall,
   // shots, explosions, texts) must come out the same, pixel for pixel, as drawn setting everything every time.
   const pictures = [];
