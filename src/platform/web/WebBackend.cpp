@@ -92,6 +92,11 @@ void WebBackend::Vibrate(int ms) { web_vibrate(ms); }
 
 void WebBackend::AfterFrame() {
     if (!audioStarting_ || !web_first_frame_done()) return;
+    // Not in the task that painted the first frame: that one is long enough on a slow phone.
+    if (!firstFrameSeen_) {
+        firstFrameSeen_ = true;
+        return;
+    }
     audioStarting_ = audio_.StartStep();
 }
 

@@ -50,6 +50,7 @@ private:
     DrawList last_;
     bool unpainted_ = false;
     bool audioStarting_ = true;
+    bool firstFrameSeen_ = false;
     std::set<std::string> reported_;
     std::vector<double> eventBuffer_;
 };
