@@ -1108,6 +1108,10 @@ Module['preRun'].push(function () {
   if (window.performance && performance.mark) performance.mark('sumfall-wasm-ready');
   addRunDependency('sumfall-boot');
   SumfallWeb.boot().then(function () {
-    removeRunDependency('sumfall-boot');
+    // In a task of its own: the game's start-up does not add to the task that made the wasm ready, so neither
+    // blocks a phone's page for long.
+    setTimeout(function () {
+      removeRunDependency('sumfall-boot');
+    }, 0);
   });
 });
