@@ -141,7 +141,6 @@ public:
 
 private:
     friend class Object;
-    friend class Component;
 
     struct DelayedDestroy {
         ObjectRef obj;

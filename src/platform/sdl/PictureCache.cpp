@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -100,11 +101,24 @@ PictureCache::PictureCache(const Settings& settings, const SdlWindow& window, Fo
 PictureCache::~PictureCache() { DropFresh(); }
 
 std::string PictureCache::Name(const Key& key, SDL_Color tint) {
-    // The source last, after fields of fixed form, so no two keys spell the same name.
-    char head[48];
-    std::snprintf(head, sizeof head, "%c%dx%d#%02x%02x%02x%02x|", key.kind, key.w, key.h, tint.r, tint.g, tint.b,
-                  tint.a);
-    return head + key.source;
+    // The source last, after fields of fixed form, so no two keys spell the same name. Written out by hand:
+    // every text drawn is looked up by name every frame it is placed.
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string name;
+    name.reserve(32 + key.source.size());
+    char number[16];
+    name += key.kind;
+    name.append(number, std::to_chars(number, number + sizeof number, key.w).ptr);
+    name += 'x';
+    name.append(number, std::to_chars(number, number + sizeof number, key.h).ptr);
+    name += '#';
+    for (const Uint8 channel : {tint.r, tint.g, tint.b, tint.a}) {
+        name += HEX[channel >> 4];
+        name += HEX[channel & 15];
+    }
+    name += '|';
+    name += key.source;
+    return name;
 }
 
 void PictureCache::NextFrame() {
