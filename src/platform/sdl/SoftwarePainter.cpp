@@ -113,7 +113,7 @@ void SoftwarePainter::Damage(std::vector<SDL_Rect>& out) {
         const int x1 = std::min(tx - 1, (b.x + b.w - 1) / TILE), y1 = std::min(ty - 1, (b.y + b.h - 1) / TILE);
         if (b.x + b.w <= 0 || b.y + b.h <= 0 || x0 > x1 || y0 > y1) return;
         for (int y = y0; y <= y1; ++y)
-            std::memset(&tiles_[static_cast<std::size_t>(y) * tx + x0], 1, static_cast<std::size_t>(x1 - x0 + 1));
+            std::memset(&tiles_[static_cast<std::size_t>(y) * tx + x0], 1, static_cast<std::size_t>(x1 - x0) + 1);
         any = true;
     };
     if (fullNext_) {
