@@ -67,7 +67,7 @@ public:
 private:
     friend class Engine;
     friend class Object;
-    // The engine's parts read the creation order and the removal mark; the scheduler finds the named calls.
+    // The engine's helpers read the creation order and the removal mark; the scheduler finds the named calls.
     friend class CallScheduler;
     friend class ContactGrid;
     friend class DrawListBuilder;

@@ -28,8 +28,8 @@ class Camera;
 class Canvas;
 
 // The engine: one screen of objects at a time, stepped frame by frame. See Frame() for the order of phases.
-// It owns the objects and their lifetimes and runs the phases; the work of a phase is done by its part: the
-// contact grid (trigger contacts), the draw-list builder, the pointer router and the call scheduler.
+// It owns the objects and their lifetimes and runs the phases; each phase's work is done by a type of its own:
+// the contact grid (trigger contacts), the draw-list builder, the pointer router and the call scheduler.
 class Engine {
 public:
     static constexpr float FIXED_STEP = 0.02f;
@@ -210,7 +210,7 @@ private:
     double fixedStepSeconds_ = 0.0;
     bool quitRequested_ = false;
 
-    // The phases' parts.
+    // What does each phase's work.
     CallScheduler calls_{guard_, time_};
     ContactGrid contacts_;
     PointerRouter pointers_{guard_};
