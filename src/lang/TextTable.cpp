@@ -1,11 +1,46 @@
-#include "lang/GuideText.h"
+#include "lang/TextTable.h"
 
 namespace sumfall {
 
-// "\u00A0" (no-break space) keeps a sum or a number with its unit on one line.
-const std::vector<TextItem>& GuideText::Items() {
-    // Key, English, Russian, Uzbek (Latin script; oʻ and gʻ with the modifier letter U+02BB).
-    static const std::vector<TextItem> items = {
+const std::vector<TextItem>& TextTable::Rows() {
+    // Key, English, Russian, Uzbek; each key once in the whole table.
+    static const std::vector<TextItem> rows = {
+        // The menus and the credits. Their Uzbek texts write the apostrophe (o`, g`) with the grave accent,
+        // U+0060. "me" and "person1".."person5" are the credits screen: author, thanks, what the game is built
+        // with.
+        {"lang", "EN", "РУ", "O`z"},
+        {"play_game", "Play", "Играть", "O`ynash"},
+        {"exit", "Exit", "Выход", "Chiqish"},
+        {"score", "SCORE", "ОЧКИ", "Hisob"},
+        {"record", "RECORD", "РЕКОРД", "REKORD"},
+        {"continue", "Continue", "Продолжить", "Davom etish"},
+        {"sound", "Sound", "Звук", "Tovush"},
+        {"sound_on", "Sound On", "Звук вкл.", "Tovushni yoqish"},
+        {"sound_off", "Sound Off", "Звук выкл.", "Tovushni o`chirish"},
+        {"game_over", "Game Over", "Вы проиграли", "Siz yutqazdiz"},
+        {"you_win", "You Win", "Вы выиграли", "Siz yutdiz"},
+        {"stages", "Stages", "Уровни", "Bosqichlar"},
+        {"stage", "Stage", "Уровень", "Bosqich"},
+        {"back", "Back", "Назад", "Orqaga"},
+        {"try_again", "Try Again", "Ещё раз", "Qayta urinib ko`ring"},
+        {"privacy", "Privacy", "Конф-ность", "Maxfiylik"},
+        {"guide", "Guide", "Руководство", "Qo`llanma"},
+        {"author", "Author", "Автор", "Muallif"},
+        {"me", "The Sumfall team", "Команда Sumfall", "Sumfall jamoasi"},
+        {"thanks", "Thanks to", "Благодарности", "Tashakurlar"},
+        {"person1", "All our players and testers", "Всем нашим игрокам и тестировщикам",
+         "Barcha o`yinchilarimiz va sinovchilarimizga"},
+        {"person2", "Built with", "Сделано с помощью", "Yaratishda foydalanilgan"},
+        {"person3", "SDL2, SDL2_ttf, SDL2_image, SDL2_mixer", "SDL2, SDL2_ttf, SDL2_image, SDL2_mixer",
+         "SDL2, SDL2_ttf, SDL2_image, SDL2_mixer"},
+        {"person4", "DejaVu Fonts (fonts-dejavu), GoogleTest", "DejaVu Fonts (fonts-dejavu), GoogleTest",
+         "DejaVu Fonts (fonts-dejavu), GoogleTest"},
+        {"person5", "\"The Sumfall team\"\nThank you for playing!", "\"The Sumfall team\"\nСпасибо за игру!",
+         "\"The Sumfall team\"\nO`ynaganingiz uchun rahmat!"},
+        {"recommend", "Recommend", "Рекомендую", "Tavsiya qilaman"},
+
+        // The guide pages. Their Uzbek texts write oʻ and gʻ with the modifier letter U+02BB; "\u00A0"
+        // (no-break space) keeps a sum or a number with its unit on one line.
         {"tap", "Tap to continue", "Нажмите, чтобы продолжить", "Davom etish uchun bosing"},
         {"page1_title", "The wall", "Стена", "Devor"},
         {"page1_text", "Rows of sums fall toward you. In each row a digit of the answer hides behind \"?\".",
@@ -35,11 +70,11 @@ const std::vector<TextItem>& GuideText::Items() {
          "Ochkolaringiz bosqinchining jonini kamaytiradi. Uni tugating, devorni tozalang, keyingi bosqich "
          "ochiladi."},
     };
-    return items;
+    return rows;
 }
 
-std::string GuideText::Get(const std::string& key, const std::string& lang) {
-    for (const TextItem& item : Items()) {
+std::string TextTable::Get(const std::string& key, const std::string& lang) {
+    for (const TextItem& item : Rows()) {
         if (item.Id() != key) continue;
         if (lang == "en") return item.En();
         if (lang == "ru") return item.Ru();
@@ -49,11 +84,11 @@ std::string GuideText::Get(const std::string& key, const std::string& lang) {
     return "";
 }
 
-std::string GuideText::PageTitle(int page, const std::string& lang) {
+std::string TextTable::PageTitle(int page, const std::string& lang) {
     return Get("page" + std::to_string(page) + "_title", lang);
 }
 
-std::string GuideText::PageText(int page, const std::string& lang) {
+std::string TextTable::PageText(int page, const std::string& lang) {
     return Get("page" + std::to_string(page) + "_text", lang);
 }
 
