@@ -62,7 +62,7 @@ void Engine::BuildDrawList() {
     drawList_.commands.clear();
     drawList_.viewport = viewport_;
     Camera* cam = MainCamera();
-    drawList_.clear = cam ? cam->backgroundColor : Color::Hex(0x0B1330);
+    drawList_.clear = cam ? cam->backgroundColor : Color::Hex(Camera::BACKGROUND_RGB);
     TextMetrics& metrics = backend_.Metrics();
 
     // World space: renderers, particles and world labels, by sorting order, then farther (larger z) first.
