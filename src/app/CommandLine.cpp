@@ -225,7 +225,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         }
         const OptionRule* rule = FindRule(flag, false);
         if (!rule) {
-            if (arg.rfind("-", 0) == 0) return CommandLineError{"unknown option '" + flag + "'"};
+            if (arg.rfind('-', 0) == 0) return CommandLineError{"unknown option '" + flag + "'"};
             return CommandLineError{"unexpected argument '" + arg + "'"};
         }
         if (rule->setSwitch) {
@@ -270,8 +270,8 @@ AddressOptions ParsePageAddress(const std::string& query) {
         if (!rule) {
             std::string known;
             for (const OptionRule& r : Rules())
-                if (!r.addressName.empty()) known += (known.empty() ? "" : ", ") + std::string(r.addressName);
-            problem = "unknown option '" + name + "' (known: " + known + ")";
+                if (!r.addressName.empty()) known.append(known.empty() ? "" : ", ").append(r.addressName);
+            problem.append("unknown option '").append(name).append("' (known: ").append(known).append(")");
         } else if (rule->setSwitch) {
             bool on = false;
             problem = ReadSwitch(name, value, on);
