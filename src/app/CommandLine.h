@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "game/Game.h"
+
 namespace sumfall::app {
 
 // What the player or a script asked for, on the command line or in the page's address: one table of options
@@ -78,7 +80,7 @@ inline constexpr std::string_view VALUE_SPELLING_NOTE = "Options taking a value 
 
 inline constexpr int MIN_WINDOW_SIDE = 200;
 inline constexpr int MAX_WINDOW_SIDE = 8192;
-inline constexpr int STAGE_COUNT = 16;
+inline constexpr int STAGE_COUNT = Game::STAGE_COUNT;
 inline constexpr int MAX_SPEED = 1000;
 
 }  // namespace sumfall::app

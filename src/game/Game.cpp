@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/Services.h"
@@ -14,6 +15,7 @@ constexpr const char* STAGE_TASKS[] = {
     "TaskNPlusNNNEqualNRR",  "TaskNPlusNNNEqualXXX",   "TaskNNPlusNNNEqualNNR",  "TaskNNPlusNNNEqualNRR",
     "TaskNNPlusNNNEqualXXX", "TaskNNNPlusNNNEqualNNR", "TaskNNNPlusNNNEqualNRR", "TaskNNNPlusNNNEqualXXX",
 };
+static_assert(std::size(STAGE_TASKS) == Game::STAGE_COUNT, "one task key per stage");
 constexpr int STAGE_IMP_LIFE = 1000;
 
 }  // namespace

@@ -14,6 +14,8 @@ namespace sumfall {
 class Game {
 public:
     static constexpr int LEVEL_UP_DEGREE = 256;
+    // The stages of the catalogue, numbered from 1.
+    static constexpr int STAGE_COUNT = 16;
     // The lives a player can hold: at this many, a level-up reward is never another life.
     static constexpr int MAX_LIVES = 10;
     // Every stage's odds of each level-up reward, as weights: a life one time in ten, each of the three
