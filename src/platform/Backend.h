@@ -26,6 +26,10 @@ public:
     virtual void PlaySound(const std::string& clip, float volume) = 0;
     // Writes the last rendered frame as PNG.
     [[nodiscard]] virtual bool SaveScreenshot(const std::string& path) = 0;
+    // A short buzz of the device, where it has a vibrator the program may use (a phone's browser); desktops and
+    // the headless backend have none.
+    [[nodiscard]] virtual bool CanVibrate() const { return false; }
+    virtual void Vibrate(int /*ms*/) {}
 };
 
 }  // namespace sumfall::platform

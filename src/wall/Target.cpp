@@ -9,6 +9,11 @@
 
 namespace sumfall {
 
+namespace {
+// A wrong digit is felt as well as heard, on a phone: short, so it reads as "no" rather than an alarm.
+constexpr int WRONG_DIGIT_BUZZ_MS = 60;
+}  // namespace
+
 void Target::Start() {
     platform::Object* scene = Find("Scene");
     gameScene = scene ? scene->GetComponent<Scene>() : nullptr;
@@ -25,6 +30,7 @@ void Target::OnTriggerEnter(platform::Object& other) {
         if (fired != symbol) {
             if (!gameScene) throw std::runtime_error("Target needs the Scene object");
             engine().PlaySound("wrong");
+            engine().Vibrate(WRONG_DIGIT_BUZZ_MS);
             gameScene->minusPlayerLife();
             return;
         }

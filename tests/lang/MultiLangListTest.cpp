@@ -80,9 +80,10 @@ TEST_F(MultiLangListTest, TextsComposedByCode) {
 
 // The menus' and credits' keys, in the order the table holds them.
 const std::vector<std::string> MENU_KEYS = {
-    "lang",      "play_game", "exit",    "score",   "record",  "continue",  "sound",   "sound_on",  "sound_off",
-    "game_over", "you_win",   "stages",  "stage",   "back",    "try_again", "privacy", "guide",     "author",
-    "me",        "thanks",    "person1", "person2", "person3", "person4",   "person5", "recommend",
+    "lang",      "play_game",    "exit",          "score",     "record",  "continue", "sound",   "sound_on",
+    "sound_off", "vibration_on", "vibration_off", "game_over", "you_win", "stages",   "stage",   "back",
+    "try_again", "privacy",      "guide",         "author",    "me",      "thanks",   "person1", "person2",
+    "person3",   "person4",      "person5",       "recommend", "install",
 };
 
 TEST_F(MultiLangListTest, OneTableOfUniqueKeysMenusFirstEachFilledInEveryLanguage) {

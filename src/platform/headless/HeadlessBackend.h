@@ -19,6 +19,8 @@ public:
     [[nodiscard]] TextMetrics& Metrics() override { return metrics_; }
     void PlaySound(const std::string& clip, float volume) override;
     [[nodiscard]] bool SaveScreenshot(const std::string& path) override;
+    [[nodiscard]] bool CanVibrate() const override { return canVibrate; }
+    void Vibrate(int ms) override { vibrations.push_back(ms); }
 
     // Test controls.
     void Resize(int width, int height);
@@ -30,6 +32,9 @@ public:
         float volume;
     };
     std::vector<Played> played;
+    // A device with a vibrator, for the tests that need one; each buzz asked for, in milliseconds.
+    bool canVibrate = false;
+    std::vector<int> vibrations;
     // Texts of the last frame, in draw order.
     [[nodiscard]] std::vector<std::string> Texts() const;
     [[nodiscard]] bool Shows(const std::string& text) const;

@@ -29,9 +29,14 @@ public:
     void PlaySound(const std::string& clip, float volume) override;
     // The browser takes screenshots of the page itself; nothing is written here.
     [[nodiscard]] bool SaveScreenshot(const std::string& path) override;
+    // navigator.vibrate, where the browser has it (Android's; not iOS or desktops).
+    [[nodiscard]] bool CanVibrate() const override;
+    void Vibrate(int ms) override;
 
     // Paints the last frame rendered, if it was not painted yet. Returns whether it painted.
     bool Present();
+    // Work kept off start-up, a step a frame once the first full frame is up (making the sound).
+    void AfterFrame();
 
     static constexpr const char* GLYPH_PREFIX = "glyph:";
 
@@ -44,6 +49,8 @@ private:
     WebAudio audio_{names_};
     DrawList last_;
     bool unpainted_ = false;
+    bool audioStarting_ = true;
+    bool firstFrameSeen_ = false;
     std::set<std::string> reported_;
     std::vector<double> eventBuffer_;
 };
