@@ -190,6 +190,10 @@ const std::vector<OptionRule>& Rules() {
          "timer",
          [](Options& o, bool on) { o.timer = on; },
          nullptr},
+        {{"", "", "draw without skipping unchanged canvas settings (tests)"},
+         "plaincanvas",
+         [](Options& o, bool on) { o.plainCanvas = on; },
+         nullptr},
     };
     return rules;
 }

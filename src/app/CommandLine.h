@@ -24,7 +24,7 @@ struct Options {
     std::string screen;  // empty: the main menu
     int stage = 0;       // 0: none asked for; else 1..16
     bool autoplay = false;
-    std::optional<std::uint64_t> frames;
+    std::optional<std::uint64_t> frames;  // quit after this many frames (a page stops, keeping its last picture)
     std::string screenshot;
     bool headless = false;
     bool noAds = false;
@@ -37,6 +37,9 @@ struct Options {
     // The page's address only: ticks from a 60 Hz timer instead of the animation clock (a headless browser's
     // virtual time advances timers, but gives only a few animation frames).
     bool timer = false;
+    // The page's address only, for tests: draw without skipping canvas settings that did not change, to compare
+    // with the usual drawing.
+    bool plainCanvas = false;
 };
 
 // Why the command line was refused, in a form fit to print after "sumfall: ".
