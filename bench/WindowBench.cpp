@@ -11,7 +11,7 @@
 #include "platform/Services.h"
 #include "platform/sdl/SdlBackend.h"
 
-#include "controls/AutoplayBot.h"
+#include "autoplay/AutoplayBot.h"
 #include "game/Game.h"
 #include "lang/MultiLangList.h"
 #include "screens/Screens.h"

@@ -31,7 +31,7 @@
 #include "app/HeadlessApp.h"
 #include "app/HeadlessShare.h"
 #include "app/StderrLog.h"
-#include "controls/AutoplayBot.h"
+#include "autoplay/AutoplayBot.h"
 #include "game/Game.h"
 #include "screens/Screens.h"
 #include "screens/ShowcaseScreen.h"

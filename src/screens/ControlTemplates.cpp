@@ -81,7 +81,7 @@ Control* AddAbilityIcon(platform::Engine& engine, Object* option, const std::str
     return o->AddComponent<Control>();
 }
 
-Object* BuildOption(platform::Engine& engine, Object& canvas, int index) {
+Object* BuildOption(platform::Engine& engine, Object& canvas, int index, PlayField& field) {
     Object* option = engine.CreateObject("Option" + std::to_string(index + 1), &canvas);
     const float pitch = 1080.0f / 5.0f;
     option->AddComponent<platform::RectTransform>()->Place(
@@ -102,11 +102,13 @@ Object* BuildOption(platform::Engine& engine, Object& canvas, int index) {
     auto* shot = number->AddComponent<ControlSymbol>();
     shot->bullet = BulletTemplate();
     shot->controlSymbolView = view;
+    shot->field = &field;
 
     auto* universal = AddAbilityIcon<ControlUniversalBullet>(engine, option, "Bullet", "icon_bullet");
     universal->universalBullet = UniversalBulletTemplate();
-    AddAbilityIcon<ControlFreezeTime>(engine, option, "Timer", "icon_timer");
-    AddAbilityIcon<ControlShield>(engine, option, "Shield", "icon_shield");
+    universal->field = &field;
+    AddAbilityIcon<ControlFreezeTime>(engine, option, "Timer", "icon_timer")->field = &field;
+    AddAbilityIcon<ControlShield>(engine, option, "Shield", "icon_shield")->field = &field;
 
     view->number = number;
     view->bullet = option->Find("Bullet");
@@ -155,7 +157,7 @@ platform::Template UniversalBulletTemplate() {
     });
 }
 
-ControlObjects BuildControls(platform::Engine& engine, Object& canvas) {
+ControlObjects BuildControls(platform::Engine& engine, Object& canvas, PlayField& field) {
     ControlObjects out{};
     // Over the play area, beneath every other element of the canvas, so buttons drawn on top keep their presses.
     Object* surface = engine.CreateObject("ControlCatapult", &canvas);
@@ -163,9 +165,10 @@ ControlObjects BuildControls(platform::Engine& engine, Object& canvas) {
     surface->AddComponent<ControlCatapult>();
     surface->SetAsFirstSibling();
     out.dragSurface = surface;
-    for (int i = 0; i < 5; ++i) out.options[i] = BuildOption(engine, canvas, i);
-    engine.CreateObject("DesktopControls")->AddComponent<DesktopControls>()->options = {
-        out.options[0], out.options[1], out.options[2], out.options[3], out.options[4]};
+    for (int i = 0; i < 5; ++i) out.options[i] = BuildOption(engine, canvas, i, field);
+    auto* keys = engine.CreateObject("DesktopControls")->AddComponent<DesktopControls>();
+    keys->options = {out.options[0], out.options[1], out.options[2], out.options[3], out.options[4]};
+    keys->field = &field;
     return out;
 }
 

@@ -5,13 +5,11 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TriggerBody.h"
 
-#include "scene/Scene.h"
+#include "field/PlayField.h"
 
 namespace sumfall {
 
 void Target::Start() {
-    platform::Object* scene = Find("Scene");
-    gameScene = scene ? scene->GetComponent<Scene>() : nullptr;
     if (!isDisplayed)
         if (auto* body = gameObject().GetComponent<platform::TriggerBody>())
             body->size = {HIDDEN_BODY_WIDTH, HIDDEN_BODY_HEIGHT};
@@ -23,9 +21,9 @@ void Target::OnTriggerEnter(platform::Object& other) {
         const Symbol* bullet = other.GetComponentInChildren<Symbol>();
         const char16_t fired = bullet ? bullet->symbol : char16_t{0};
         if (fired != symbol) {
-            if (!gameScene) throw std::runtime_error("Target needs the Scene object");
+            if (!field) throw std::runtime_error("Target needs the play field");
             engine().PlaySound("wrong");
-            gameScene->minusPlayerLife();
+            field->minusPlayerLife();
             return;
         }
         Reveal();

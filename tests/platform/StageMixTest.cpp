@@ -5,7 +5,7 @@
 #include "platform/ClipSynth.h"
 #include "platform/CueMixer.h"
 
-#include "controls/AutoplayBot.h"
+#include "autoplay/AutoplayBot.h"
 #include "controls/GameScreenFixture.h"
 
 namespace sumfall::testing {

@@ -23,7 +23,7 @@
 #include "platform/web/WebShare.h"
 #include "platform/web/WebStorage.h"
 
-#include "controls/AutoplayBot.h"
+#include "autoplay/AutoplayBot.h"
 #include "game/Game.h"
 #include "screens/Screens.h"
 
