@@ -77,11 +77,6 @@ void Loop(platform::Engine& engine, platform::Backend& backend, const Options& o
     auto& log = Services::Get().log();
     constexpr float HEADLESS_STEP = 1.0f / 60.0f;
     constexpr float LONGEST_FRAME = 0.1f;  // after a stall, time jumps at most this far
-#if SUMFALL_HAVE_SDL
-    platform::SdlBackend* sdl = TheSdl(&backend);
-#else
-    (void)backend;
-#endif
     // F3 shows the same line --stats prints, on screen.
     bool showStats = false;
     FrameStats stats([&](const std::string& line) {
@@ -113,9 +108,7 @@ void Loop(platform::Engine& engine, platform::Backend& backend, const Options& o
             log.Info("First frame drawn " + std::to_string(static_cast<int>((WallSeconds() - startedAt) * 1000)) +
                      " ms after start");
         ++frames;
-#if SUMFALL_HAVE_SDL
-        if (sdl) sdl->PaceFrame();
-#endif
+        backend.PaceFrame();
         if (engine.GetKeyDown(platform::Key::F3)) {
             showStats = !showStats;
             engine.SetInfoText(showStats ? "stats: measuring..." : "");

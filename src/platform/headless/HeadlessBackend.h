@@ -19,6 +19,8 @@ public:
     [[nodiscard]] TextMetrics& Metrics() override { return metrics_; }
     void PlaySound(const std::string& clip, float volume) override;
     [[nodiscard]] bool SaveScreenshot(const std::string& path) override;
+    // Simulated time: frames run as fast as they can.
+    void PaceFrame() override {}
 
     // Test controls.
     void Resize(int width, int height);

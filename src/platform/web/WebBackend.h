@@ -29,6 +29,8 @@ public:
     void PlaySound(const std::string& clip, float volume) override;
     // The browser takes screenshots of the page itself; nothing is written here.
     [[nodiscard]] bool SaveScreenshot(const std::string& path) override;
+    // The browser's animation frames pace the loop.
+    void PaceFrame() override {}
 
     // Paints the last frame rendered, if it was not painted yet. Returns whether it painted.
     bool Present();
