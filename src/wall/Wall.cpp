@@ -76,7 +76,7 @@ void Wall::FixedUpdate() {
     const float y = camera->WorldToViewport(lowest->position()).y;
 
     if (R->IsRowFixed()) RemoveRow();
-    if (R->IsTargetBlowed()) {
+    if (R->TakeNewReveals()) {
         const float factor = 100.0f / (QUICK_ENTRY_HEIGHT - LOSS_HEIGHT);
         // nearbyint rounds a half to the even neighbour in the default rounding mode.
         field->AddPoints(static_cast<std::int32_t>(std::nearbyint((y - LOSS_HEIGHT) * factor)));
