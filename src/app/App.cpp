@@ -35,6 +35,7 @@
 #include "game/Game.h"
 #include "screens/Screens.h"
 #include "screens/ShowcaseScreen.h"
+#include "sounds/GameSounds.h"
 
 namespace sumfall::app {
 
@@ -146,6 +147,8 @@ int Run(const Options& o) {
     }
     auto ads = std::make_shared<platform::HouseAds>(!o.noAds);
     services.SetAds(ads);
+    // Before the backend: it makes the game's clips when its sound device opens.
+    services.SetSounds(std::make_shared<GameSounds>());
 
     std::unique_ptr<platform::Backend> backend;
     if (o.headless) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/ClipSynth.h"
 #include "platform/Services.h"
 
 // The page half of these calls is in site/runtime.js.
@@ -24,21 +23,22 @@ WebAudio::WebAudio(WebNames& names) : names_(names) {
         log.Warning("Sound is off: this browser has no WebAudio");
         return;
     }
-    for (const std::string& name : ClipNames()) {
-        const std::vector<std::int16_t> mono = SynthesizeClip(name, rate_);
+    const SoundBank& sounds = Services::Get().sounds();
+    for (const std::string& name : sounds.ClipNames()) {
+        const std::vector<std::int16_t> mono = sounds.Synthesize(name, rate_);
         if (mono.empty()) {
             log.Warning("Sound '" + name + "' could not be made; it stays silent");
             continue;
         }
-        web_add_clip(names_.Id(name), mono.data(), static_cast<int>(mono.size()), IsLeadCue(name) ? 1 : 0);
+        web_add_clip(names_.Id(name), mono.data(), static_cast<int>(mono.size()), sounds.IsLeadCue(name) ? 1 : 0);
     }
 }
 
 void WebAudio::Play(const std::string& clip, float volume) {
     if (rate_ <= 0) return;
     if (web_play(names_.Id(clip), std::clamp(volume, 0.0f, 1.0f)) >= 0) return;
-    const auto& known = ClipNames();
-    // A clip the synthesiser knows but could not make stays silent; only a wrong name is a fault.
+    const auto& known = Services::Get().sounds().ClipNames();
+    // A clip of the sound bank that could not be made stays silent; only a wrong name is a fault.
     if (std::find(known.begin(), known.end(), clip) == known.end() && unknownReported_.insert(clip).second)
         Services::Get().log().Warning("Unknown sound '" + clip + "'");
 }

@@ -26,6 +26,7 @@
 #include "autoplay/AutoplayBot.h"
 #include "game/Game.h"
 #include "screens/Screens.h"
+#include "sounds/GameSounds.h"
 
 // The page half of these calls is in site/runtime.js.
 // clang-format off
@@ -80,6 +81,7 @@ public:
         services.SetAds(ads_);
         share_ = std::make_shared<WebShare>();
         services.SetShare(share_);
+        services.SetSounds(std::make_shared<GameSounds>());
 
         backend_ = std::make_unique<WebBackend>();
         engine_ = std::make_unique<Engine>(*backend_);
