@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -70,6 +71,16 @@ std::string InstalledAssetDirectory() {
     if (ec) return {};
     const fs::path dir = (exe.parent_path() / SUMFALL_INSTALLED_ASSET_DIR).lexically_normal();
     return fs::is_directory(dir / platform::SdlBackend::SPRITE_DIR, ec) ? dir.string() : std::string();
+}
+
+// SUMFALL_RENDER_REFERENCE=1: every frame drawn whole with nothing cached, the picture the usual drawing must
+// give. Any other value than 0 or 1 is said and ignored.
+bool ReferenceDrawing(platform::Log& log) {
+    const char* raw = std::getenv("SUMFALL_RENDER_REFERENCE");
+    const std::string v = raw ? raw : "";
+    if (v == "1") return true;
+    if (!v.empty() && v != "0") log.Warning("SUMFALL_RENDER_REFERENCE=" + v + " is neither 0 nor 1; drawing as usual");
+    return false;
 }
 #endif
 
@@ -159,6 +170,7 @@ int Run(const Options& o) {
         settings.width = o.windowWidth;
         settings.height = o.windowHeight;
         settings.fullscreen = o.fullscreen;
+        settings.reference = ReferenceDrawing(log);
         // The installed tree comes before the build's own folder, so an installed copy never uses a build's art.
         const std::string installed = InstalledAssetDirectory();
         settings.assetDir = platform::FindAssetDirectory(installed.empty() ? SUMFALL_ASSET_DIR : installed);

@@ -189,7 +189,12 @@ SdlBackend::SubsystemGuard::SubsystemGuard() {
 
 SdlBackend::SubsystemGuard::~SubsystemGuard() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
 
-SdlBackend::SdlBackend(const Settings& settings) : assetDir_(settings.assetDir) {
+SdlBackend::SdlBackend(const Settings& settings)
+    : assetDir_(settings.assetDir),
+      sprites_(settings.sprites.entries, settings.sprites.bytes),
+      texts_(settings.texts.entries, settings.texts.bytes),
+      circles_(settings.circles.entries, settings.circles.bytes),
+      reference_(settings.reference) {
     // Sprites are rasterised at their drawn size, but rotation and sub-pixel sizes still resample them.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -207,11 +212,14 @@ SdlBackend::SdlBackend(const Settings& settings) : assetDir_(settings.assetDir) 
     metrics_ = std::make_unique<SdlTextMetrics>(*fonts_);
     RefreshSizes();
     audio_ = std::make_unique<SdlAudio>();
-    Services::Get().log().Info("Window open: renderer " + rendererName_ + ", sound " + (SoundOn() ? "on" : "off"));
+    Services::Get().log().Info("Window open: renderer " + rendererName_ + ", sound " + (SoundOn() ? "on" : "off") +
+                               (reference_ ? ", reference drawing (nothing cached, every frame drawn whole)" : ""));
     frameStart_ = Now();
 }
 
-SdlBackend::~SdlBackend() = default;
+SdlBackend::~SdlBackend() { DropFresh(); }
+
+SDL_Surface* SdlBackend::WindowPixels() const { return partial_ ? SDL_GetWindowSurface(window_.get()) : nullptr; }
 
 void SdlBackend::CreateRenderer() {
     // SDL_RENDER_DRIVER in the environment overrides all of this inside SDL itself.
@@ -274,20 +282,36 @@ IVec2 SdlBackend::WindowSize() const {
 
 void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
     SDL_Event e;
+    bool redraw = false;
+    const Uint32 mine = SDL_GetWindowID(window_.get());
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSizes();
-        if (e.type == SDL_WINDOWEVENT &&
-            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-             e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED))
-            fullNext_ = true;
+        if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.windowID != mine) continue;  // another window's (tests open two)
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSizes();
+            // The window's pixels were lost (resized) or not shown (hidden, covered, minimised): the engine
+            // draws nothing while its picture stays the same, so the last frame is drawn whole here.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
+                e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                redraw = true;
+        }
         if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) {
             // The textures died with the device; they are made again as they are drawn.
             sprites_.Clear();
             texts_.Clear();
-            fullNext_ = true;
+            circles_.Clear();
+            redraw = true;
         }
         input_.Translate(e, out);
     }
+    if (redraw) RedrawWhole();
+}
+
+void SdlBackend::RedrawWhole() {
+    fullNext_ = true;
+    if (!rendered_) return;
+    const DrawList again = last_;
+    Render(again);
 }
 
 void SdlBackend::PlaySound(const std::string& clip, float volume) {
@@ -452,10 +476,11 @@ void SdlBackend::RenderPartial(const DrawList& list) {
     for (std::size_t i = 0; i < list.commands.size(); ++i) Place(list.commands[i], placed_[i]);
     const Rect viewport = Snap(list.viewport);
     const Color clear = Quantised(list.clear);
-    if (!(viewport == placedViewport_) || !(clear == placedClear_)) fullNext_ = true;
+    DropFresh();  // what placing text made to learn its size
+    if (!(viewport == placedViewport_) || !(clear == placedClear_) || reference_) fullNext_ = true;
     placedViewport_ = viewport;
     placedClear_ = clear;
-    CarryResolved();
+    if (!reference_) CarryResolved();
     Damage(damage_);
     fullNext_ = false;
     lastRedrawn_ = 0;
@@ -486,8 +511,8 @@ void SdlBackend::RenderPartial(const DrawList& list) {
     };
     auto resolved = [&](Placed& p) -> const Resolved& {
         // A command crossing several damaged areas is looked up once; what it found stays in the caches for
-        // the rest of the frame.
-        if (p.resolvedIn != frameNumber_) {
+        // the rest of the frame. Reference drawing makes it again every time.
+        if (p.resolvedIn != frameNumber_ || reference_) {
             p.resolved = Resolve(p.cmd);
             p.resolvedIn = frameNumber_;
         }
@@ -502,6 +527,7 @@ void SdlBackend::RenderPartial(const DrawList& list) {
             const Resolved& first = resolved(placed_[0]);
             backdrop = first.how == Resolved::How::Copy && first.entry && first.entry->opaque &&
                        (!first.modulate || first.mod.a == 255);
+            DropFresh();
         }
     }
     for (const SDL_Rect& d : damage_) {
@@ -515,7 +541,10 @@ void SdlBackend::RenderPartial(const DrawList& list) {
         SDL_RenderSetClipRect(r, &inside);
         clip_ = inside;
         for (Placed& p : placed_)
-            if (SDL_HasIntersection(&p.bounds, &inside)) Emit(p.cmd, resolved(p));
+            if (SDL_HasIntersection(&p.bounds, &inside)) {
+                Emit(p.cmd, resolved(p));
+                DropFresh();
+            }
     }
     SDL_RenderSetClipRect(r, nullptr);
     SDL_RenderFlush(r);
@@ -574,7 +603,10 @@ void SdlBackend::ToWindowLayout(SDL_Surface*& surface, bool opaque) {
     }
 }
 
-void SdlBackend::DrawCommandNow(const DrawCommand& c) { Emit(c, Resolve(c)); }
+void SdlBackend::DrawCommandNow(const DrawCommand& c) {
+    Emit(c, Resolve(c));
+    DropFresh();
+}
 
 SdlBackend::Resolved SdlBackend::Resolve(const DrawCommand& c) {
     Resolved r;
@@ -616,6 +648,10 @@ void SdlBackend::Emit(const DrawCommand& c, const Resolved& r) {
                 return;
             }
             SDL_Texture* t = r.cache ? r.cache->TextureOf(e, renderer_.get()) : e.texture;
+            // A fresh picture's texture lasts only for this copy.
+            SDL_Texture* once = nullptr;
+            if (!t && !r.cache && e.pixels && (once = SDL_CreateTextureFromSurface(renderer_.get(), e.pixels)))
+                SDL_SetTextureBlendMode(t = once, SDL_BLENDMODE_BLEND);
             if (!t) return;
             const SDL_Color m = r.modulate ? r.mod : SDL_Color{255, 255, 255, 255};
             if (e.opaque) SDL_SetTextureBlendMode(t, m.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -623,6 +659,7 @@ void SdlBackend::Emit(const DrawCommand& c, const Resolved& r) {
             SDL_SetTextureAlphaMod(t, m.a);
             Copy(t, r.dst, r.rotation, r.hasCentre ? &r.centre : nullptr);
             sdlPending_ = true;
+            if (once) SDL_DestroyTexture(once);  // after SDL has drawn what it queued with it
             return;
         }
         case Resolved::How::Direct:
@@ -738,7 +775,7 @@ bool SdlBackend::ResolveCircleTexture(const DrawCommand& c, float r, Resolved& o
     char key[48];
     std::snprintf(key, sizeof key, "%dx%d:%.3f#%02x%02x%02x%02x", w, h, static_cast<double>(r), col.r, col.g, col.b,
                   col.a);
-    const TextureCache::Entry* entry = circles_.Find(key);
+    const TextureCache::Entry* entry = Lookup(circles_, key);
     if (!entry) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!s) return false;
@@ -755,11 +792,11 @@ bool SdlBackend::ResolveCircleTexture(const DrawCommand& c, float r, Resolved& o
                 row[x] = (a << 24) | rgb;
             }
         }
-        entry = &circles_.Insert(key, nullptr, w, h, false, s);
+        entry = &Keep(circles_, key, nullptr, w, h, false, s);
     }
     out.how = Resolved::How::Copy;
     out.entry = entry;
-    out.cache = &circles_;
+    out.cache = CacheFor(circles_);
     out.dst = {c.rect.x, c.rect.y, static_cast<float>(w), static_cast<float>(h)};
     return true;
 }
@@ -822,7 +859,7 @@ SdlBackend::Resolved SdlBackend::ResolveSprite(const DrawCommand& c) {
     // Named after the rasterised size, not the drawn one: a bar stretched to a new width each frame (the life
     // bar draining) is the same picture scaled, not a new SVG to rasterise.
     const std::string key = c.sprite + "@" + std::to_string(rw) + "x" + std::to_string(rh);
-    const TextureCache::Entry* entry = sprites_.Find(key);
+    const TextureCache::Entry* entry = Lookup(sprites_, key);
     if (!entry) {
         SDL_Surface* surface = Rasterise(src, rw, rh);
         // An opaque picture (the background) in the window's own format is a row copy to draw.
@@ -842,11 +879,11 @@ SdlBackend::Resolved SdlBackend::ResolveSprite(const DrawCommand& c) {
     if (partial_ && entry->pixels && (entry->width != needW || entry->height != needH) &&
         c.rect.w == static_cast<float>(needW) && c.rect.h == static_cast<float>(needH)) {
         const std::string exact = "\x02" + c.sprite + "@" + std::to_string(needW) + "x" + std::to_string(needH);
-        const TextureCache::Entry* scaled = sprites_.Find(exact);
+        const TextureCache::Entry* scaled = Lookup(sprites_, exact);
         if (!scaled) {
             SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, needW, needH, 32, entry->pixels->format->format);
             if (s && SDL_SoftStretchLinear(entry->pixels, nullptr, s, nullptr) == 0)
-                scaled = &sprites_.Insert(exact, nullptr, needW, needH, entry->opaque, s);
+                scaled = &Keep(sprites_, exact, nullptr, needW, needH, entry->opaque, s);
             else if (s)
                 SDL_FreeSurface(s);
         }
@@ -868,7 +905,7 @@ std::string SdlBackend::TextKey(const std::string& text, int px) { return std::t
 
 const TextureCache::Entry* SdlBackend::TextTexture(const std::string& text, int px) {
     const std::string key = TextKey(text, px);
-    if (const TextureCache::Entry* entry = texts_.Find(key)) return entry->usable() ? entry : nullptr;
+    if (const TextureCache::Entry* entry = Lookup(texts_, key)) return entry->usable() ? entry : nullptr;
     SDL_Surface* surface = WhiteText(text, px);
     const int w = surface ? surface->w : 0, h = surface ? surface->h : 0;
     if (surface && (w > maxTextureSide_ || h > maxTextureSide_)) {
@@ -879,7 +916,7 @@ const TextureCache::Entry* SdlBackend::TextTexture(const std::string& text, int 
     if (!entry) {
         ReportOnce("text:" + key, "Text '" + text + "' at " + std::to_string(px) +
                                       " px could not be drawn: " + (w > maxTextureSide_ ? "too wide" : SDL_GetError()));
-        texts_.Insert(key, nullptr, 0, 0);
+        Keep(texts_, key, nullptr, 0, 0);
     }
     return entry;
 }
@@ -889,13 +926,39 @@ const TextureCache::Entry* SdlBackend::TextTexture(const std::string& text, int 
 const TextureCache::Entry* SdlBackend::Store(TextureCache& cache, const std::string& key, SDL_Surface* surface,
                                              bool opaque) {
     if (!surface) return nullptr;
-    if (partial_) return &cache.Insert(key, nullptr, surface->w, surface->h, opaque, surface);
+    if (partial_) return &Keep(cache, key, nullptr, surface->w, surface->h, opaque, surface);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_.get(), surface);
     const int w = surface->w, h = surface->h;
     SDL_FreeSurface(surface);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    return &cache.Insert(key, tex, w, h, opaque);
+    return &Keep(cache, key, tex, w, h, opaque);
+}
+
+const TextureCache::Entry* SdlBackend::Lookup(TextureCache& cache, const std::string& key) {
+    return reference_ ? nullptr : cache.Find(key);
+}
+
+const TextureCache::Entry& SdlBackend::Keep(TextureCache& cache, const std::string& key, SDL_Texture* texture,
+                                            int width, int height, bool opaque, SDL_Surface* pixels) {
+    if (!reference_) return cache.Insert(key, texture, width, height, opaque, pixels);
+    TextureCache::Entry& e = fresh_.emplace_back();
+    e.texture = texture;
+    e.width = width;
+    e.height = height;
+    e.opaque = opaque;
+    e.pixels = pixels;
+    return e;
+}
+
+void SdlBackend::DropFresh() {
+    if (fresh_.empty()) return;
+    FlushSdl();  // SDL may still hold a copy from one of them queued
+    for (TextureCache::Entry& e : fresh_) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.pixels) SDL_FreeSurface(e.pixels);
+    }
+    fresh_.clear();
 }
 
 SDL_Surface* SdlBackend::WhiteText(const std::string& text, int px) {
@@ -966,7 +1029,7 @@ SdlBackend::Resolved SdlBackend::ResolveText(const DrawCommand& c) {
 
 void SdlBackend::Tint(Resolved& out, TextureCache& cache, const std::string& baseKey, const TextureCache::Entry& base,
                       SDL_Color col) {
-    out.cache = &cache;
+    out.cache = CacheFor(cache);
     out.entry = &base;
     out.modulate = false;
     if (col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255) return;
@@ -987,7 +1050,7 @@ void SdlBackend::Tint(Resolved& out, TextureCache& cache, const std::string& bas
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "#%02x%02x%02x%02x", col.r, col.g, col.b, col.a);
     const std::string key = "\x01" + baseKey + suffix;
-    if (const TextureCache::Entry* v = cache.Find(key)) {
+    if (const TextureCache::Entry* v = Lookup(cache, key)) {
         if (v->usable()) out.entry = v;
         return;
     }
@@ -1009,7 +1072,7 @@ void SdlBackend::Tint(Resolved& out, TextureCache& cache, const std::string& bas
             row[x] = (a << 24) | (r << 16) | (g << 8) | b;
         }
     }
-    out.entry = &cache.Insert(key, nullptr, base.width, base.height, false, baked);
+    out.entry = &Keep(cache, key, nullptr, base.width, base.height, false, baked);
 }
 
 // ---------------------------------------------------------------- screenshots and pacing

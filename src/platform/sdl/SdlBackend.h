@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -31,6 +33,21 @@ public:
         std::string assetDir;
         // The TrueType font the labels are drawn with (DejaVu Sans Bold); empty: assetDir's FONT_FILE.
         std::string fontFile;
+        // Every frame drawn whole with every picture made afresh for each command: nothing cached, nothing
+        // carried from the last frame. Slow; it is what the usual drawing must look like, pixel for pixel
+        // (SUMFALL_RENDER_REFERENCE=1 in the game).
+        bool reference = false;
+        // The picture caches' budgets (tests shrink them so pictures are dropped and made again often).
+        struct CacheLimits {
+            std::size_t entries;
+            std::size_t bytes;
+        };
+        // A screen of the game draws from about 4 MB (the background alone is 2.7 MB at 540 px); the rest
+        // holds sizes, stretches and fades passing through.
+        CacheLimits sprites{160, 5u << 20};
+        CacheLimits texts{256, 3u << 19};
+        // Circles in their colour; a fading particle makes one for each step of its fade.
+        CacheLimits circles{192, 2u << 20};
     };
 
     explicit SdlBackend(const Settings& settings);
@@ -55,6 +72,11 @@ public:
     // Window pixels redrawn by the last Render (0 when nothing changed on screen).
     [[nodiscard]] long LastRedrawnPixels() const { return lastRedrawn_; }
     [[nodiscard]] FramePacer::Mode PacingMode() const { return pacer_.mode(); }
+    [[nodiscard]] bool Reference() const { return reference_; }
+    [[nodiscard]] SDL_Window* Window() const { return window_.get(); }
+    // The window's own pixels, which hold what it shows when frames are drawn into them (PartialRedraw);
+    // null otherwise.
+    [[nodiscard]] SDL_Surface* WindowPixels() const;
     [[nodiscard]] bool SoundOn() const { return audio_ && audio_->IsOpen(); }
 
     // Inside the asset folder: the sprites, and the font where the folder brings its own copy.
@@ -107,6 +129,8 @@ private:
     };
 
     void CreateRenderer();
+    // The last frame drawn again over the whole window, for a window whose pixels were lost or not shown.
+    void RedrawWhole();
     void RefreshSizes();
     void Draw(const DrawList& list);
     void RenderPartial(const DrawList& list);
@@ -120,6 +144,14 @@ private:
     void Tint(Resolved& out, TextureCache& cache, const std::string& baseKey, const TextureCache::Entry& base,
               SDL_Color col);
     const TextureCache::Entry* Store(TextureCache& cache, const std::string& key, SDL_Surface* surface, bool opaque);
+    // Every picture goes through these two: the cache, or (reference drawing) nothing found and a picture kept
+    // only until the command that made it is drawn.
+    const TextureCache::Entry* Lookup(TextureCache& cache, const std::string& key);
+    const TextureCache::Entry& Keep(TextureCache& cache, const std::string& key, SDL_Texture* texture, int width,
+                                    int height, bool opaque = false, SDL_Surface* pixels = nullptr);
+    // Where a resolved command finds a texture for its picture: its cache, or none for a fresh one.
+    TextureCache* CacheFor(TextureCache& cache) { return reference_ ? nullptr : &cache; }
+    void DropFresh();
     // SDL's queued drawing done, before drawing by hand into the same pixels.
     void FlushSdl();
     void Copy(SDL_Texture* texture, const SDL_FRect& dst, float rotation, const SDL_FPoint* centre);
@@ -148,13 +180,14 @@ private:
     int maxTextureSide_ = 4096;
     std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<SdlTextMetrics> metrics_;
-    // Declared after the renderer so their textures go before it does.
-    // Bounded so a long session keeps a steady footprint: a screen of the game draws from about 4 MB (the
-    // background alone is 2.7 MB at 540 px); the rest holds sizes, stretches and fades passing through.
-    TextureCache sprites_{160, 5u << 20};
-    TextureCache texts_{256, 3u << 19};
-    // Circles in their colour; a fading particle makes one for each step of its fade.
-    TextureCache circles_{192, 2u << 20};
+    // Declared after the renderer so their textures go before it does; bounded so a long session keeps a
+    // steady footprint.
+    TextureCache sprites_;
+    TextureCache texts_;
+    TextureCache circles_;
+    // Reference drawing: the pictures of the command being drawn.
+    std::deque<TextureCache::Entry> fresh_;
+    bool reference_ = false;
     std::map<std::string, SvgSource> svgs_;
     std::set<std::string> reported_;
     SdlInput input_;

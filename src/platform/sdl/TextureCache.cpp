@@ -52,10 +52,12 @@ const TextureCache::Entry& TextureCache::Insert(const std::string& key, SDL_Text
         index_.erase(it);
     }
     items_.push_front({key, {texture, width, height, opaque, pixels, frame_}});
-    index_[key] = items_.begin();
-    bytes_ += BytesOf(items_.front().entry);
+    const auto made = items_.begin();
+    index_[key] = made;
+    bytes_ += BytesOf(made->entry);
+    // Evicting puts the entries this frame keeps back in front of the new one: the front is no longer it.
     Evict();
-    return items_.front().entry;
+    return made->entry;
 }
 
 void TextureCache::Evict() {

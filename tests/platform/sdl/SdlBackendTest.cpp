@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/ClipSynth.h"
 #include "platform/sdl/SdlBackend.h"
@@ -215,6 +217,77 @@ TEST_F(SdlBackendTest, AFrameDrawnInPartsLooksTheSameAsDrawnWhole) {
                               << " whole";
         }
     EXPECT_EQ(differing, 0);
+}
+
+// A window hidden, covered or minimised and shown again has lost what it showed, while the game's picture has
+// not changed for a long time and the engine sends no new frame: the window's own event must bring the whole
+// picture back at once.
+TEST_F(SdlBackendTest, AWindowShownAgainIsDrawnWholeAtOnceWithoutANewFrame) {
+    Open(320, 480);
+    DrawList list;
+    list.clear = Color::Hex(BG);
+    list.viewport = {0, 0, 320, 480};
+    list.commands.push_back(Sprite("background", {0, 0, 320, 480}));
+    list.commands.push_back(Sprite("panel", {40, 100, 240, 200}));
+    list.commands.push_back(Text("Paused", {60, 320, 200, 60}, 40.0f));
+    for (int i = 0; i < 30; ++i) backend->Render(list);  // a still screen: nothing drawn after the first
+    ASSERT_TRUE(backend->PartialRedraw());
+    ASSERT_EQ(backend->LastRedrawnPixels(), 0);
+    SDL_Surface* window = backend->WindowPixels();
+    ASSERT_NE(window, nullptr);
+    const int shownPitch = window->pitch;
+    const std::vector<Uint8> shown(static_cast<Uint8*>(window->pixels),
+                                   static_cast<Uint8*>(window->pixels) + window->pitch * window->h);
+    const Uint32 id = SDL_GetWindowID(backend->Window());
+    std::vector<platform::InputEvent> out;
+    backend->PollEvents(out);  // whatever the window said on opening
+
+    const Uint8 events[] = {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED,
+                            SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_MAXIMIZED};
+    for (Uint8 event : events) {
+        SCOPED_TRACE(static_cast<int>(event));
+        SDL_FillRect(window, nullptr, 0);  // what the window shows after it was hidden: nothing
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = id;
+        e.window.event = event;
+        e.window.data1 = 320;
+        e.window.data2 = 480;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        backend->PollEvents(out);
+        EXPECT_EQ(backend->LastRedrawnPixels(), 320 * 480);
+        EXPECT_EQ(std::memcmp(window->pixels, shown.data(), shown.size()), 0) << "the window is not drawn again";
+    }
+
+    // Another window's event is not this one's.
+    SDL_FillRect(window, nullptr, 0);
+    SDL_Event other{};
+    other.type = SDL_WINDOWEVENT;
+    other.window.windowID = id + 100;
+    other.window.event = SDL_WINDOWEVENT_EXPOSED;
+    ASSERT_EQ(SDL_PushEvent(&other), 1);
+    backend->PollEvents(out);
+    EXPECT_EQ(PixelAt(window, 160, 200), 0u);
+
+    // A real resize makes new window pixels: all drawn at once, the frame where it was and bars beside it.
+    SDL_SetWindowSize(backend->Window(), 400, 480);
+    backend->PollEvents(out);
+    window = backend->WindowPixels();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->w, 400);
+    int black = 0;
+    for (int y = 0; y < 480; y += 3)
+        for (int x = 0; x < 400; x += 3) black += PixelAt(window, x, y) == 0u;
+    EXPECT_EQ(black, 0);
+    for (int y = 0; y < 480; y += 3)
+        for (int x = 0; x < 320; x += 3) {
+            Uint32 was = 0;
+            std::memcpy(&was, shown.data() + static_cast<std::ptrdiff_t>(y) * shownPitch + x * 4, 4);
+            if (PixelAt(window, x, y) != (was & 0xFFFFFFu)) {
+                ADD_FAILURE() << "pixel " << x << "," << y << " differs after the resize";
+                return;
+            }
+        }
 }
 
 TEST_F(SdlBackendTest, MissingOrOutsideSpritesAreSkippedAndReportedOnce) {

@@ -29,6 +29,26 @@ TEST(TextureCacheTest, WhatAFrameUsedOutlivesTheBudgetUntilTheNextFrame) {
     EXPECT_NE(cache.Find("d"), nullptr);
 }
 
+// An entry carried on from the last frame is touched, not found again, so it stays at the back of the order
+// while in use. An insert over the budget puts it back in front and drops an unused one: what the insert hands
+// back must still be the entry just made, not the one it kept (the pause panel was drawn with the background).
+TEST(TextureCacheTest, InsertHandsBackTheNewEntryWhenItKeepsATouchedOneOverTheBudget) {
+    TextureCache cache(2, 1u << 20);
+    const TextureCache::Entry& background = cache.Insert("background", nullptr, 540, 1260);
+    cache.Insert("title", nullptr, 520, 130);
+    for (const char* key : {"panel", "pill", "button"}) {
+        SCOPED_TRACE(key);
+        cache.NextFrame();
+        cache.Touch(background);
+        const TextureCache::Entry& made = cache.Insert(key, nullptr, 410, 320);
+        EXPECT_EQ(made.width, 410);
+        EXPECT_EQ(&made, cache.Find(key));
+        EXPECT_EQ(cache.size(), 2u);
+    }
+    ASSERT_NE(cache.Find("background"), nullptr);
+    EXPECT_EQ(cache.Find("background")->width, 540);
+}
+
 TEST(TextureCacheTest, PixelsCountAgainstTheBudgetAndTheirTextureIsMadeOnce) {
     TextureCache cache(8, 1u << 20);
     SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
