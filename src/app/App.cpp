@@ -29,12 +29,12 @@
 #include "app/CommandLine.h"
 #include "app/DataDirectory.h"
 #include "app/FrameStats.h"
+#include "app/GameStart.h"
 #include "app/HeadlessApp.h"
 #include "app/HeadlessShare.h"
 #include "app/StderrLog.h"
 #include "autoplay/AutoplayBot.h"
 #include "game/Game.h"
-#include "screens/Screens.h"
 #include "screens/ShowcaseScreen.h"
 #include "sounds/GameSounds.h"
 
@@ -211,19 +211,10 @@ int Run(const Options& o) {
             services.SetShare(std::make_shared<HeadlessShare>());
         }
 
-        screens::RegisterScreens(engine);
         screens::RegisterShowcaseScreen(engine);
-        // A stage asked for on its own means "play it".
-        const std::string first =
-            !o.screen.empty() ? o.screen : (o.stage > 0 ? screens::GAME_SCREEN : screens::MENU_SCREEN);
-        // The command line lets through only the names of ScreenNames().
-        if (!engine.HasScreen(first)) throw std::logic_error("the screen '" + first + "' is not registered");
-        screens::StartOptions start;
-        start.language = o.language;
-        start.stage = o.stage;
-        start.screen = first;
-        screens::ApplyStartOptions(start);
-        engine.LoadScreenNow(first);
+        // The command line lets through only the names of ScreenNames(), so a refusal here is a fault.
+        const Started started = StartGame(engine, {o.language, o.stage, o.screen});
+        if (!started.problem.empty()) throw std::logic_error(started.problem);
 
         Loop(engine, *backend, o, seed, startedAt);
         if (!o.screenshot.empty()) {
