@@ -6,10 +6,7 @@
 namespace sumfall {
 
 void SpendAllAbilities(PlayField* field) {
-    if (!field) {
-        Game::GetInstance().ResetAbilities();
-        return;
-    }
+    if (!field) return;
     field->State().ResetAbilities();
     field->GenerateRandomSymbols(field->HiddenSymbolsOfLowestRow());
 }

@@ -50,10 +50,11 @@ platform::SpriteRenderer* AddSprite(Object& o, const std::string& sprite, float 
     return r;
 }
 
-void AddFlight(Object& root) {
+void AddFlight(Object& root, PlayField& field) {
     auto* mover = root.AddComponent<MoveVertical>();
     mover->speed = BULLET_SPEED;
     mover->direction = 1;
+    mover->field = &field;
     root.AddComponent<Undershoot>()->explosion = ExplosionTemplate();
     // Narrower than a column, so a bullet only ever meets the cells straight above the launcher.
     root.AddComponent<platform::TriggerBody>()->size = {0.3f, 0.4f};
@@ -100,12 +101,12 @@ Object* BuildOption(platform::Engine& engine, Object& canvas, int index, PlayFie
     label->color = platform::Color::Hex(0xFFFFFF);
     number->AddComponent<ControlSplashAction>();
     auto* shot = number->AddComponent<ControlSymbol>();
-    shot->bullet = BulletTemplate();
+    shot->bullet = BulletTemplate(field);
     shot->controlSymbolView = view;
     shot->field = &field;
 
     auto* universal = AddAbilityIcon<ControlUniversalBullet>(engine, option, "Bullet", "icon_bullet");
-    universal->universalBullet = UniversalBulletTemplate();
+    universal->universalBullet = UniversalBulletTemplate(field);
     universal->field = &field;
     AddAbilityIcon<ControlFreezeTime>(engine, option, "Timer", "icon_timer")->field = &field;
     AddAbilityIcon<ControlShield>(engine, option, "Shield", "icon_shield")->field = &field;
@@ -118,13 +119,13 @@ Object* BuildOption(platform::Engine& engine, Object& canvas, int index, PlayFie
 }
 }  // namespace
 
-platform::Template LauncherTemplate() {
-    return platform::Template("Catapult", [](Object& root) {
+platform::Template LauncherTemplate(PlayField& field) {
+    return platform::Template("Catapult", [&field](Object& root) {
         root.SetTag("Catapult");
         AddSprite(root, "launcher", 1.0f, LAUNCHER_ORDER);
         root.AddComponent<platform::TriggerBody>()->size = {0.9f, 0.9f};
         root.AddComponent<platform::AudioSource>()->clip = "shield_up";
-        root.AddComponent<Move>();
+        root.AddComponent<Move>()->field = &field;
         Object* bubble = root.engine().CreateObject("Shield", &root);
         auto* look = AddSprite(*bubble, "shield", 1.6f, LAUNCHER_ORDER + 1);
         look->color = {1, 1, 1, 0.85f};
@@ -135,8 +136,8 @@ platform::Template LauncherTemplate() {
     });
 }
 
-platform::Template BulletTemplate() {
-    return platform::Template("Bullet", [](Object& root) {
+platform::Template BulletTemplate(PlayField& field) {
+    return platform::Template("Bullet", [&field](Object& root) {
         root.SetTag("Bullet");
         AddSprite(root, "bullet", 0.6f, BULLET_ORDER);
         Object* glyph = root.engine().CreateObject("Symbol", &root);
@@ -144,16 +145,16 @@ platform::Template BulletTemplate() {
         AddSprite(*glyph, "", 0.4f, BULLET_ORDER + 1);
         root.AddComponent<Symbol>()->sprites = Symbol::GlyphSprites();
         root.AddComponent<Bullet>()->ricochet = RicochetTemplate();
-        AddFlight(root);
+        AddFlight(root, field);
     });
 }
 
-platform::Template UniversalBulletTemplate() {
-    return platform::Template("UniversalBullet", [](Object& root) {
+platform::Template UniversalBulletTemplate(PlayField& field) {
+    return platform::Template("UniversalBullet", [&field](Object& root) {
         root.SetTag("UniversalBullet");
         AddSprite(root, "bullet_universal", 0.7f, BULLET_ORDER);
         root.AddComponent<UniversalBulletRicochet>();
-        AddFlight(root);
+        AddFlight(root, field);
     });
 }
 

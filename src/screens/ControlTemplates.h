@@ -12,12 +12,12 @@ namespace sumfall::screens {
 
 // The "catapult" template Scene instantiates (tag "Catapult", carries Catapult, sprite "launcher", the shield
 // bubble child named "Shield" with sprite "shield").
-platform::Template LauncherTemplate();
+platform::Template LauncherTemplate(PlayField& field);
 // Symbol bullet (tag "Bullet", Symbol, Bullet, MoveVertical, sprite "bullet").
-platform::Template BulletTemplate();
+platform::Template BulletTemplate(PlayField& field);
 // Tag "UniversalBullet", no Bullet component: it flies on through the rows above, revealing every hidden target
 // in its column, until the top of the screen ends it.
-platform::Template UniversalBulletTemplate();
+platform::Template UniversalBulletTemplate(PlayField& field);
 
 struct ControlObjects {
     platform::Object* options[5];

@@ -193,7 +193,7 @@ void BuildGameScreen(platform::Engine& engine) {
     auto* scene = sceneObj->AddComponent<Scene>();
     sceneObj->AddComponent<RewardedAdsScript>();
     sceneObj->AddComponent<platform::AudioSource>();
-    scene->catapult = LauncherTemplate();
+    scene->catapult = LauncherTemplate(*scene);
     scene->wall = WallTemplate(*scene);
     scene->floatingTextTemplate = FloatingTextTemplate();
     scene->floatingLifeTemplate = FloatingLifeTemplate();

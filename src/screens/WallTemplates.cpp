@@ -85,13 +85,14 @@ platform::Template TargetTemplate(PlayField& field) {
     });
 }
 
-platform::Template TargetsRowTemplate() {
-    return platform::Template("TargetsRow", [](Object& root) {
+platform::Template TargetsRowTemplate(PlayField& field) {
+    return platform::Template("TargetsRow", [&field](Object& root) {
         root.SetTag("TargetsRow");
         root.AddComponent<platform::TriggerBody>()->size = {ROW_BODY, ROW_BODY};
         auto* mover = root.AddComponent<MoveVertical>();
         mover->direction = -1;
         mover->speed = 0.0f;  // the wall sets it every step
+        mover->field = &field;
         root.AddComponent<TargetsRow>();
     });
 }
@@ -104,6 +105,7 @@ platform::Template SkullTemplate(PlayField& field) {
         auto* mover = root.AddComponent<MoveVertical>();
         mover->direction = -1;
         mover->speed = SKULL_SPEED;
+        mover->field = &field;
         auto* skull = root.AddComponent<Skull>();
         skull->explosion = ExplosionTemplate();
         skull->ricochet = RicochetTemplate();
@@ -119,7 +121,7 @@ platform::Template WallTemplate(PlayField& field) {
         auto* wall = root.AddComponent<Wall>();
         wall->field = &field;
         wall->target = TargetTemplate(field);
-        wall->targetsRow = TargetsRowTemplate();
+        wall->targetsRow = TargetsRowTemplate(field);
         wall->skull = SkullTemplate(field);
     });
 }

@@ -15,7 +15,7 @@ inline constexpr float SHOWN_TARGET_BODY = 1.2f;
 
 // The wall, its cells and its skulls reach the stage in play through the field they are given.
 platform::Template TargetTemplate(PlayField& field);
-platform::Template TargetsRowTemplate();
+platform::Template TargetsRowTemplate(PlayField& field);
 platform::Template WallTemplate(PlayField& field);
 platform::Template SkullTemplate(PlayField& field);
 platform::Template FloatingTextTemplate();

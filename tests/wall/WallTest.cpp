@@ -277,6 +277,7 @@ TEST_F(WallTest, TheMoverStepsBySpeedAndDirectionStopsWhilePausedAndRemovesFarAw
         auto* mover = o->AddComponent<MoveVertical>();
         mover->speed = c.speed;
         mover->direction = c.direction;
+        mover->field = &scene();
         platform::ObjectRef ref = o;
         Frames(1, 0.001f);  // starts it
         const float y0 = o->position().y;
