@@ -4,10 +4,10 @@
 // Run by web-test.sh:
 //   node --experimental-websocket scripts/web-input-test.mjs http://127.0.0.1:PORT/sumfall.html SCREENSHOT_DIR
 // Exits 1 on a failed check, 2 when the browser cannot be driven at all.
-import {spawn} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
-import {tmpdir} from 'node:os';
+import {writeFileSync} from 'node:fs';
 import {join} from 'node:path';
+
+import {check, failed, H, sleep, startBrowser, W} from './web-cdp.mjs';
 
 const [page, shots] = process.argv.slice(2);
 if (!page || !shots) {
@@ -15,145 +15,46 @@ if (!page || !shots) {
   process.exit(2);
 }
 
-const W = 390, H = 844;
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const profile = mkdtempSync(join(tmpdir(), 'sumfall-cdp-'));
-const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-              '--disable-sync', '--no-first-run', `--user-data-dir=${profile}`, `--window-size=${W},${H}`,
-              '--remote-debugging-port=0', '--autoplay-policy=user-gesture-required', 'about:blank'];
-if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
-const browser = spawn('chromium', args, {stdio: ['ignore', 'ignore', 'pipe']});
-let browserLog = '';
-browser.stderr.on('data', (d) => { browserLog += d; });
-
-let failures = 0;
-function check(what, ok, detail = '') {
-  if (ok) console.log(`ok: ${what}`);
-  else {
-    failures++;
-    console.error(`web-test: FAILED: ${what}${detail ? ` (${detail})` : ''}`);
-  }
-}
-function giveUp(why) {
-  console.error(`web-test: FAILED: ${why}`);
-  console.error(browserLog.split('\n').slice(-15).join('\n'));
-  browser.kill();
-  process.exit(2);
-}
-
-async function devtoolsPort() {
-  for (let i = 0; i < 100; i++) {
-    try {
-      return Number(readFileSync(join(profile, 'DevToolsActivePort'), 'utf8').split('\n')[0]);
-    } catch {
-      await sleep(100);
-    }
-  }
-  giveUp('Chromium did not open its DevTools port');
-}
-
-// One DevTools session on the page target.
-class Session {
-  constructor(ws) {
-    this.ws = ws;
-    this.next = 1;
-    this.waiting = new Map();
-    this.console = [];
-    ws.addEventListener('message', (m) => {
-      const msg = JSON.parse(m.data);
-      if (msg.method === 'Runtime.consoleAPICalled')
-        this.console.push(msg.params.args.map((a) => String(a.value)).join(' '));
-      const w = msg.id && this.waiting.get(msg.id);
-      if (!w) return;
-      this.waiting.delete(msg.id);
-      if (msg.error) w.reject(new Error(`${w.method}: ${msg.error.message}`));
-      else w.resolve(msg.result);
-    });
-  }
-  send(method, params = {}) {
-    const id = this.next++;
-    this.ws.send(JSON.stringify({id, method, params}));
-    return new Promise((resolve, reject) => this.waiting.set(id, {resolve, reject, method}));
-  }
-  async eval(expression, awaitPromise = false) {
-    const r = await this.send('Runtime.evaluate', {expression, returnByValue: true, awaitPromise,
-                                                   userGesture: awaitPromise});
-    return r.result.value;
-  }
-  status() {
-    return this.eval(`(function () {
-      var out = {}, e = document.getElementById('status');
-      for (var a of e ? e.attributes : []) if (a.name.indexOf('data-') === 0) out[a.name.substring(5)] = a.value;
-      return out; })()`);
-  }
-  async waitFor(what, pred, ms = 5000) {
-    const end = Date.now() + ms;
-    let s = {};
-    while (Date.now() < end) {
-      s = await this.status();
-      if (pred(s)) {
-        check(what, true);
-        return s;
-      }
-      await sleep(100);
-    }
-    check(what, false, `status: ${JSON.stringify(s)}`);
-    return s;
-  }
-  async load(query) {
-    await this.send('Page.navigate', {url: page + query});
-    return this.waitFor(`the page ${query} starts`, (s) => s.state === 'running', 15000);
-  }
-  async tap(x, y) {
-    await this.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y, id: 1}]});
-    await sleep(60);
-    await this.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
-  }
-  async click(x, y) {
-    await this.send('Input.dispatchMouseEvent', {type: 'mouseMoved', x, y});
-    await this.send('Input.dispatchMouseEvent', {type: 'mousePressed', x, y, button: 'left', clickCount: 1});
-    await sleep(60);
-    await this.send('Input.dispatchMouseEvent', {type: 'mouseReleased', x, y, button: 'left', clickCount: 1});
-  }
-  async key(code, key, keyCode) {
-    await this.send('Input.dispatchKeyEvent', {type: 'keyDown', code, key, windowsVirtualKeyCode: keyCode});
-    await this.send('Input.dispatchKeyEvent', {type: 'keyUp', code, key, windowsVirtualKeyCode: keyCode});
-  }
-  async screenshot(name) {
-    const r = await this.send('Page.captureScreenshot', {format: 'png'});
-    writeFileSync(join(shots, name), Buffer.from(r.data, 'base64'));
-  }
-}
-
-let port = 0;
-const timeout = setTimeout(() => giveUp('the input test took over two minutes'), 120000);
+const {session: s, port, giveUp, close} = await startBrowser(page, 240000);
 try {
-  port = await devtoolsPort();
-  const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-  const target = targets.find((t) => t.type === 'page');
-  if (!target) giveUp('Chromium shows no page');
-  const ws = new WebSocket(target.webSocketDebuggerUrl);
-  await new Promise((resolve, reject) => {
-    ws.addEventListener('open', resolve);
-    ws.addEventListener('error', () => reject(new Error('no DevTools connection')));
-  });
-  const s = new Session(ws);
-  await s.send('Page.enable');
-  await s.send('Runtime.enable');
-  // A phone: 390x844 CSS pixels at three device pixels each, touch screen.
-  await s.send('Emulation.setDeviceMetricsOverride', {width: W, height: H, deviceScaleFactor: 3, mobile: true});
-  await s.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+  await s.phone();
 
   // Where the menu and stage screens put their buttons at 390x844 (as in the screenshots).
   const PLAY = [W / 2, 300], BACK = [W / 2, 752], STAGE_1 = [62, 227], RECOMMEND = [290, 465];
   const SITE = [75, 644], EXIT = [290, 537], OPTION_1 = [39, 780];
 
+  // Chromium makes a real install offer of its own once the service worker is up; only the test's own offer
+  // (marked) may reach the page, so no real install dialog opens in the middle of the test.
+  await s.send('Page.addScriptToEvaluateOnNewDocument', {source: `window.addEventListener('beforeinstallprompt',
+    function (e) { if (!e.sumfallTest) e.stopImmediatePropagation(); }, true);`});
   let st = await s.load('?seed=7&noads');
   await s.waitFor('the menu is up', (x) => x.screen === 'Scenes/MenuScene');
+  // The browser's install offer, as Chromium makes it for an installable page (headless never does).
+  const installShown = () => s.eval(`!document.getElementById('install').hidden`);
+  check('no Install button while the browser offers nothing', !(await installShown()));
+  await s.eval(`(function () {
+    var e = new Event('beforeinstallprompt', {cancelable: true});
+    e.sumfallTest = true;
+    e.prompt = function () { window.installPrompted = true; return Promise.resolve(); };
+    e.userChoice = Promise.resolve({outcome: 'dismissed'});
+    window.dispatchEvent(e); return true; })()`);
+  check('the main menu shows Install when the browser offers installation', await installShown());
+  const installAt = await s.eval(`(function () {
+    var r = document.getElementById('install').getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height / 2, document.getElementById('install').textContent]; })()`);
+  check('the Install button speaks the player\'s language', installAt[2] === 'Install', installAt[2]);
+  await s.tap(installAt[0], installAt[1]);
+  let prompted = false;
+  for (let i = 0; i < 30 && !prompted; i++) {
+    await sleep(100);
+    prompted = await s.eval('window.installPrompted === true');
+  }
+  check('a tap on Install opens the browser\'s offer', prompted);
+  check('which is then gone from the menu', !(await installShown()));
   const canvas = await s.eval(`[SumfallWeb.canvas.width, SumfallWeb.canvas.height]`);
   check('the canvas has the phone\'s device pixels', canvas[0] === W * 3 && canvas[1] === H * 3, String(canvas));
   await sleep(500);
-  await s.screenshot('input-menu.png');
+  await s.screenshot(shots, 'input-menu.png');
   const downs0 = Number(st['pointer-downs']);
   await s.tap(...PLAY);
   st = await s.waitFor('a finger tap on Play opens the stages', (x) => x.screen === 'Scenes/StagesScene');
@@ -223,18 +124,29 @@ try {
   await s.tap(...PLAY);
   await s.waitFor('Play again', (x) => x.screen === 'Scenes/StagesScene');
   await sleep(700);
-  await s.screenshot('input-stages.png');
+  await s.screenshot(shots, 'input-stages.png');
   await s.tap(...STAGE_1);
   await s.waitFor('a tap on stage 1 starts it', (x) => x.screen === 'Scenes/GameScene' && x.paused === 'false');
+  // Headless Chromium refuses the lock itself; that the game asks is what can be seen here.
+  await s.waitFor('the game asks to keep the screen awake while the stage is played',
+                  (x) => Number(x['wake-lock-asked']) >= 1);
   await sleep(1500);
-  await s.screenshot('input-game.png');
+  await s.screenshot(shots, 'input-game.png');
   const sounds = Number((await s.status()).sounds);
   await s.tap(...OPTION_1);
   await s.waitFor('a tap on an option fires with its sound', (x) => Number(x.sounds) > sounds);
 
   await s.key('Escape', 'Escape', 27);
   await s.waitFor('Esc pauses the game', (x) => x.paused === 'true');
-  await s.screenshot('input-paused.png');
+  await s.waitFor('and lets the screen sleep', (x) => x['wake-lock'] === 'none');
+  // Chromium has navigator.vibrate, so the pause menu offers the switch for the buzz of a wrong digit.
+  const VIBRATION = [W / 2, 459];
+  await sleep(800);
+  await s.tap(...VIBRATION);
+  await s.waitFor('the pause menu turns the vibration off', (x) => x.vibration === 'false' && x.paused === 'true');
+  await s.tap(...VIBRATION);
+  await s.waitFor('and on again', (x) => x.vibration === 'true' && x.paused === 'true');
+  await s.screenshot(shots, 'input-paused.png');
   await s.key('Escape', 'Escape', 27);
   await s.waitFor('Esc again continues', (x) => x.paused === 'false');
 
@@ -262,17 +174,40 @@ try {
   writeFileSync(join(shots, 'frame-time.txt'),
                 `frame-ms=${st['frame-ms']}\nframe-ms-max=${st['frame-ms-max']}\ndraw-ms=${st['draw-ms']}\n` +
                 `frames=${st.frames}\n`);
-  ws.close();
+
+  // A refused unlock that never settles (WebKit and Firefox leave a refused resume() pending, e.g. after a
+  // touchstart, which iOS does not count as a gesture) must not keep later gestures from unlocking the sound.
+  await s.load('?seed=7&noads');
+  await s.waitFor('the sound is made', (x) => x.sound === 'suspended' || x.sound === 'running');
+  // This tab has had gestures, so Chromium may start the sound at once: it is suspended here by hand.
+  await s.eval(`SumfallWeb.audio.suspend().then(function () {
+    var a = SumfallWeb.audio, real = a.resume.bind(a);
+    window.resumeAsked = 0;
+    a.resume = function () { return ++window.resumeAsked === 1 ? new Promise(function () {}) : real(); };
+    return a.state; })`, true);
+  await s.tap(W / 2, 200);  // the title: no button there
+  await sleep(300);
+  await s.tap(W / 2, 200);
+  st = await s.waitFor('a later touch unlocks the sound though the first attempt never settled',
+                       (x) => x.sound === 'running');
+  check('each touch asked again', (await s.eval('window.resumeAsked')) >= 2);
+
+  // Drawing skips canvas settings that did not change; a seeded stage played for 40 s of game time (the wall,
+  // shots, explosions, texts) must come out the same, pixel for pixel, as drawn setting everything every time.
+  const pictures = [];
+  for (const plain of ['', '&plaincanvas']) {
+    await s.send('Page.navigate', {url: `${page}?stage=8&autoplay&seed=11&noads&speed=8&frames=2400${plain}`});
+    await s.waitFor(`the seeded stage${plain ? ' drawn plainly' : ''} runs to its last frame`,
+                    (x) => x.state === 'stopped', 30000);
+    pictures.push(await s.eval(`(function () {
+      var c = SumfallWeb.canvas, d = SumfallWeb.ctx.getImageData(0, 0, c.width, c.height).data, h = 0;
+      for (var i = 0; i < d.length; i++) h = (h * 31 + d[i]) | 0;
+      return c.width + 'x' + c.height + ':' + h; })()`));
+  }
+  check('skipping unchanged canvas settings draws the same picture as setting them all', pictures[0] === pictures[1],
+        pictures.join(' vs '));
 } catch (e) {
   giveUp(String(e && e.stack ? e.stack : e));
 }
-clearTimeout(timeout);
-const exited = new Promise((r) => browser.once('exit', r));
-browser.kill();
-await Promise.race([exited, sleep(5000)]);
-try {
-  rmSync(profile, {recursive: true, force: true});
-} catch {
-  // A browser process still writing there; the temporary folder is left to the system.
-}
-process.exit(failures ? 1 : 0);
+await close();
+process.exit(failed() ? 1 : 0);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version and serves it on 127.0.0.1 (default port 8080; give another as the argument).
 # Open http://127.0.0.1:PORT/ in a browser; for a phone, forward the port (adb reverse tcp:PORT tcp:PORT, or an
-# SSH tunnel): browsers give service workers and offline play only to localhost and https pages.
+# SSH tunnel): browsers give service workers and offline play only to localhost and https pages. Files go out as
+# their precompressed brotli or gzip copies when the browser accepts them (scripts/web-server.py), as deployed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 port="${1:-8080}"
@@ -10,4 +11,4 @@ case "$port" in
 esac
 scripts/web-build.sh
 echo "Sumfall: http://127.0.0.1:$port/  (options: ?lang=ru&stage=3&autoplay&seed=7; Ctrl+C stops)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
+exec python3 scripts/web-server.py "$port" build/web

@@ -2,7 +2,9 @@
 # The browser version end to end: builds it into build/web, serves it on 127.0.0.1 and plays it in headless
 # Chromium at a phone's 390x844. The bot must win stage 1 and the progress must be stored; a second page load
 # on the same browser profile must read it back, and a third must start with the server gone (offline). Touch,
-# mouse and keys are driven through DevTools in real time, which also measures the frame time.
+# mouse and keys are driven through DevTools in real time, which also measures the frame time; then the page is
+# measured as a cheap phone would see it (scripts/web-phone-profile.mjs) and judged by Lighthouse's mobile profile
+# (scripts/web-lighthouse.sh, installed into build/web-tools from npm on first use).
 # Screenshots go to build/web-test/. Skips, failing nothing, only where emscripten or Chromium cannot be had.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,7 +35,7 @@ trap cleanup EXIT
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 start_server() {
-  python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web >"$work/server.log" 2>&1 &
+  python3 scripts/web-server.py "$port" build/web >"$work/server.log" 2>&1 &
   server_pid=$!
   for _ in $(seq 50); do
     if python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/sumfall.html', timeout=1)" \
@@ -141,12 +143,25 @@ shot game "$work/game-profile" 3000 "?stage=1&autoplay&seed=7&speed=60"
 shot menu-ru "$work/ru-profile" 2000 "?seed=7&speed=60&lang=ru"
 
 echo "== web: touch, mouse, keys, a hidden page and the frame time, in real time through DevTools"
-if node --experimental-websocket -e 'process.exit(typeof WebSocket === "function" ? 0 : 1)' 2>/dev/null; then
+node_ok=""
+node --experimental-websocket -e 'process.exit(typeof WebSocket === "function" ? 0 : 1)' 2>/dev/null && node_ok=1
+if [ -n "$node_ok" ]; then
   node --experimental-websocket --no-warnings scripts/web-input-test.mjs "http://127.0.0.1:$port/sumfall.html" "$out" ||
     failures=$((failures + 1))
 else
-  echo "web-test: input checks skipped: they need Node.js 20.10 or newer (a WebSocket client for DevTools)" >&2
+  echo "web-test: input checks and the phone profile skipped: they need Node.js 20.10 or newer (a WebSocket client" \
+    "for DevTools)" >&2
 fi
+
+echo "== web: a cheap phone: Lighthouse's mobile throttling (CPU 4x, 150 ms, 200,000 B/s), cold cache"
+if [ -n "$node_ok" ]; then
+  node --experimental-websocket --no-warnings scripts/web-phone-profile.mjs "http://127.0.0.1:$port/sumfall.html" |
+    tee "$out/phone-profile.txt" || failures=$((failures + 1))
+fi
+
+echo "== web: Lighthouse, mobile, three runs"
+scripts/web-lighthouse.sh "http://127.0.0.1:$port/sumfall.html" "$out" | tee "$out/lighthouse.txt" ||
+  failures=$((failures + 1))
 
 echo "== web: offline, from the service worker's cache"
 stop_server

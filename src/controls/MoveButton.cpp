@@ -1,6 +1,6 @@
 #include "controls/MoveButton.h"
 
-#include <sstream>
+#include <cstdio>
 
 #include "platform/Image.h"
 #include "platform/Object.h"
@@ -37,9 +37,11 @@ void MoveButton::OnDrag(const platform::PointerEvent& e) {
     auto* rt = inputControllerImg->gameObject().GetComponent<platform::RectTransform>();
     const float h = rt ? rt->ScreenRect().w / 2.0f : 0.0f;
     const float p = e.position.x;
-    std::ostringstream line;
-    line << startPoint + h << " | " << startPoint + 100.0f << " | " << p;
-    platform::Services::Get().log().Info(line.str());
+    // As a stream prints floats (six significant digits); no stream, so the browser build carries no locale code.
+    char line[96];
+    std::snprintf(line, sizeof line, "%g | %g | %g", static_cast<double>(startPoint + h),
+                  static_cast<double>(startPoint + 100.0f), static_cast<double>(p));
+    platform::Services::Get().log().Info(line);
 
     float knobX = startPoint;
     if (startPoint - h <= p && p <= startPoint + h) {

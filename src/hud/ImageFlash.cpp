@@ -1,6 +1,6 @@
 #include "hud/ImageFlash.h"
 
-#include <sstream>
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/Image.h"
@@ -51,9 +51,10 @@ void ImageFlash::UnhideAnimate() {
 void ImageFlash::HideAnimate() {
     platform::Image& image = ImageOf(gameObject());
     float a = 1.0f - (1.0f / static_cast<float>(countLimit)) * static_cast<float>(curCount);
-    std::ostringstream text;
-    text << a;
-    platform::Services::Get().log().Info(text.str());
+    // As a stream prints a float (six significant digits); no stream, so the browser build carries no locale code.
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(a));
+    platform::Services::Get().log().Info(text);
     if (curCount >= countLimit) {
         CancelInvoke("HideAnimate");
         a = 0.0f;

@@ -29,6 +29,9 @@ MultiLangList::MultiLangList() {
         {"sound", "Sound", "Звук", "Tovush"},
         {"sound_on", "Sound On", "Звук вкл.", "Tovushni yoqish"},
         {"sound_off", "Sound Off", "Звук выкл.", "Tovushni o`chirish"},
+        // The pause menu's vibration switch (phones only), naming what the next press does, as for the sound.
+        {"vibration_on", "Vibration On", "Вибрация вкл.", "Tebranishni yoqish"},
+        {"vibration_off", "Vibration Off", "Вибрация выкл.", "Tebranishni o`chirish"},
         {"game_over", "Game Over", "Вы проиграли", "Siz yutqazdiz"},
         {"you_win", "You Win", "Вы выиграли", "Siz yutdiz"},
         {"stages", "Stages", "Уровни", "Bosqichlar"},
@@ -50,6 +53,8 @@ MultiLangList::MultiLangList() {
         {"person5", "\"The Sumfall team\"\nThank you for playing!", "\"The Sumfall team\"\nСпасибо за игру!",
          "\"The Sumfall team\"\nO`ynaganingiz uchun rahmat!"},
         {"recommend", "Recommend", "Рекомендую", "Tavsiya qilaman"},
+        // The browser's offer to put the game on the home screen, shown on the main menu.
+        {"install", "Install", "Установить", "O`rnatish"},
     };
 }
 

@@ -29,6 +29,10 @@ public:
     // Called by the loop once a frame, after the frame is drawn: holds the frame rate where the window system
     // does not (a backend whose frames are paced by someone else, or not at all, does nothing).
     virtual void PaceFrame() = 0;
+    // A short buzz of the device, where it has a vibrator the program may use (a phone's browser); desktops and
+    // the headless backend have none.
+    [[nodiscard]] virtual bool CanVibrate() const { return false; }
+    virtual void Vibrate(int /*ms*/) {}
 };
 
 }  // namespace sumfall::platform

@@ -110,6 +110,13 @@ public:
     void SetVolume(float v) { volume_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
     [[nodiscard]] float Volume() const { return volume_; }
     void PlaySound(const std::string& clip, float volume = 1.0f);
+    // Vibration where the device has it; the player can turn it off (on by default).
+    [[nodiscard]] bool CanVibrate() const { return backend_.CanVibrate(); }
+    void SetVibration(bool on) { vibration_ = on; }
+    [[nodiscard]] bool Vibration() const { return vibration_; }
+    void Vibrate(int ms) {
+        if (vibration_ && ms > 0) backend_.Vibrate(ms);
+    }
 
     // ----- drawing -----
     [[nodiscard]] const DrawList& LastDrawList() const { return drawList_; }
@@ -292,6 +299,7 @@ private:
     std::map<int, Capture> captures_;
 
     float volume_ = 1.0f;
+    bool vibration_ = true;
     DrawList drawList_;
     DrawList lastRendered_;
     bool hasRendered_ = false;

@@ -1,8 +1,8 @@
 #include "platform/HouseAds.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
-#include <sstream>
 
 #include "platform/Canvas.h"
 
@@ -24,9 +24,16 @@ constexpr float MIN_TEXT_UNITS = 40.0f;
 // Words of text broken into lines no wider than maxWidth (a single over-long word keeps its own line).
 std::vector<std::string> Wrap(const std::string& text, float fontPx, float maxWidth, TextMetrics& metrics) {
     std::vector<std::string> lines;
-    std::istringstream words(text);
-    std::string word, line;
-    while (words >> word) {
+    std::string line;
+    // Split at white space, as a stream's >> does, without a stream (no locale code in the browser build).
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < text.size();) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        const std::size_t start = i;
+        while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        if (i > start) words.push_back(text.substr(start, i - start));
+    }
+    for (const std::string& word : words) {
         const std::string candidate = line.empty() ? word : line + " " + word;
         if (!line.empty() && metrics.LineWidth(candidate, fontPx) > maxWidth) {
             lines.push_back(line);

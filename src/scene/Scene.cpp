@@ -181,6 +181,14 @@ void Scene::SoundButtonClick() {
     }
 }
 
+void Scene::VibrationButtonClick() {
+    const bool on = !engine().Vibration();
+    engine().SetVibration(on);
+    platform::Object* text = Find("VibrationButton/Text");
+    auto& label = Need(text ? text->GetComponent<platform::TextLabel>() : nullptr, "VibrationButton/Text label");
+    label.text = MultiLangList::GetInstance().GetText(on ? "vibration_off" : "vibration_on");
+}
+
 void Scene::GuideButtonClick() { Need(guide, "guide").SetActive(true); }
 
 // ----- scoring, rewards, lives and options -----

@@ -69,6 +69,7 @@ public:
     void ContinueGame();
     void PauseButtonClick();
     void SoundButtonClick();
+    void VibrationButtonClick();
     void GuideButtonClick();
     [[nodiscard]] platform::Object* GetCatapult() const { return catapultObj.get(); }
     [[nodiscard]] platform::Object* GetWall() const { return targetsWall.get(); }

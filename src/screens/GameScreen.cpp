@@ -150,11 +150,17 @@ void BuildOverlays(platform::Engine& e, Object* canvas, Scene* scene) {
     overlay->SetActive(false);
     scene->background = shade;
 
-    Object* pause = Panel(e, canvas, "PauseMenu", {820, 640});
+    // Where the device can vibrate (a phone's browser), a third button switches the buzz of a wrong digit.
+    const bool buzz = e.CanVibrate();
+    const float rise = buzz ? 90.0f : 0.0f;
+    Object* pause = Panel(e, canvas, "PauseMenu", {820, 640 + 2 * rise});
     Picture(e, pause, "Icon", "icon_pause", {0.5f, 1.0f}, {120, 120}, {0, -110});
-    Object* cont = ui::AddPillButton(e, pause, "ContinueButton", "icon_play", "continue", MIDDLE, {680, 160}, {0, -20},
-                                     ui::Bind(scene, &Scene::ContinueGame));
-    Object* exit = ui::AddPillButton(e, pause, "ExitButton", "icon_home", "exit", MIDDLE, {680, 160}, {0, -200},
+    Object* cont = ui::AddPillButton(e, pause, "ContinueButton", "icon_play", "continue", MIDDLE, {680, 160},
+                                     {0, -20 + rise}, ui::Bind(scene, &Scene::ContinueGame));
+    if (buzz)
+        ui::AddPillButton(e, pause, "VibrationButton", "icon_vibrate", e.Vibration() ? "vibration_off" : "vibration_on",
+                          MIDDLE, {680, 160}, {0, -200 + rise}, ui::Bind(scene, &Scene::VibrationButtonClick));
+    Object* exit = ui::AddPillButton(e, pause, "ExitButton", "icon_home", "exit", MIDDLE, {680, 160}, {0, -200 - rise},
                                      ui::Bind(scene, &Scene::ExitGame));
     auto* menu = pause->AddComponent<Menu>();
     menu->continueButton = cont->GetComponent<platform::Image>();

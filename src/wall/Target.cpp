@@ -9,6 +9,11 @@
 
 namespace sumfall {
 
+namespace {
+// A wrong digit is felt as well as heard, on a phone: short, so it reads as "no" rather than an alarm.
+constexpr int WRONG_DIGIT_BUZZ_MS = 60;
+}  // namespace
+
 void Target::Start() {
     if (!isDisplayed)
         if (auto* body = gameObject().GetComponent<platform::TriggerBody>())
@@ -23,6 +28,7 @@ void Target::OnTriggerEnter(platform::Object& other) {
         if (fired != symbol) {
             if (!field) throw std::runtime_error("Target needs the play field");
             engine().PlaySound("wrong");
+            engine().Vibrate(WRONG_DIGIT_BUZZ_MS);
             field->minusPlayerLife();
             return;
         }

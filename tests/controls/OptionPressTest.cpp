@@ -69,9 +69,17 @@ TEST_F(OptionPressTest, PressWhilePausedFiresNothingAndTheNextOneAfterwardsFires
     EXPECT_EQ(Bullets(), 1u);
 }
 
-TEST_F(OptionPressTest, MatchingBulletRevealsAndAWrongOneCostsALife) {
-    for (bool matching : {true, false}) {
-        SCOPED_TRACE(matching);
+TEST_F(OptionPressTest, MatchingBulletRevealsAndAWrongOneCostsALifeAndBuzzesUnlessTurnedOff) {
+    backend->canVibrate = true;
+    struct Case {
+        bool matching;
+        bool vibration;
+    };
+    for (Case c : {Case{true, true}, {false, true}, {false, false}}) {
+        const bool matching = c.matching;
+        SCOPED_TRACE(::testing::Message() << "matching " << matching << ", vibration " << c.vibration);
+        engine->SetVibration(c.vibration);
+        backend->vibrations.clear();
         Play(1);
         Target* target = HiddenTarget();
         ASSERT_NE(target, nullptr);
@@ -92,6 +100,12 @@ TEST_F(OptionPressTest, MatchingBulletRevealsAndAWrongOneCostsALife) {
             ASSERT_TRUE(cell);
             EXPECT_FALSE(target->isDisplayed);
             EXPECT_EQ(Game::GetInstance().userLifeCount, lives - 1);
+        }
+        // Only a wrong digit buzzes, once and briefly, and not once the player has turned it off.
+        const bool buzzes = !matching && c.vibration;
+        ASSERT_EQ(backend->vibrations.size(), buzzes ? 1u : 0u);
+        if (buzzes) {
+            EXPECT_LE(backend->vibrations[0], 100);
         }
     }
 }

@@ -76,11 +76,12 @@ TEST_F(MultiLangListTest, TextsComposedByCode) {
     }
 }
 
-TEST_F(MultiLangListTest, TwentySixRowsInOrderEachFilledInEveryLanguage) {
+TEST_F(MultiLangListTest, TwentyNineRowsInOrderEachFilledInEveryLanguage) {
     const std::vector<std::string> keys = {
-        "lang",      "play_game", "exit",    "score",   "record",  "continue",  "sound",   "sound_on",  "sound_off",
-        "game_over", "you_win",   "stages",  "stage",   "back",    "try_again", "privacy", "guide",     "author",
-        "me",        "thanks",    "person1", "person2", "person3", "person4",   "person5", "recommend",
+        "lang",      "play_game",    "exit",          "score",     "record",  "continue", "sound",   "sound_on",
+        "sound_off", "vibration_on", "vibration_off", "game_over", "you_win", "stages",   "stage",   "back",
+        "try_again", "privacy",      "guide",         "author",    "me",      "thanks",   "person1", "person2",
+        "person3",   "person4",      "person5",       "recommend", "install",
     };
     ASSERT_EQ(table().Items().size(), keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {

@@ -21,6 +21,8 @@ public:
     [[nodiscard]] bool SaveScreenshot(const std::string& path) override;
     // Simulated time: frames run as fast as they can.
     void PaceFrame() override {}
+    [[nodiscard]] bool CanVibrate() const override { return canVibrate; }
+    void Vibrate(int ms) override { vibrations.push_back(ms); }
 
     // Test controls.
     void Resize(int width, int height);
@@ -32,6 +34,9 @@ public:
         float volume;
     };
     std::vector<Played> played;
+    // A device with a vibrator, for the tests that need one; each buzz asked for, in milliseconds.
+    bool canVibrate = false;
+    std::vector<int> vibrations;
     // Texts of the last frame, in draw order.
     [[nodiscard]] std::vector<std::string> Texts() const;
     [[nodiscard]] bool Shows(const std::string& text) const;

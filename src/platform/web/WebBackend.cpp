@@ -25,6 +25,10 @@ EM_JS(void, web_glyph, (int textId, float x, float y, float w, float h, float ro
                         float a), { SumfallWeb.glyph(textId, x, y, w, h, rot, r, g, b, a); });
 EM_JS(void, web_text, (int textId, float x, float y, float w, float h, float rot, float px, float r, float g,
                        float b, float a), { SumfallWeb.text(textId, x, y, w, h, rot, px, r, g, b, a); });
+EM_JS(int, web_take_stale, (), { return SumfallWeb.takeStale() ? 1 : 0; });
+EM_JS(int, web_first_frame_done, (), { return SumfallWeb.firstFrameMs > 0 ? 1 : 0; });
+EM_JS(int, web_can_vibrate, (), { return SumfallWeb.canVibrate() ? 1 : 0; });
+EM_JS(void, web_vibrate, (int ms), { SumfallWeb.vibrate(ms); });
 // clang-format on
 
 namespace sumfall::platform {
@@ -50,8 +54,7 @@ WebBackend::WebBackend() {
     web_attach();
     eventBuffer_.resize(static_cast<std::size_t>(EVENT_FIELDS * EVENTS_PER_TAKE));
     const IVec2 size = WindowSize();
-    Services::Get().log().Info("Canvas " + std::to_string(size.x) + "x" + std::to_string(size.y) + ", sound " +
-                               (audio_.Available() ? "on after the first touch" : "off"));
+    Services::Get().log().Info("Canvas " + std::to_string(size.x) + "x" + std::to_string(size.y));
 }
 
 void WebBackend::PollEvents(std::vector<InputEvent>& out) {
@@ -83,6 +86,20 @@ void WebBackend::Render(const DrawList& list) {
     unpainted_ = true;
 }
 
+bool WebBackend::CanVibrate() const { return web_can_vibrate() != 0; }
+
+void WebBackend::Vibrate(int ms) { web_vibrate(ms); }
+
+void WebBackend::AfterFrame() {
+    if (!audioStarting_ || !web_first_frame_done()) return;
+    // Not in the task that painted the first frame: that one is long enough on a slow phone.
+    if (!firstFrameSeen_) {
+        firstFrameSeen_ = true;
+        return;
+    }
+    audioStarting_ = audio_.StartStep();
+}
+
 void WebBackend::PlaySound(const std::string& clip, float volume) { audio_.Play(clip, volume); }
 
 bool WebBackend::SaveScreenshot(const std::string& path) {
@@ -96,7 +113,8 @@ void WebBackend::ReportOnce(const std::string& what, const std::string& message)
 }
 
 bool WebBackend::Present() {
-    if (!unpainted_) return false;
+    // A picture left out of the last paint (its file was still on the way) has arrived: paint the frame again.
+    if (!unpainted_ && !web_take_stale()) return false;
     unpainted_ = false;
     names_.BeginFrame();
     const IVec2 size = WindowSize();

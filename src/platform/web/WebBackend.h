@@ -31,9 +31,14 @@ public:
     [[nodiscard]] bool SaveScreenshot(const std::string& path) override;
     // The browser's animation frames pace the loop.
     void PaceFrame() override {}
+    // navigator.vibrate, where the browser has it (Android's; not iOS or desktops).
+    [[nodiscard]] bool CanVibrate() const override;
+    void Vibrate(int ms) override;
 
     // Paints the last frame rendered, if it was not painted yet. Returns whether it painted.
     bool Present();
+    // Work kept off start-up, a step a frame once the first full frame is up (making the sound).
+    void AfterFrame();
 
     static constexpr const char* GLYPH_PREFIX = "glyph:";
 
@@ -46,6 +51,8 @@ private:
     WebAudio audio_{names_};
     DrawList last_;
     bool unpainted_ = false;
+    bool audioStarting_ = true;
+    bool firstFrameSeen_ = false;
     std::set<std::string> reported_;
     std::vector<double> eventBuffer_;
 };

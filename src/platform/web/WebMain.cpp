@@ -25,6 +25,7 @@
 
 #include "autoplay/AutoplayBot.h"
 #include "game/Game.h"
+#include "lang/MultiLangList.h"
 #include "screens/Screens.h"
 #include "sounds/GameSounds.h"
 
@@ -39,6 +40,10 @@ EM_JS(char*, web_query, (), {
 });
 EM_JS(void, web_set_status, (const char* json), { SumfallWeb.setStatus(UTF8ToString(json)); });
 EM_JS(void, web_ended, (), { SumfallWeb.ended(); });
+EM_JS(void, web_frame_done, (double ms), { SumfallWeb.frameDone(ms); });
+EM_JS(void, web_plain_canvas, (), { SumfallWeb.plain = true; });
+EM_JS(void, web_set_play_state, (int playing, int onMenu, const char* installText),
+      { SumfallWeb.setPlayState(!!playing, !!onMenu, UTF8ToString(installText)); });
 // clang-format on
 
 namespace sumfall::platform {
@@ -85,6 +90,8 @@ public:
 
         backend_ = std::make_unique<WebBackend>();
         engine_ = std::make_unique<Engine>(*backend_);
+        // A frame that looks like the last one is not painted again: a menu or a paused game costs next to nothing.
+        engine_->alwaysDraw = false;
         engine_->SetOverlay(ads_.get());
         Engine* engine = engine_.get();
         services.SetApp(std::make_shared<WebApp>([engine] { engine->RequestQuit(); }));
@@ -143,9 +150,11 @@ private:
         }
         const double t1 = emscripten_get_now();
         backend_->Present();
+        backend_->AfterFrame();
         const double t2 = emscripten_get_now();
 
         const double frameMs = (t1 - t0) / frames + (t2 - t1);
+        web_frame_done(frameMs);
         ++ticks_;
         sumFrameMs_ += frameMs;
         maxFrameMs_ = std::max(maxFrameMs_, frameMs);
@@ -167,6 +176,7 @@ private:
 
         const bool ended = engine_->QuitRequested();
         const bool stopped = !ended && FramesDone();
+        ReportPlayState(ended || stopped);
         // Every tick in a test run (its end can come at any moment), twice a second otherwise.
         if (ended || stopped || options_.speed > 0 || ticks_ % 30 == 1)
             ReportStatus(ended ? "ended" : stopped ? "stopped" : "running");
@@ -180,6 +190,20 @@ private:
             return false;
         }
         return true;
+    }
+
+    // The page keeps the screen awake while a stage is played and offers installation on the main menu; it is
+    // told when either changes (and the offer's text, in the player's language).
+    void ReportPlayState(bool over) {
+        const std::string screen = engine_->CurrentScreenName();
+        const bool playing = !over && screen == screens::GAME_SCREEN && !Game::GetInstance().isPaused;
+        const bool onMenu = !over && screen == screens::MENU_SCREEN;
+        std::string install = MultiLangList::GetInstance().GetText("install");
+        if (playing == playing_ && onMenu == onMenu_ && install == installText_) return;
+        playing_ = playing;
+        onMenu_ = onMenu;
+        installText_ = install;
+        web_set_play_state(playing ? 1 : 0, onMenu ? 1 : 0, installText_.c_str());
     }
 
     [[nodiscard]] bool FramesDone() const { return options_.frames > 0 && frames_ >= options_.frames; }
@@ -197,6 +221,7 @@ private:
             ",\"draw-ms\":" + Fixed(sumDrawMs_ / std::max<std::uint64_t>(1, ticks_)) +
             ",\"guarded-exceptions\":" + std::to_string(engine_->GuardedExceptions()) +
             ",\"paused\":" + (Game::GetInstance().isPaused ? "true" : "false") +
+            ",\"vibration\":" + (engine_->Vibration() ? "true" : "false") +
             ",\"seed\":" + JsonString(std::to_string(seed_)) + ",\"speed\":" + std::to_string(options_.speed) + "}";
         web_set_status(json.c_str());
     }
@@ -212,6 +237,9 @@ private:
     std::string progressPath_;
     std::string progressAtStart_;
 
+    bool playing_ = false;
+    bool onMenu_ = false;
+    std::string installText_;
     double lastTickMs_ = 0;
     std::uint64_t frames_ = 0;
     std::uint64_t ticks_ = 0;
@@ -239,6 +267,7 @@ int main() {
     const WebOptions options = WebOptions::Parse(query);
     for (const std::string& problem : options.problems)
         Services::Get().log().Error("Address option ignored: " + problem);
+    if (options.plainCanvas) web_plain_canvas();
     // The game runs as long as the page is open.
     auto* game = new WebGame(options);
     game->Run();

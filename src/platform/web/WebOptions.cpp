@@ -114,9 +114,12 @@ WebOptions WebOptions::Parse(const std::string& query) {
             ParseSwitch(key, value, o.noAds, o.problems);
         } else if (key == "stats") {
             ParseSwitch(key, value, o.stats, o.problems);
+        } else if (key == "plaincanvas") {
+            ParseSwitch(key, value, o.plainCanvas, o.problems);
         } else {
-            o.problems.push_back("unknown option '" + key +
-                                 "' (known: lang, stage, screen, autoplay, seed, speed, timer, frames, noads, stats)");
+            o.problems.push_back(
+                "unknown option '" + key +
+                "' (known: lang, stage, screen, autoplay, seed, speed, timer, frames, noads, stats, plaincanvas)");
         }
         if (end == q.size()) break;
     }

@@ -7,7 +7,8 @@
 
 namespace sumfall::platform {
 
-// What the page's address asks for: ?lang=ru&stage=1&autoplay&seed=7&speed=N&timer&frames=N&screen=NAME&noads&stats.
+// What the page's address asks for:
+// ?lang=ru&stage=1&autoplay&seed=7&speed=N&timer&frames=N&screen=NAME&noads&stats&plaincanvas.
 struct WebOptions {
     std::string language;  // empty, "en", "ru" or "uz"
     int stage = 0;         // 0: the menu; else the stage to play first
@@ -25,6 +26,8 @@ struct WebOptions {
     std::uint64_t frames = 0;
     bool noAds = false;
     bool stats = false;
+    // Tests: draw without skipping canvas settings that did not change, to compare with the usual drawing.
+    bool plainCanvas = false;
     // What was wrong with the address, one message each; those options keep their defaults.
     std::vector<std::string> problems;
 

@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ClipSynth.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlTestSupport.h"
 

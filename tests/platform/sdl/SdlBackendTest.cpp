@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/ClipSynth.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlTestSupport.h"
 

@@ -1,16 +1,29 @@
 # Run after the web build links: puts the page's companions beside sumfall.html/.js/.wasm, lists every file
 # the page needs and stamps the service worker with a digest of them all.
-# Inputs: SITE (the output folder), ASSETS (the build's assets), WEB (src/platform/web).
-foreach(v SITE ASSETS WEB)
+# Inputs: SITE (the output folder), ASSETS (the build's assets), WEB (src/platform/web), SRC (the sources, whose
+# texts decide the font's characters), PYTHON (a python3 with fontTools and brotli).
+foreach(v SITE ASSETS WEB SRC PYTHON)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "MakeSite.cmake needs -D${v}=...")
   endif()
 endforeach()
 
 file(REMOVE_RECURSE ${SITE}/assets)
-file(COPY ${ASSETS}/ DESTINATION ${SITE}/assets)
-if(NOT EXISTS ${SITE}/assets/fonts/DejaVuSans-Bold.ttf)
+file(COPY ${ASSETS}/ DESTINATION ${SITE}/assets PATTERN "*.ttf" EXCLUDE)
+if(NOT EXISTS ${ASSETS}/fonts/DejaVuSans-Bold.ttf)
   message(FATAL_ERROR "The web build needs assets/fonts/DejaVuSans-Bold.ttf: install fonts-dejavu-core and configure again")
+endif()
+# The page gets the font cut to the characters of the game's texts, as WOFF2 (9 KB instead of 700 KB).
+execute_process(COMMAND ${PYTHON} ${WEB}/site/subset_font.py ${ASSETS}/fonts/DejaVuSans-Bold.ttf
+                        ${SITE}/assets/fonts/DejaVuSans-Bold.woff2 ${SRC}
+                RESULT_VARIABLE subset_result)
+if(NOT subset_result EQUAL 0)
+  message(FATAL_ERROR "The font could not be cut for the web build (needs python3-fonttools and python3-brotli)")
+endif()
+# Sprites stretch to the rectangle they are drawn into in every engine.
+execute_process(COMMAND ${PYTHON} ${WEB}/site/stretch_sprites.py ${SITE}/assets/sprites RESULT_VARIABLE stretch_result)
+if(NOT stretch_result EQUAL 0)
+  message(FATAL_ERROR "The web build's sprites could not be marked to stretch")
 endif()
 configure_file(${WEB}/site/index.html ${SITE}/index.html COPYONLY)
 configure_file(${WEB}/site/manifest.webmanifest ${SITE}/manifest.webmanifest COPYONLY)
@@ -53,4 +66,10 @@ string(SHA256 digest "${sums}")
 string(SUBSTRING ${digest} 0 16 SITE_DIGEST)
 json_list(SITE_FILES ./ site-files.json ${files})
 configure_file(${WEB}/site/sw.js.in ${SITE}/sw.js @ONLY)
+
+# gzip and brotli copies beside each file, for servers that send them as they are.
+execute_process(COMMAND ${PYTHON} ${WEB}/site/precompress.py ${SITE} RESULT_VARIABLE packed_result)
+if(NOT packed_result EQUAL 0)
+  message(FATAL_ERROR "The web build's files could not be precompressed (needs python3-brotli)")
+endif()
 message(STATUS "Web build in ${SITE} (files ${SITE_DIGEST})")

@@ -5,8 +5,13 @@ var SumfallWeb = (function () {
   'use strict';
   var W = {};
   var FONT_FAMILY = 'SumfallDejaVu';
-  var FONT_URL = 'assets/fonts/DejaVuSans-Bold.ttf';
+  var FONT_URL = 'assets/fonts/DejaVuSans-Bold.woff2';
   var SPRITE_DIR = 'assets/sprites/';
+  // What the main menu, the usual first screen, draws: fetched while the wasm downloads. The phone profile test
+  // fails when the menu draws a picture missing here (it would cost a round trip after start-up).
+  var FIRST_SCREEN_SPRITES = ['background', 'title', 'pill', 'button_round', 'icon_play', 'icon_guide', 'icon_lang',
+                              'icon_credits', 'icon_share', 'icon_privacy', 'icon_exit', 'icon_web', 'icon_social',
+                              'icon_message', 'icon_video'];
   var DB_NAME = 'sumfall';
   var FILES = 'files';
   var ANALYTICS = 'analytics';
@@ -100,10 +105,16 @@ var SumfallWeb = (function () {
     mouseDown = false;
   }
 
+  // Start-up's steps as User Timing marks (DevTools and Lighthouse show them).
+  function mark(name) {
+    if (window.performance && performance.mark) performance.mark(name);
+  }
   W.attach = function () {
+    mark('sumfall-main');
     var c = document.getElementById('canvas');
     W.canvas = c;
-    W.ctx = c.getContext('2d', {alpha: false});
+    // Opaque, and allowed to reach the screen without waiting for the page's compositing (a tap shows sooner).
+    W.ctx = c.getContext('2d', {alpha: false, desynchronized: true});
     W.measure = document.createElement('canvas').getContext('2d');
     W.resize();
     window.addEventListener('resize', W.resize);
@@ -119,6 +130,7 @@ var SumfallWeb = (function () {
         var t = e.changedTouches[i];
         var p = toCanvas(t.clientX, t.clientY);
         if (e.type === 'touchstart') {
+        tapped(e.timeStamp);
           push(EV.PointerDown, touchPointer(t.identifier, true), p[0], p[1]);
         } else if (e.type === 'touchmove') {
           var id = touchPointer(t.identifier, false);
@@ -147,6 +159,7 @@ var SumfallWeb = (function () {
       e.preventDefault();
       W.unlockAudio();
       mouseDown = true;
+      tapped(e.timeStamp);
       var p = toCanvas(e.clientX, e.clientY);
       push(EV.PointerDown, 0, p[0], p[1]);
     });
@@ -182,9 +195,15 @@ var SumfallWeb = (function () {
       if (document.visibilityState === 'hidden') {
         releaseAll();
         push(EV.FocusLost, 0, 0, 0);
+        W.audioHidden(true);
       } else {
         push(EV.FocusGained, 0, 0, 0);
+        W.audioHidden(false);
       }
+    });
+    // Gestures the canvas does not see (a release outside it, a click on the page) still unlock the sound.
+    ['touchend', 'click', 'pointerup'].forEach(function (n) {
+      window.addEventListener(n, W.unlockAudio, true);
     });
     window.addEventListener('pagehide', function () {
       releaseAll();
@@ -192,7 +211,10 @@ var SumfallWeb = (function () {
     });
     // Back from the browser's page cache.
     window.addEventListener('pageshow', function (e) {
-      if (e.persisted) push(EV.FocusGained, 0, 0, 0);
+      if (e.persisted) {
+        push(EV.FocusGained, 0, 0, 0);
+        W.audioHidden(false);
+      }
     });
   };
 
@@ -211,16 +233,91 @@ var SumfallWeb = (function () {
   }
   W.css = css;
 
+  // The canvas's state as last set, so a frame's hundreds of draws set a transform, colour, alpha or font only
+  // when it changes (each set is parsed and checked by the browser). W.plain turns this off: the browser test
+  // compares a long seeded game drawn both ways, pixel for pixel.
+  W.plain = false;
+  var identity = false, fillR = -1, fillG = -1, fillB = -1, fillA = -1, alpha = -1, fontNow = '';
+  function forget() {
+    identity = false;
+    fillR = fillG = fillB = fillA = alpha = -1;
+    fontNow = '';
+  }
+  function identityTransform() {
+    if (identity && !W.plain) return;
+    W.ctx.setTransform(1, 0, 0, 1, 0, 0);
+    identity = true;
+  }
+  function fillColor(r, g, b, a) {
+    if (r === fillR && g === fillG && b === fillB && a === fillA && !W.plain) return;
+    W.ctx.fillStyle = css(r, g, b, a);
+    fillR = r;
+    fillG = g;
+    fillB = b;
+    fillA = a;
+  }
+  function setAlpha(a) {
+    if (a === alpha && !W.plain) return;
+    W.ctx.globalAlpha = a;
+    alpha = a;
+  }
+  function setFont(c, f) {
+    if (f === fontNow && !W.plain) return;
+    c.font = f;
+    fontNow = f;
+  }
+  // Widths of a text at a font, as the browser measures them; cleared when it grows past a screenful of texts.
+  var widths = new Map();
+  var MAX_WIDTHS = 4096;
+  var measureFont = '';
+  function textWidth(f, text) {
+    var key = f + '|' + text;
+    var w = W.plain ? undefined : widths.get(key);
+    if (w !== undefined) return w;
+    var m = W.measure;
+    if (measureFont !== f || W.plain) {
+      m.font = f;
+      measureFont = f;
+    }
+    w = m.measureText(text).width;
+    if (widths.size >= MAX_WIDTHS) widths.clear();
+    widths.set(key, w);
+    return w;
+  }
+
+  // Paints of the canvas, and sprites a paint had to leave out because their file had not arrived yet.
+  W.paints = 0;
+  W.missing = 0;
+  W.stale = false;  // a sprite left out has arrived since: the last frame is painted again
+  W.firstFrameMs = 0;
   W.begin = function (br, bg, bb, cr, cg, cb, vx, vy, vw, vh) {
+    if (!W.paints) mark('sumfall-first-paint');
+    W.paints++;
+    W.missing = 0;
     var x = W.ctx;
-    x.setTransform(1, 0, 0, 1, 0, 0);
-    x.globalAlpha = 1;
+    forget();
+    identityTransform();
+    setAlpha(1);
     x.globalCompositeOperation = 'source-over';
-    x.fillStyle = css(br, bg, bb, 1);
-    x.fillRect(0, 0, W.canvas.width, W.canvas.height);
+    x.textBaseline = 'alphabetic';
+    x.textAlign = 'left';
+    fillColor(br, bg, bb, 1);
+    var cw = W.canvas.width, ch = W.canvas.height;
+    if (vw > 0 && vh > 0) {
+      // Only the bars beside the game's view, and the view's partly covered edge pixels: the view's opaque fill
+      // below covers the rest (a whole-canvas fill under it would cost a screenful of pixels a frame for nothing).
+      var l = Math.max(0, Math.ceil(vx)), t = Math.max(0, Math.ceil(vy));
+      var r = Math.min(cw, Math.floor(vx + vw)), b = Math.min(ch, Math.floor(vy + vh));
+      if (t > 0) x.fillRect(0, 0, cw, t);
+      if (b < ch) x.fillRect(0, b, cw, ch - b);
+      if (l > 0) x.fillRect(0, t, l, b - t);
+      if (r < cw) x.fillRect(r, t, cw - r, b - t);
+    } else {
+      x.fillRect(0, 0, cw, ch);
+    }
     x.save();
     if (vw > 0 && vh > 0) {
-      x.fillStyle = css(cr, cg, cb, 1);
+      fillColor(cr, cg, cb, 1);
       x.fillRect(vx, vy, vw, vh);
       // Nothing of the game spills into the bars.
       x.beginPath();
@@ -228,8 +325,40 @@ var SumfallWeb = (function () {
       x.clip();
     }
   };
+  // From a press to the end of the first paint that shows the shot it fired (when no shot was on screen before).
+  var tapMs = 0;
+  var shotDrawn = false, shotWasDrawn = false;
+  W.tapToFrameMs = [];
+  function tapped(ms) {
+    tapMs = shotWasDrawn ? 0 : ms;
+  }
   W.end = function () {
     W.ctx.restore();
+    forget();
+    if (tapMs && shotDrawn) {
+      W.tapToFrameMs.push(performance.now() - tapMs);
+      tapMs = 0;
+    }
+    shotWasDrawn = shotDrawn;
+    shotDrawn = false;
+    if (!W.firstFrameMs && !W.missing) {
+      // The first frame with every picture and the font in it: what the player waits for.
+      W.firstFrameMs = performance.now();
+      afterFirstFrame();
+    }
+  };
+  // Frame times as the game measures them (its work and the paint), from a moment the test chooses.
+  W.frameStats = {count: 0, sum: 0, max: 0};
+  W.frameDone = function (ms) {
+    var f = W.frameStats;
+    f.count++;
+    f.sum += ms;
+    if (ms > f.max) f.max = ms;
+  };
+  W.takeStale = function () {
+    var s = W.stale;
+    W.stale = false;
+    return s;
   };
 
   // Turns the context about the rect's centre; returns the centre-relative origin already applied.
@@ -239,23 +368,24 @@ var SumfallWeb = (function () {
       c.setTransform(1, 0, 0, 1, x + w / 2, y + h / 2);
       c.rotate(rot * Math.PI / 180);
       c.translate(-(x + w / 2), -(y + h / 2));
+      identity = false;
     } else {
-      c.setTransform(1, 0, 0, 1, 0, 0);
+      identityTransform();
     }
   }
 
   W.fill = function (x, y, w, h, rot, r, g, b, a) {
     place(x, y, w, h, rot);
-    W.ctx.globalAlpha = 1;
-    W.ctx.fillStyle = css(r, g, b, a);
+    setAlpha(1);
+    fillColor(r, g, b, a);
     W.ctx.fillRect(x, y, w, h);
   };
 
   W.circle = function (cx, cy, radius, r, g, b, a) {
     var c = W.ctx;
-    c.setTransform(1, 0, 0, 1, 0, 0);
-    c.globalAlpha = 1;
-    c.fillStyle = css(r, g, b, a);
+    identityTransform();
+    setAlpha(1);
+    fillColor(r, g, b, a);
     c.beginPath();
     c.arc(cx, cy, radius, 0, Math.PI * 2);
     c.fill();
@@ -272,9 +402,11 @@ var SumfallWeb = (function () {
     e.img.onload = function () {
       e.ok = e.img.naturalWidth > 0 && e.img.naturalHeight > 0;
       e.failed = !e.ok;
+      if (e.wanted) W.stale = true;
     };
     e.img.onerror = function () {
       e.failed = true;
+      if (e.wanted) W.stale = true;
     };
     e.img.src = SPRITE_DIR + encodeURIComponent(name) + '.svg';
     images.set(name, e);
@@ -291,6 +423,7 @@ var SumfallWeb = (function () {
     }));
   };
 
+  W.lateSprites = [];  // drawn by the first screen before their file arrived
   var rasterPixels = 0;
   function remember(key, canvas) {
     rasters.set(key, canvas);
@@ -342,14 +475,19 @@ var SumfallWeb = (function () {
     var name = W.names[nameId];
     var e = image(name);
     if (e.failed) return -1;
-    if (!e.ok) return 0;
+    if (!e.ok) {
+      e.wanted = true;
+      W.missing++;
+      if (!W.firstFrameMs && W.lateSprites.indexOf(name) < 0) W.lateSprites.push(name);
+      return 0;
+    }
     var pw = Math.max(1, Math.min(4096, Math.ceil(w)));
     var ph = Math.max(1, Math.min(4096, Math.ceil(h)));
     var c = raster(name, e, pw, ph, r, g, b);
+    if (name === 'bullet' || name === 'bullet_universal') shotDrawn = true;
     place(x, y, w, h, rot);
-    W.ctx.globalAlpha = a;
+    setAlpha(a);
     W.ctx.drawImage(c, x, y, w, h);
-    W.ctx.globalAlpha = 1;
     return 1;
   };
 
@@ -364,9 +502,7 @@ var SumfallWeb = (function () {
     return Math.max(1, Math.min(1024, Math.round(px)));
   };
   W.lineWidth = function (textId, px) {
-    var m = W.measure;
-    m.font = font(W.fontPx(px));
-    return m.measureText(W.names[textId]).width;
+    return textWidth(font(W.fontPx(px)), W.names[textId]);
   };
   W.lineHeight = function (px) {
     var p = W.fontPx(px);
@@ -375,6 +511,8 @@ var SumfallWeb = (function () {
   function measureRatios() {
     var m = W.measure;
     m.font = font(100);
+    measureFont = '';
+    widths.clear();
     var t = m.measureText('Hg');
     if (t.fontBoundingBoxAscent > 0 && t.fontBoundingBoxDescent > 0) {
       ascentRatio = t.fontBoundingBoxAscent / 100;
@@ -384,11 +522,13 @@ var SumfallWeb = (function () {
 
   function drawTextAt(text, px, left, top, r, g, b, a) {
     var c = W.ctx;
-    c.font = font(px);
-    c.textBaseline = 'alphabetic';
-    c.textAlign = 'left';
-    c.globalAlpha = 1;
-    c.fillStyle = css(r, g, b, a);
+    setFont(c, font(px));
+    if (W.plain) {
+      c.textBaseline = 'alphabetic';
+      c.textAlign = 'left';
+    }
+    setAlpha(1);
+    fillColor(r, g, b, a);
     c.fillText(text, left, top + Math.round(px * ascentRatio));
   }
 
@@ -404,9 +544,7 @@ var SumfallWeb = (function () {
   W.glyph = function (textId, x, y, w, h, rot, r, g, b, a) {
     var text = W.names[textId];
     var p = W.fontPx(h * 0.82);
-    var m = W.measure;
-    m.font = font(p);
-    var tw = m.measureText(text).width;
+    var tw = textWidth(font(p), text);
     var th = W.lineHeight(p);
     if (!(tw > 0) || !(th > 0)) return;
     var k = Math.min(w / tw, h / th);
@@ -414,6 +552,7 @@ var SumfallWeb = (function () {
     var c = W.ctx;
     c.translate(x + (w - tw * k) / 2, y + (h - th * k) / 2);
     c.scale(k, k);
+    identity = false;
     drawTextAt(text, p, 0, 0, r, g, b, a);
   };
 
@@ -554,20 +693,46 @@ var SumfallWeb = (function () {
     for (var i = 0; i < count; i++) out[i] = HEAP16[base + i] / 32768;
     clips[W.names[nameId]] = {buffer: buf, lead: !!lead};
   };
-  // Browsers start sound only from a touch, click or key; the first one of those unlocks it.
+  // Browsers start sound only from a gesture, and which events count differs (iOS takes touchend and click, not
+  // touchstart; a key may not count). Every touch, click and key asks again until the context runs: a refused
+  // resume() may never settle in WebKit and Firefox, so nothing waits for an earlier one.
+  var silentPlayed = null;  // the context the silent sample went to
   W.unlockAudio = function () {
     var a = W.audio;
-    if (!a || a.state === 'running' || W.unlocking) return;
-    W.unlocking = true;
-    var done = function () { W.unlocking = false; };
-    a.resume().then(function () {
-      // A silent sample makes iOS Safari keep the output open.
-      var s = a.createBufferSource();
-      s.buffer = a.createBuffer(1, 1, a.sampleRate);
-      s.connect(a.destination);
-      s.start(0);
-      done();
-    }, done);
+    if (!a || a.state === 'running') return;
+    var asked;
+    try {
+      asked = a.resume();
+    } catch (e) {
+      return;
+    }
+    if (asked && asked.then) {
+      asked.then(function () {
+        if (a.state !== 'running' || silentPlayed === a) return;
+        silentPlayed = a;
+        // A silent sample makes iOS Safari keep the output open.
+        var s = a.createBufferSource();
+        s.buffer = a.createBuffer(1, 1, a.sampleRate);
+        s.connect(a.destination);
+        s.start(0);
+      }, function () {});
+    }
+  };
+  // In the background the sound is suspended (the game pauses); back in front it resumes, or, where the browser
+  // wants a gesture for that, the next touch resumes it.
+  var suspendedInBackground = false;
+  W.audioHidden = function (hidden) {
+    var a = W.audio;
+    if (!a) return;
+    if (hidden) {
+      if (a.state === 'running' && a.suspend) {
+        suspendedInBackground = true;
+        a.suspend().catch(function () {});
+      }
+    } else if (suspendedInBackground || a.state !== 'running') {
+      suspendedInBackground = false;
+      W.unlockAudio();
+    }
   };
   // Returns 1 played, 0 silent (locked, muted or busy), -1 unknown clip.
   W.play = function (nameId, volume) {
@@ -868,6 +1033,108 @@ var SumfallWeb = (function () {
     window.open(url, '_blank', 'noopener');
   };
 
+  // ------------------------------------------------------------ a phone's expectations
+  function whenParsed(f) {
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', f);
+    else f();
+  }
+  // The screen stays awake while a stage is played, and is let sleep again on pause or when the stage ends. The
+  // browser drops the lock itself when the page is hidden; the game pauses then, and the next play asks again.
+  W.playing = false;
+  W.onMenu = false;
+  var wakeLock = null;
+  var wakeLockWarned = false;
+  W.wakeLockAsked = 0;
+  function holdWake() {
+    if (!W.playing || wakeLock || !navigator.wakeLock || document.visibilityState !== 'visible') return;
+    W.wakeLockAsked++;
+    var asking = navigator.wakeLock.request('screen');
+    wakeLock = asking;
+    asking.then(function (lock) {
+      if (wakeLock !== asking || !W.playing) {
+        lock.release().catch(function () {});
+        if (wakeLock === asking) wakeLock = null;
+        return;
+      }
+      wakeLock = lock;
+      lock.addEventListener('release', function () {
+        if (wakeLock === lock) wakeLock = null;
+      });
+    }, function (e) {
+      if (wakeLock === asking) wakeLock = null;
+      if (!wakeLockWarned) W.log(1, 'The screen may dim during play: the browser refused to keep it awake (' + e + ')');
+      wakeLockWarned = true;
+    });
+  }
+  function releaseWake() {
+    var l = wakeLock;
+    wakeLock = null;
+    if (l && l.release) l.release().catch(function () {});
+  }
+  W.wakeLockState = function () {
+    return wakeLock ? (wakeLock.release ? 'held' : 'asked') : 'none';
+  };
+
+  // Installation: the browser's offer (beforeinstallprompt) is kept and shown as a button on the main menu.
+  var installOffer = null;
+  function showInstall() {
+    var b = document.getElementById('install');
+    if (b) b.hidden = !(installOffer && W.onMenu);
+  }
+  window.addEventListener('beforeinstallprompt', function (e) {
+    e.preventDefault();
+    installOffer = e;
+    showInstall();
+  });
+  window.addEventListener('appinstalled', function () {
+    installOffer = null;
+    showInstall();
+  });
+  // The script loads async: the page may be parsed already.
+  whenParsed(function () {
+    var b = document.getElementById('install');
+    if (!b) return;
+    b.addEventListener('click', function () {
+      var offer = installOffer;
+      if (!offer) return;
+      installOffer = null;
+      showInstall();
+      Promise.resolve(offer.prompt()).then(function () { return offer.userChoice; }).then(function (choice) {
+        W.log(0, 'Installation: ' + (choice && choice.outcome ? choice.outcome : 'answered'));
+      }, function (e) {
+        W.log(1, 'The browser did not show its install offer (' + e + ')');
+      });
+    });
+  });
+
+  // A short buzz (a wrong digit), where the browser can.
+  W.vibrations = 0;
+  W.canVibrate = function () {
+    return typeof navigator.vibrate === 'function';
+  };
+  W.vibrate = function (ms) {
+    if (!W.canVibrate()) return;
+    W.vibrations++;
+    try {
+      navigator.vibrate(ms);
+    } catch (e) {
+      // Refused (no gesture yet, or a frame that may not): a buzz is not worth a message.
+    }
+  };
+
+  W.setPlayState = function (playing, onMenu, installText) {
+    W.playing = playing;
+    W.onMenu = onMenu;
+    var b = document.getElementById('install');
+    if (b && installText) b.textContent = installText;
+    if (playing) holdWake();
+    else releaseWake();
+    showInstall();
+  };
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'visible') holdWake();
+  });
+
   // ------------------------------------------------------------ status for players and tests
   W.setStatus = function (json) {
     var el = document.getElementById('status');
@@ -881,6 +1148,11 @@ var SumfallWeb = (function () {
     s.sounds = W.soundsPlayed;
     s.storage = W.storageMode;
     s.offline = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+    s.paints = W.paints;
+    s['wake-lock'] = W.wakeLockState();
+    s['wake-lock-asked'] = W.wakeLockAsked;
+    s.vibrations = W.vibrations;
+    s['first-frame-ms'] = Math.round(W.firstFrameMs);
     for (var k in s) el.setAttribute('data-' + k, String(s[k]));
   };
   W.ended = function () {
@@ -917,15 +1189,39 @@ var SumfallWeb = (function () {
     });
   }
 
+  // After the first full frame: the service worker (which fetches every file for offline play) and the pictures
+  // of the other screens, so nothing but what the first screen shows competes with it on a slow line.
+  var afterFirstFrameDone = false;
+  function afterFirstFrame() {
+    if (afterFirstFrameDone) return;
+    afterFirstFrameDone = true;
+    setTimeout(function () {
+      if ('serviceWorker' in navigator && window.isSecureContext) {
+        navigator.serviceWorker.register('sw.js').catch(function (e) {
+          W.log(1, 'Offline play is not available: ' + e);
+        });
+      }
+      loadSpriteList();
+    }, 0);
+  }
+  // Should the first screen never come out whole (a picture that cannot load), offline play still comes.
+  window.addEventListener('load', function () {
+    setTimeout(afterFirstFrame, 5000);
+  });
+
+  var booting = null;
   W.boot = function () {
-    return Promise.all([W.bootStorage(), loadFont(), loadSpriteList()]).then(function () {
+    if (booting) return booting;
+    booting = Promise.all([W.bootStorage(), loadFont()]).then(function () {
       if (!W.measure) W.measure = document.createElement('canvas').getContext('2d');
       measureRatios();
     }).catch(function (e) {
       W.log(2, 'Start-up: ' + e);
     });
+    return booting;
   };
 
+  W.FIRST_SCREEN_SPRITES = FIRST_SCREEN_SPRITES;
   W.query = function () {
     return location.search || '';
   };
@@ -933,10 +1229,20 @@ var SumfallWeb = (function () {
   return W;
 })();
 
+// Saved files, the font and the first screen's pictures are fetched now, while the wasm downloads and compiles,
+// not after it.
+SumfallWeb.boot();
+SumfallWeb.preloadSprites(SumfallWeb.FIRST_SCREEN_SPRITES);
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
+  if (window.performance && performance.mark) performance.mark('sumfall-wasm-ready');
   addRunDependency('sumfall-boot');
   SumfallWeb.boot().then(function () {
-    removeRunDependency('sumfall-boot');
+    // In a task of its own: the game's start-up does not add to the task that made the wasm ready, so neither
+    // blocks a phone's page for long.
+    setTimeout(function () {
+      removeRunDependency('sumfall-boot');
+    }, 0);
   });
 });
