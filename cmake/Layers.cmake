@@ -36,14 +36,11 @@ set(SUMFALL_LAYER_screens screens autoplay)
 set(SUMFALL_MAY_INCLUDE_screens platform game equations lang sounds effects hud menus field wall controls scene)
 set(SUMFALL_MAY_INCLUDE_autoplay ${SUMFALL_MAY_INCLUDE_screens} screens)
 
-# app: start-up (options, backend, first screen) and the loop, for the desktop and the browser.
-set(SUMFALL_LAYER_app app)
+# app: start-up (options, backend, first screen) and the loop: the desktop's in app, the browser's entry in
+# app/web; both start the game through app/GameStart.
+set(SUMFALL_LAYER_app app app/web)
 set(SUMFALL_MAY_INCLUDE_app ${SUMFALL_LAYER_platform} ${SUMFALL_LAYER_state} ${SUMFALL_LAYER_components}
                             ${SUMFALL_LAYER_screens})
+set(SUMFALL_MAY_INCLUDE_app/web ${SUMFALL_MAY_INCLUDE_app} app)
 
 set(SUMFALL_LAYERS platform state components screens app)
-
-# Files that break the table for now, each with its reason; the check reports them and passes.
-set(SUMFALL_LAYER_EXCEPTIONS
-    # The browser's entry: it builds the game on the web backend, so it includes the game.
-    platform/web/WebMain.cpp)
