@@ -2,8 +2,9 @@
 # direction of dependencies. CheckLayers.cmake holds every `#include "..."` of src/ against it, at configure
 # time and as the test "layers"; docs/ARCHITECTURE.md explains the table.
 #
-# Bottom to top. A folder may include only the folders named after it, never one of its own layer that is not
-# named, nor a higher one; a folder missing from the table is an error, so a new folder takes its place here.
+# Bottom to top. A folder may include itself and the folders its SUMFALL_MAY_INCLUDE_<folder> names, nothing
+# else: never a higher layer, nor a folder of its own layer that is not named (so the folders form no cycle). A
+# folder missing from the table is an error, so a new folder takes its place here.
 
 # platform: the engine core and its backends. The backends implement the core's interfaces; nothing of the game.
 set(SUMFALL_LAYER_platform platform platform/headless platform/fakes platform/sdl platform/web)
