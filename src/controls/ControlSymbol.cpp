@@ -17,7 +17,7 @@ void ControlSymbol::OnPointerDown(const platform::PointerEvent&) {
     // Only a digit fires: a blank or an ability letter never does.
     if (s < u'0' || s > u'9') return;
     if (!field || field->State().isPaused) return;
-    if (isFreezed) return;
+    if (isStopped) return;
     if (cloneBullet) return;
     if (isFired) return;
     isFired = true;

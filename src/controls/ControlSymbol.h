@@ -25,13 +25,13 @@ public:
     void OnPointerUp(const platform::PointerEvent& e) override;
     [[nodiscard]] bool HandlesPointer() const override { return true; }
     // Once called, the control never fires again.
-    void Freeze() { isFreezed = true; }
+    void StopFiring() { isStopped = true; }
     [[nodiscard]] platform::Object* LastBullet() const { return cloneBullet.get(); }
 
 private:
     platform::ObjectRef cloneBullet;
     bool isFired = false;
-    bool isFreezed = false;
+    bool isStopped = false;
 };
 
 }  // namespace sumfall
