@@ -113,8 +113,7 @@ var SumfallWeb = (function () {
     mark('sumfall-main');
     var c = document.getElementById('canvas');
     W.canvas = c;
-    // Opaque, and allowed to reach the screen without waiting for the page's compositing (a tap shows sooner).
-    W.ctx = c.getContext('2d', {alpha: false, desynchronized: true});
+    W.ctx = c.getContext('2d', {alpha: false});
     W.measure = document.createElement('canvas').getContext('2d');
     W.resize();
     window.addEventListener('resize', W.resize);
