@@ -23,20 +23,20 @@ void Component::RegisterCall(const std::string& name, std::function<void()> fn) 
 }
 
 void Component::Invoke(const std::string& name, float delaySeconds) {
-    engine().ScheduleCall(this, name, delaySeconds, 0.0f, false);
+    engine().Calls().Schedule(this, name, delaySeconds, 0.0f, false);
 }
 
 void Component::InvokeRepeating(const std::string& name, float delaySeconds, float intervalSeconds) {
-    engine().ScheduleCall(this, name, delaySeconds, intervalSeconds, true);
+    engine().Calls().Schedule(this, name, delaySeconds, intervalSeconds, true);
 }
 
-void Component::CancelInvoke(const std::string& name) { engine().CancelCalls(this, &name); }
+void Component::CancelInvoke(const std::string& name) { engine().Calls().Cancel(this, &name); }
 
-void Component::CancelInvoke() { engine().CancelCalls(this, nullptr); }
+void Component::CancelInvoke() { engine().Calls().Cancel(this, nullptr); }
 
-bool Component::IsInvoking(const std::string& name) const { return engine().HasCall(this, name); }
+bool Component::IsInvoking(const std::string& name) const { return engine().Calls().Has(this, name); }
 
-void Component::RunAtEndOfFrame(std::function<void()> fn) { engine().ScheduleEndOfFrame(this, std::move(fn)); }
+void Component::RunAtEndOfFrame(std::function<void()> fn) { engine().Calls().AtEndOfFrame(this, std::move(fn)); }
 
 Object* Component::Instantiate(const Template& t, Vec3 position, float rotation) {
     return engine().Instantiate(t, position, rotation);

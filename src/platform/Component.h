@@ -67,6 +67,10 @@ public:
 private:
     friend class Engine;
     friend class Object;
+    // The engine's helpers read the creation order and the removal mark; the scheduler finds the named calls.
+    friend class CallScheduler;
+    friend class ContactGrid;
+    friend class DrawListBuilder;
     Object* object_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;

@@ -7,12 +7,8 @@
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Component.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Renderer.h"
 #include "platform/Services.h"
 #include "platform/SphereRenderer.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextLabel.h"
 #include "platform/TriggerBody.h"
 
 namespace sumfall::platform {
@@ -59,11 +55,14 @@ void Engine::BuildScreen(const std::string& name) {
     try {
         screens_[name](*this);
     } catch (const std::exception& e) {
-        ++guardedExceptions_;
-        Services::Get().log().Error("Building screen '" + name + "' failed: " + e.what());
+        guard_.Record("Building screen '" + name + "' failed: " + e.what());
     }
     --buildDepth_;
     // Awake once the whole screen exists, so components may look each other up.
+    AwakeSince(mark);
+}
+
+void Engine::AwakeSince(std::size_t mark) {
     std::vector<Component*> awake(pendingAwake_.begin() + static_cast<std::ptrdiff_t>(mark), pendingAwake_.end());
     pendingAwake_.resize(mark);
     for (Component* c : awake) RunAwake(c);
@@ -73,13 +72,10 @@ void Engine::ClearScreen() {
     // Every component hears OnDestroy while all objects still exist.
     std::vector<Component*> all = components_;
     for (Component* c : all) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
-    calls_.clear();
-    endOfFrame_.clear();
-    contacts_.clear();
-    bodiesById_.clear();
-    bodies_.clear();
-    lastBoxes_.clear();
-    captures_.clear();
+    calls_.Clear();
+    contacts_.Clear();
+    pointers_.Clear();
+    drawer_.Clear();
     pendingStart_.clear();
     waitingForActive_.clear();
     pendingAwake_.clear();
@@ -88,7 +84,6 @@ void Engine::ClearScreen() {
     components_.clear();
     updaters_.clear();
     fixedUpdaters_.clear();
-    drawables_.clear();
     for (auto& o : objects_) o->children_.clear();
     objects_.clear();
 }
@@ -116,13 +111,10 @@ Object* Engine::Instantiate(const Template& t, Vec3 position, float rotation, Ob
     try {
         t.BuildInto(*root);
     } catch (const std::exception& e) {
-        ++guardedExceptions_;
-        Services::Get().log().Error("Building template '" + t.name() + "' failed: " + e.what());
+        guard_.Record("Building template '" + t.name() + "' failed: " + e.what());
     }
     --buildDepth_;
-    std::vector<Component*> awake(pendingAwake_.begin() + static_cast<std::ptrdiff_t>(mark), pendingAwake_.end());
-    pendingAwake_.resize(mark);
-    for (Component* c : awake) RunAwake(c);
+    AwakeSince(mark);
     return root;
 }
 
@@ -138,20 +130,8 @@ void Engine::RegisterComponent(Component* c) {
     updaters_.push_back(c);
     fixedUpdaters_.push_back(c);
     pendingStart_.push_back(c);
-    if (auto* body = dynamic_cast<TriggerBody*>(c)) {
-        bodiesById_[c->order_] = body;
-        bodies_.push_back(body);
-    }
-    if (dynamic_cast<SpriteRenderer*>(c))
-        drawables_.push_back({c, DrawKind::Sprite});
-    else if (dynamic_cast<SphereRenderer*>(c))
-        drawables_.push_back({c, DrawKind::Sphere});
-    else if (dynamic_cast<Renderer*>(c))
-        drawables_.push_back({c, DrawKind::Renderer});
-    else if (dynamic_cast<ParticleSystem*>(c))
-        drawables_.push_back({c, DrawKind::Particles});
-    else if (dynamic_cast<TextLabel*>(c))
-        drawables_.push_back({c, DrawKind::Label});
+    if (auto* body = dynamic_cast<TriggerBody*>(c)) contacts_.Add(body);
+    drawer_.Add(c);
     if (buildDepth_ > 0)
         pendingAwake_.push_back(c);
     else
@@ -212,37 +192,20 @@ void Engine::FlushDestroyed() {
         components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
         updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), dead), updaters_.end());
         fixedUpdaters_.erase(std::remove_if(fixedUpdaters_.begin(), fixedUpdaters_.end(), dead), fixedUpdaters_.end());
-        drawables_.erase(
-            std::remove_if(drawables_.begin(), drawables_.end(), [&](const Drawable& d) { return dead(d.component); }),
-            drawables_.end());
+        drawer_.RemoveDoomed();
         pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
         waitingForActive_.erase(std::remove_if(waitingForActive_.begin(), waitingForActive_.end(), dead),
                                 waitingForActive_.end());
         pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(), dead), pendingAwake_.end());
-        calls_.erase(
-            std::remove_if(calls_.begin(), calls_.end(), [&](const PendingCall& p) { return dead(p.component); }),
-            calls_.end());
-        endOfFrame_.erase(std::remove_if(endOfFrame_.begin(), endOfFrame_.end(),
-                                         [&](const EndOfFrameCall& p) { return dead(p.component); }),
-                          endOfFrame_.end());
+        calls_.RemoveDoomed();
         // A removed body ends its contacts without an exit.
         std::vector<std::uint64_t>& deadBodies = flushDeadBodies_;
         deadBodies.clear();
         for (Object* o : doomed)
             for (auto& c : o->components_)
-                if (auto* body = dynamic_cast<TriggerBody*>(c.get())) {
-                    body->removing_ = true;
-                    deadBodies.push_back(c->order_);
-                    bodiesById_.erase(c->order_);
-                }
-        if (!deadBodies.empty()) {
-            std::sort(deadBodies.begin(), deadBodies.end());
-            auto gone = [&](std::uint64_t id) { return std::binary_search(deadBodies.begin(), deadBodies.end(), id); };
-            bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), dead), bodies_.end());
-            contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
-                                           [&](const Pair& p) { return gone(p.first) || gone(p.second); }),
-                            contacts_.end());
-        }
+                if (dynamic_cast<TriggerBody*>(c.get())) deadBodies.push_back(c->order_);
+        std::sort(deadBodies.begin(), deadBodies.end());
+        contacts_.Remove(deadBodies);
         for (Object* o : doomed) {
             if (!o->parent_ || !o->parent_->removing_) o->DetachFromParent();
         }
@@ -388,7 +351,7 @@ void Engine::RunEach(std::vector<Component*>& list, bool Component::*has, const 
 void Engine::UpdatePhase() {
     RunPendingStarts();
     RunEach(updaters_, &Component::hasUpdate_, "Update", &Component::Update);
-    RunDueCalls();
+    calls_.RunDue();
     if (!delayedDestroy_.empty()) {
         std::vector<DelayedDestroy> due;
         auto it = std::stable_partition(delayedDestroy_.begin(), delayedDestroy_.end(),
@@ -432,260 +395,25 @@ void Engine::RunPendingStarts() {
     }
 }
 
-// ---------------------------------------------------------------- named calls
-
-void Engine::ScheduleCall(Component* c, const std::string& name, float delay, float interval, bool repeating) {
-    calls_.push_back(
-        {c, ObjectRef(&c->gameObject()), name, time_ + std::max(0.0f, delay), interval, repeating, nextCallSeq_++});
-}
-
-void Engine::CancelCalls(Component* c, const std::string* name) {
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
-                                [&](const PendingCall& p) { return p.component == c && (!name || p.name == *name); }),
-                 calls_.end());
-}
-
-bool Engine::HasCall(const Component* c, const std::string& name) const {
-    return std::any_of(calls_.begin(), calls_.end(),
-                       [&](const PendingCall& p) { return p.component == c && p.name == name; });
-}
-
-void Engine::RunDueCalls() {
-    // Calls added while calls run wait for the next frame.
-    const std::uint64_t limit = nextCallSeq_;
-    for (;;) {
-        auto best = calls_.end();
-        for (auto it = calls_.begin(); it != calls_.end(); ++it) {
-            if (it->seq >= limit || it->due > time_ + TIME_EPSILON) continue;
-            if (best == calls_.end() || it->due < best->due || (it->due == best->due && it->seq < best->seq)) best = it;
+void Engine::Contacts() {
+    contacts_.Step([this](Object& self, Object& other, bool entered) {
+        for (auto& c : self.components_) {
+            Component* p = c.get();
+            if (!p->IsActiveAndEnabled()) continue;
+            if (entered)
+                Guard(p, "OnTriggerEnter", [p, &other] { p->OnTriggerEnter(other); });
+            else
+                Guard(p, "OnTriggerExit", [p, &other] { p->OnTriggerExit(other); });
         }
-        if (best == calls_.end()) break;
-        Component* c = best->component;
-        const std::string name = best->name;
-        const bool alive = best->owner && !best->owner->IsDestroying();
-        if (best->repeating && best->interval > 0.0f) {
-            best->due += best->interval;  // one run for every interval that has elapsed
-        } else if (best->repeating) {
-            // A zero interval would never let time pass: run once a frame at most.
-            best->due = time_ + TIME_EPSILON * 10;
-            best->seq = nextCallSeq_++;
-        } else {
-            calls_.erase(best);  // cleared before it runs, so it may schedule itself again
-        }
-        if (!alive) continue;
-        const std::function<void()>* fn = nullptr;
-        for (const auto& [n, f] : c->calls_)
-            if (n == name) fn = &f;
-        if (!fn) {
-            Services::Get().log().Error("No named call '" + name + "' on " + c->TypeName());
-            CancelCalls(c, &name);
-            continue;
-        }
-        const std::function<void()> copy = *fn;
-        Guard(c, name.c_str(), copy);
-    }
+    });
 }
 
-void Engine::ScheduleEndOfFrame(Component* c, std::function<void()> fn) {
-    endOfFrame_.push_back({c, ObjectRef(&c->gameObject()), std::move(fn)});
+void Engine::BuildDrawList() {
+    drawer_.Build({viewport_, MainCamera(), objects_, overlay_, infoText_, backend_.Metrics()}, drawList_);
 }
 
 void Engine::RunEndOfFrame() {
-    if (endOfFrame_.empty()) return;
-    std::vector<EndOfFrameCall> run;
-    run.swap(endOfFrame_);
-    for (auto& e : run)
-        if (e.owner && !e.owner->IsDestroying()) Guard(e.component, "EndOfFrame", e.fn);
-    FlushDestroyed();
-}
-
-// ---------------------------------------------------------------- contacts
-
-void Engine::Contacts() {
-    std::vector<ContactBox>& entries = boxScratch_;
-    std::vector<float>& sizes = sizeScratch_;
-    // Sized for every body and cut back after, so filling them checks no capacity.
-    entries.resize(bodies_.size());
-    sizes.resize(bodies_.size());
-    std::size_t used = 0;
-    for (TriggerBody* body : bodies_) {
-        if (!body->IsActiveAndEnabled()) continue;
-        const Rect b = body->WorldBox();
-        if (b.w <= 0.0f || b.h <= 0.0f) continue;
-        entries[used] = {b.x, b.y, b.x + b.w, b.y + b.h, body->object_, body->order_};
-        sizes[used] = std::max(b.w, b.h);
-        ++used;
-    }
-    entries.resize(used);
-    sizes.resize(used);
-    // The same boxes as last step (a paused game, a still screen) give the same contacts: none begin or end.
-    if (entries == lastBoxes_) return;
-    // Uniform grid: every box goes into the cells it covers and only boxes sharing a cell are compared, so the
-    // cost grows with bodies plus overlaps, even when many bodies line up along one axis (the wall's columns).
-    std::vector<Pair>& now = contactScratch_;
-    now.clear();
-    if (entries.size() > 1) {
-        // Cells twice the median box: a few screen-wide bodies would make a mean-sized cell hold half the wall.
-        std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
-        const float cell = std::max(1e-3f, 2.0f * sizes[sizes.size() / 2]);
-        const float perCell = 1.0f / cell;
-        constexpr long MAX_CELLS_PER_BOX = 64;
-        std::vector<std::uint32_t>& huge = hugeScratch_;  // boxes far larger than the rest: compared with everyone
-        huge.clear();
-        long gx0 = 0, gx1 = -1, gy0 = 0, gy1 = -1;
-        std::size_t slots = 0;
-        std::vector<CellSpan>& spans = spanScratch_;  // each box's cells, worked out once
-        spans.clear();
-        for (std::uint32_t i = 0; i < entries.size(); ++i) {
-            const ContactBox& b = entries[i];
-            // Any mapping of coordinates to cells that never decreases puts overlapping boxes in a shared cell:
-            // a product for the quotient and truncation for the floor do (the cell about zero is twice as wide).
-            const CellSpan s =
-                spans.emplace_back(CellSpan{static_cast<long>(b.x0 * perCell), static_cast<long>(b.x1 * perCell),
-                                            static_cast<long>(b.y0 * perCell), static_cast<long>(b.y1 * perCell)});
-            const long cells = (s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1);
-            if (cells > MAX_CELLS_PER_BOX) {
-                huge.push_back(i);
-                continue;
-            }
-            slots += static_cast<std::size_t>(cells);
-            if (gx1 < gx0) {
-                gx0 = s.x0, gx1 = s.x1, gy0 = s.y0, gy1 = s.y1;
-            } else {
-                gx0 = std::min(gx0, s.x0), gx1 = std::max(gx1, s.x1);
-                gy0 = std::min(gy0, s.y0), gy1 = std::max(gy1, s.y1);
-            }
-        }
-        std::vector<std::uint8_t>& isHuge = isHugeScratch_;
-        isHuge.assign(entries.size(), 0);
-        for (std::uint32_t i : huge) isHuge[i] = 1;
-        const ContactBox* box = entries.data();
-        auto test = [box, &now](std::uint32_t i, std::uint32_t j) {
-            const ContactBox& a = box[i];
-            const ContactBox& b = box[j];
-            if (b.x0 < a.x1 && a.x0 < b.x1 && b.y0 < a.y1 && a.y0 < b.y1 && a.object != b.object)
-                now.emplace_back(std::min(a.order, b.order), std::max(a.order, b.order));
-        };
-        const long gridW = gx1 - gx0 + 1, gridH = gy1 - gy0 + 1;
-        if (gridW > 0 && gridH > 0 && gridW * gridH <= static_cast<long>(4 * entries.size() + 256)) {
-            // The bodies crowd one area (the usual case): a counting sort into a dense grid, linear in bodies.
-            const auto cellCount = static_cast<std::size_t>(gridW * gridH);
-            std::vector<std::uint32_t>& start = cellStartScratch_;
-            std::vector<std::uint32_t>& bodies = cellBodyScratch_;
-            start.assign(cellCount + 1, 0);
-            bodies.resize(slots);
-            auto forCells = [&](std::uint32_t i, auto&& fn) {
-                const CellSpan& s = spans[i];
-                for (long y = s.y0; y <= s.y1; ++y)
-                    for (long x = s.x0; x <= s.x1; ++x) fn(static_cast<std::size_t>((y - gy0) * gridW + (x - gx0)));
-            };
-            for (std::uint32_t i = 0; i < entries.size(); ++i)
-                if (!isHuge[i]) forCells(i, [&](std::size_t c) { ++start[c + 1]; });
-            for (std::size_t c = 0; c < cellCount; ++c) start[c + 1] += start[c];
-            std::vector<std::uint32_t>& fill = cellFillScratch_;
-            fill.assign(start.begin(), start.end() - 1);
-            for (std::uint32_t i = 0; i < entries.size(); ++i)
-                if (!isHuge[i]) forCells(i, [&](std::size_t c) { bodies[fill[c]++] = i; });
-            // The test written out here rather than called: this loop is most of the step.
-            for (std::size_t c = 0; c < cellCount; ++c) {
-                const std::uint32_t end = start[c + 1];
-                for (std::uint32_t a = start[c]; a < end; ++a) {
-                    const ContactBox& p = box[bodies[a]];
-                    for (std::uint32_t b = a + 1; b < end; ++b) {
-                        const ContactBox& q = box[bodies[b]];
-                        // All four sides at once: one branch, rarely taken, instead of four unpredictable ones.
-                        const bool overlap = (q.x0 < p.x1) & (p.x0 < q.x1) & (q.y0 < p.y1) & (p.y0 < q.y1);
-                        if (overlap && p.object != q.object)
-                            now.emplace_back(std::min(p.order, q.order), std::max(p.order, q.order));
-                    }
-                }
-            }
-        } else {
-            // Scattered bodies: sorted cell keys, so the cost does not follow the empty space between them.
-            std::vector<std::pair<std::uint64_t, std::uint32_t>>& keyed = gridScratch_;
-            keyed.clear();
-            for (std::uint32_t i = 0; i < entries.size(); ++i) {
-                if (isHuge[i]) continue;
-                const CellSpan& s = spans[i];
-                for (long y = s.y0; y <= s.y1; ++y)
-                    for (long x = s.x0; x <= s.x1; ++x)
-                        keyed.emplace_back((static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
-                                               static_cast<std::uint32_t>(y),
-                                           i);
-            }
-            std::sort(keyed.begin(), keyed.end());
-            for (std::size_t s0 = 0; s0 < keyed.size();) {
-                std::size_t s1 = s0 + 1;
-                while (s1 < keyed.size() && keyed[s1].first == keyed[s0].first) ++s1;
-                for (std::size_t a = s0; a < s1; ++a)
-                    for (std::size_t b = a + 1; b < s1; ++b) test(keyed[a].second, keyed[b].second);
-                s0 = s1;
-            }
-        }
-        if (!huge.empty()) {
-            for (std::uint32_t i : huge)
-                for (std::uint32_t j = 0; j < entries.size(); ++j)
-                    if (!isHuge[j] || j > i) test(i, j);
-        }
-    }
-    // A pair sharing several cells was found once per cell.
-    std::sort(now.begin(), now.end());
-    now.erase(std::unique(now.begin(), now.end()), now.end());
-    std::vector<Pair>& entered = enteredScratch_;
-    std::vector<Pair>& exited = exitedScratch_;
-    entered.clear();
-    exited.clear();
-    std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(), std::back_inserter(entered));
-    std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(), std::back_inserter(exited));
-    contacts_.swap(now);
-    lastBoxes_.swap(entries);
-
-    auto deliver = [this](Object* self, Object* other, bool enter) {
-        for (auto& c : self->components_) {
-            Component* p = c.get();
-            if (!p->IsActiveAndEnabled()) continue;
-            if (enter)
-                Guard(p, "OnTriggerEnter", [p, other] { p->OnTriggerEnter(*other); });
-            else
-                Guard(p, "OnTriggerExit", [p, other] { p->OnTriggerExit(*other); });
-        }
-    };
-    auto usable = [](TriggerBody* b) { return b && b->IsActiveAndEnabled(); };
-    for (const Pair& p : exited) {
-        auto ia = bodiesById_.find(p.first), ib = bodiesById_.find(p.second);
-        if (ia == bodiesById_.end() || ib == bodiesById_.end()) continue;
-        // Only a contact ended by movement or resizing is reported; deactivation ends it silently.
-        if (!usable(ia->second) || !usable(ib->second)) continue;
-        Object* a = ia->second->object_;
-        Object* b = ib->second->object_;
-        deliver(a, b, false);
-        deliver(b, a, false);
-    }
-    for (const Pair& p : entered) {
-        auto ia = bodiesById_.find(p.first), ib = bodiesById_.find(p.second);
-        if (ia == bodiesById_.end() || ib == bodiesById_.end()) continue;
-        // An object destroyed by an earlier contact of this step makes no new contacts.
-        if (!usable(ia->second) || !usable(ib->second)) continue;
-        Object* a = ia->second->object_;
-        Object* b = ib->second->object_;
-        deliver(a, b, true);
-        if (!usable(ib->second) || !usable(ia->second)) continue;
-        deliver(b, a, true);
-    }
-}
-
-// ---------------------------------------------------------------- guard
-
-void Engine::GuardFailed(const Component* c, const char* callback, const std::exception* e) {
-    ++guardedExceptions_;
-    if (e) {
-        const std::string where =
-            c ? c->TypeName() + "." + callback + " on '" + c->gameObject().name() + "'" : callback;
-        Services::Get().log().Error("Exception in " + where + ": " + e->what());
-    } else {
-        const std::string where = c ? c->TypeName() + "." + callback : callback;
-        Services::Get().log().Error("Unknown exception in " + where);
-    }
+    if (calls_.RunEndOfFrame()) FlushDestroyed();
 }
 
 // ---------------------------------------------------------------- view

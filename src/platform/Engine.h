@@ -2,30 +2,34 @@
 
 #include <array>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/CallScheduler.h"
+#include "platform/ContactGrid.h"
 #include "platform/DrawList.h"
+#include "platform/DrawListBuilder.h"
+#include "platform/HookGuard.h"
 #include "platform/Key.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Overlay.h"
+#include "platform/PointerRouter.h"
 #include "platform/Template.h"
 
 namespace sumfall::platform {
 
 class Camera;
 class Canvas;
-class TriggerBody;
 
 // The engine: one screen of objects at a time, stepped frame by frame. See Frame() for the order of phases.
+// It owns the objects and their lifetimes and runs the phases; each phase's work is done by a type of its own:
+// the contact grid (trigger contacts), the draw-list builder, the pointer router and the call scheduler.
 class Engine {
 public:
     static constexpr float FIXED_STEP = 0.02f;
@@ -104,7 +108,7 @@ public:
     [[nodiscard]] Vec2 WindowToScreen(float x, float y) const;
     [[nodiscard]] Vec2 ScreenToWindow(Vec2 screen) const;
     // Number of pointers currently held on some element.
-    [[nodiscard]] std::size_t CapturedPointers() const { return captures_.size(); }
+    [[nodiscard]] std::size_t CapturedPointers() const { return pointers_.Held(); }
 
     // ----- audio -----
     void SetVolume(float v) { volume_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
@@ -135,81 +139,41 @@ public:
     // Runs fn; an exception is logged with the component and callback and counted, never passed on.
     template <class Fn>
     void Guard(const Component* c, const char* callback, Fn&& fn) {
-        // Inline so the engine's hooks are called directly, without a std::function made for every call.
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            GuardFailed(c, callback, &e);
-        } catch (...) {
-            GuardFailed(c, callback, nullptr);
-        }
+        guard_.Run(c, callback, std::forward<Fn>(fn));
     }
-    [[nodiscard]] int GuardedExceptions() const { return guardedExceptions_; }
+    [[nodiscard]] int GuardedExceptions() const { return guard_.Count(); }
 
-    // ----- named calls (used through Component) -----
-    void ScheduleCall(Component* c, const std::string& name, float delay, float interval, bool repeating);
-    void CancelCalls(Component* c, const std::string* name);
-    [[nodiscard]] bool HasCall(const Component* c, const std::string& name) const;
-    void ScheduleEndOfFrame(Component* c, std::function<void()> fn);
+    // ----- later calls (used through Component) -----
+    [[nodiscard]] CallScheduler& Calls() { return calls_; }
 
 private:
     friend class Object;
-    friend class Component;
 
-    struct PendingCall {
-        Component* component;
-        ObjectRef owner;
-        std::string name;
-        double due;
-        float interval;
-        bool repeating;
-        std::uint64_t seq;
-    };
-    struct EndOfFrameCall {
-        Component* component;
-        ObjectRef owner;
-        std::function<void()> fn;
-    };
     struct DelayedDestroy {
         ObjectRef obj;
         double due;
     };
-    struct Capture {
-        ObjectRef target;
-        bool world = false;
-        Vec2 pressPosition;
-        Vec2 lastPosition;
-        std::vector<Component*> pressed;  // the components that heard the press: they, and only they, hear its end
-    };
-    using Pair = std::pair<std::uint64_t, std::uint64_t>;  // trigger body ids, smaller first
 
-    // Logs and counts an exception caught by Guard (null: not a std::exception).
-    void GuardFailed(const Component* c, const char* callback, const std::exception* e);
     void RegisterComponent(Component* c);
     void RunAwake(Component* c);
+    // Awakes the components added since mark, once what was being built exists whole.
+    void AwakeSince(std::size_t mark);
     void RunPendingStarts();
     void FixedStep();
     void UpdatePhase();
     // Calls hook on every started, active component of list that still has one (has says so).
     void RunEach(std::vector<Component*>& list, bool Component::*has, const char* what, void (Component::*hook)());
-    void RunDueCalls();
     void ProcessInput();
-    void RoutePointer(const InputEvent& e);
-    // Ends a held pointer: its release goes to whoever heard the press. Cancelled: the window lost the focus.
-    void ReleasePointer(int pointerId, Vec2 at, bool cancelled);
+    void Contacts();
     void BuildDrawList();
+    void RenderIfChanged();
     void RunEndOfFrame();
     void FlushDestroyed();
-    void RemoveObject(Object* o);
     void ClearScreen();
     void BuildScreen(const std::string& name);
-    void Contacts();
-    Object* HitTestUI(Vec2 screen) const;
-    Object* HitTestWorld(Vec2 screen) const;
-    // Returns the components that were called.
-    std::vector<Component*> SendPointer(Object* target, int kind, const PointerEvent& e);
 
     Backend& backend_;
+    HookGuard guard_;
     std::map<std::string, ScreenBuilder> screens_;
     std::string currentScreen_;
     std::string requestedScreen_;
@@ -221,14 +185,6 @@ private:
     // has run (it does not override it), so a step does not look at the many that have none.
     std::vector<Component*> updaters_;
     std::vector<Component*> fixedUpdaters_;
-    // What draws in world space, in creation order, so building the draw list does not test every component.
-    // Which kind each is, worked out once when it is added instead of cast for every frame.
-    enum class DrawKind { Sprite, Sphere, Renderer, Particles, Label };
-    struct Drawable {
-        Component* component;
-        DrawKind kind;
-    };
-    std::vector<Drawable> drawables_;
     std::vector<Component*> pendingStart_;
     // Enabled components whose object is inactive: looked at again only after some object turns active.
     std::vector<Component*> waitingForActive_;
@@ -244,39 +200,6 @@ private:
     std::vector<Object*> destroyStack_;
     std::vector<DelayedDestroy> delayedDestroy_;
 
-    std::vector<PendingCall> calls_;
-    std::uint64_t nextCallSeq_ = 1;
-    std::vector<EndOfFrameCall> endOfFrame_;
-
-    std::vector<Pair> contacts_;
-    // A body's box as the broad phase compares it: right and top edges worked out once, and what the test
-    // needs of the body kept beside the box instead of behind two pointers.
-    struct ContactBox {
-        float x0, y0, x1, y1;
-        const Object* object;
-        std::uint64_t order;
-        friend bool operator==(const ContactBox&, const ContactBox&) = default;
-    };
-    struct CellSpan {
-        long x0, x1, y0, y1;
-    };
-    // Kept between steps so a step does not allocate.
-    std::vector<ContactBox> boxScratch_;
-    std::vector<ContactBox> lastBoxes_;  // what the last step's contacts were worked out from
-    std::vector<CellSpan> spanScratch_;
-    std::vector<std::uint32_t> hugeScratch_;
-    std::vector<std::uint8_t> isHugeScratch_;
-    std::vector<Pair> contactScratch_;
-    std::vector<Pair> enteredScratch_;
-    std::vector<Pair> exitedScratch_;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> gridScratch_;
-    std::vector<float> sizeScratch_;
-    std::vector<std::uint32_t> cellStartScratch_;  // counting-sort grid: first slot of each cell
-    std::vector<std::uint32_t> cellFillScratch_;   // counting-sort grid: next free slot of each cell
-    std::vector<std::uint32_t> cellBodyScratch_;   // counting-sort grid: the bodies, cell by cell
-    std::unordered_map<std::uint64_t, TriggerBody*> bodiesById_;
-    std::vector<TriggerBody*> bodies_;  // the same bodies in a plain array, for the broad phase to walk
-
     float deltaTime_ = 0.0f;
     double time_ = 0.0;
     double fixedTime_ = 0.0;
@@ -285,8 +208,13 @@ private:
     std::uint64_t frameCount_ = 0;
     std::uint64_t fixedSteps_ = 0;
     double fixedStepSeconds_ = 0.0;
-    std::uint64_t framesDrawn_ = 0;
     bool quitRequested_ = false;
+
+    // What does each phase's work.
+    CallScheduler calls_{guard_, time_};
+    ContactGrid contacts_;
+    PointerRouter pointers_{guard_};
+    DrawListBuilder drawer_;
 
     Rect viewport_{0, 0, 540, 960};
     int windowW_ = 540;
@@ -296,17 +224,15 @@ private:
     std::array<bool, static_cast<int>(Key::COUNT)> keysDown_{};
     std::array<bool, static_cast<int>(Key::COUNT)> keysHeld_{};
     bool hasFocus_ = true;
-    std::map<int, Capture> captures_;
 
     float volume_ = 1.0f;
     bool vibration_ = true;
     DrawList drawList_;
     DrawList lastRendered_;
     bool hasRendered_ = false;
-    void RenderIfChanged();
+    std::uint64_t framesDrawn_ = 0;
     Overlay* overlay_ = nullptr;
     std::string infoText_;
-    int guardedExceptions_ = 0;
 };
 
 }  // namespace sumfall::platform

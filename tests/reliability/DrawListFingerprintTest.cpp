@@ -32,12 +32,8 @@ public:
         Add(s.data(), s.size());
         Add(static_cast<float>(s.size()));
     }
-    void Add(const platform::Rect& r) {
-        Add(r.x), Add(r.y), Add(r.w), Add(r.h);
-    }
-    void Add(const platform::Color& c) {
-        Add(c.r), Add(c.g), Add(c.b), Add(c.a);
-    }
+    void Add(const platform::Rect& r) { Add(r.x), Add(r.y), Add(r.w), Add(r.h); }
+    void Add(const platform::Color& c) { Add(c.r), Add(c.g), Add(c.b), Add(c.a); }
     [[nodiscard]] std::uint64_t value() const { return h_; }
 
 private:
@@ -90,7 +86,7 @@ TEST_F(DrawListFingerprintTest, WholeStagesDrawAsRecorded) {
         AutoplayOptions bot;
     };
     const Case cases[] = {
-        {"stage1-win", 1, {1, false}},  {"stage1-loss", 1, {3, true}}, {"stage8-win", 8, {8, false}},
+        {"stage1-win", 1, {1, false}},    {"stage1-loss", 1, {3, true}},    {"stage8-win", 8, {8, false}},
         {"stage12-win", 12, {12, false}}, {"stage16-win", 16, {16, false}},
     };
     // About 45 simulated seconds: the bot wins (or loses) and the next screen has come up.
@@ -108,7 +104,8 @@ TEST_F(DrawListFingerprintTest, WholeStagesDrawAsRecorded) {
             ASSERT_TRUE(recorded.count(c.name)) << "no fingerprint recorded in " << RECORD;
             EXPECT_EQ(print, recorded.at(c.name))
                 << "the frames drawn differ from the recorded ones; if that is meant, run the test with "
-                   "SUMFALL_UPDATE_FINGERPRINTS=1 and commit " << RECORD;
+                   "SUMFALL_UPDATE_FINGERPRINTS=1 and commit "
+                << RECORD;
         }
     }
     if (update) std::ofstream(RECORD) << now.str();
