@@ -8,9 +8,12 @@
 #include <variant>
 #include <vector>
 
+#include "game/Game.h"
+
 namespace sumfall::app {
 
-// What the player or a script asked for on the command line.
+// What the player or a script asked for, on the command line or in the page's address: one table of options
+// serves both, each option spelled "--name" on the one and "name" on the other (see CommandLine.cpp).
 struct Options {
     std::string dataDir;   // empty: the usual place
     std::string language;  // empty, "en", "ru" or "uz"
@@ -21,13 +24,22 @@ struct Options {
     std::string screen;  // empty: the main menu
     int stage = 0;       // 0: none asked for; else 1..16
     bool autoplay = false;
-    std::optional<std::uint64_t> frames;
+    std::optional<std::uint64_t> frames;  // quit after this many frames (a page stops, keeping its last picture)
     std::string screenshot;
     bool headless = false;
     bool noAds = false;
     bool stats = false;
     bool showVersion = false;
     bool showHelp = false;
+    // The page's address only. 0: real time, one engine frame per animation frame; N: a test run, N engine
+    // frames of 1/60 s of simulated time per tick.
+    int speed = 0;
+    // The page's address only: ticks from a 60 Hz timer instead of the animation clock (a headless browser's
+    // virtual time advances timers, but gives only a few animation frames).
+    bool timer = false;
+    // The page's address only, for tests: draw without skipping canvas settings that did not change, to compare
+    // with the usual drawing.
+    bool plainCanvas = false;
 };
 
 // Why the command line was refused, in a form fit to print after "sumfall: ".
@@ -37,7 +49,18 @@ struct CommandLineError {
 
 using ParseResult = std::variant<Options, CommandLineError>;
 
+// Refuses the whole command line at its first fault: a player who typed it can type it again.
 [[nodiscard]] ParseResult ParseCommandLine(int argc, const char* const* argv);
+
+// The options of a page's address, and what was wrong with it, one message each; those options keep their
+// defaults, since a page has no one to refuse.
+struct AddressOptions {
+    Options options;
+    std::vector<std::string> problems;
+};
+
+// From location.search, with or without its leading '?': name=value pairs joined by '&', form-encoded.
+[[nodiscard]] AddressOptions ParsePageAddress(const std::string& query);
 
 // The screens --screen may name, in the order the usage lists them.
 [[nodiscard]] const std::vector<std::string>& ScreenNames();
@@ -49,7 +72,7 @@ struct OptionHelp {
     std::string_view text;   // what it does; after a '\n', a further detail
 };
 
-// Every option, in the order --help and the manual page list them.
+// Every option of the command line, in the order --help and the manual page list them.
 [[nodiscard]] std::span<const OptionHelp> OptionTable();
 
 // Said after the options by --help and the manual page.
@@ -60,6 +83,7 @@ inline constexpr std::string_view VALUE_SPELLING_NOTE = "Options taking a value 
 
 inline constexpr int MIN_WINDOW_SIDE = 200;
 inline constexpr int MAX_WINDOW_SIDE = 8192;
-inline constexpr int STAGE_COUNT = 16;
+inline constexpr int STAGE_COUNT = Game::STAGE_COUNT;
+inline constexpr int MAX_SPEED = 1000;
 
 }  // namespace sumfall::app

@@ -1,6 +1,7 @@
 #include "app/HeadlessApp.h"
 
 #include "platform/BuildSettings.h"
+#include "platform/LinkCheck.h"
 
 namespace sumfall::app {
 
@@ -8,8 +9,9 @@ std::string HeadlessApp::Version() const { return platform::build::VERSION; }
 
 void HeadlessApp::OpenURL(const std::string& url) {
     auto& log = platform::Services::Get().log();
-    if (url.empty())
-        log.Warning("No address is set for this link");
+    // Checked as a window would check it, so a bad link shows in a headless run too.
+    if (std::string why = platform::LinkRefusal(url); !why.empty())
+        log.Warning(why);
     else
         log.Info("Not opening " + url + ": no browser in a run without a window");
 }

@@ -4,11 +4,11 @@
 
 namespace sumfall {
 
-// Counts down in whole seconds on its object's text label: 10, 9, ... 0, and on below zero if it lives on.
+// Counts down in whole seconds on its object's text label, from counter to 0, and on below zero if it lives on.
 class Counter : public platform::Component {
 public:
     float timer = 0.0f;
-    float counter = 10.0f;
+    float counter = 0.0f;  // the seconds to count down from, set by the screen that shows it
 
     void Update() override;
 };

@@ -1,19 +1,18 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "equations/RowCell.h"
-#include "equations/TaskBaseClass.h"
+#include "equations/Task.h"
 
 namespace sumfall {
 
-// The task registry: one object of each kind of equation, found by its key (the kind's class name).
+// The task registry: one task for each row of the kinds table, found by the kind's key.
 class RowStringGenerator {
 public:
-    // The one instance, created with its sixteen tasks on first use and kept until the app ends.
+    // The one instance, created with a task for each kind on first use and kept until the app ends.
     static RowStringGenerator& GetInstance();
     // The same accessor under the name the row builder uses.
     static RowStringGenerator& getInstance() { return GetInstance(); }
@@ -31,7 +30,7 @@ private:
     RowStringGenerator();
 
     static RowStringGenerator* instance;
-    std::map<std::string, std::unique_ptr<TaskBaseClass>> tasksList;
+    std::map<std::string, Task> tasksList;
 };
 
 }  // namespace sumfall

@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/Services.h"
@@ -14,6 +15,7 @@ constexpr const char* STAGE_TASKS[] = {
     "TaskNPlusNNNEqualNRR",  "TaskNPlusNNNEqualXXX",   "TaskNNPlusNNNEqualNNR",  "TaskNNPlusNNNEqualNRR",
     "TaskNNPlusNNNEqualXXX", "TaskNNNPlusNNNEqualNNR", "TaskNNNPlusNNNEqualNRR", "TaskNNNPlusNNNEqualXXX",
 };
+static_assert(std::size(STAGE_TASKS) == Game::STAGE_COUNT, "one task key per stage");
 constexpr int STAGE_IMP_LIFE = 1000;
 
 }  // namespace
@@ -41,7 +43,9 @@ Game::Game() {
     Reset();
     stages.reserve(std::size(STAGE_TASKS));
     int id = 1;
-    for (const char* task : STAGE_TASKS) stages.emplace_back(id++, STAGE_IMP_LIFE, UserAbilityRatio(1, 3, 3, 3), task);
+    const UserAbilityRatio rewardOdds(REWARD_WEIGHT_LIFE, REWARD_WEIGHT_BULLET, REWARD_WEIGHT_SHIELD,
+                                      REWARD_WEIGHT_TIMER);
+    for (const char* task : STAGE_TASKS) stages.emplace_back(id++, STAGE_IMP_LIFE, rewardOdds, task);
 }
 
 void Game::Reset() {
@@ -87,8 +91,8 @@ const std::string& Game::getTask() const { return CurrentStage().GetTask(); }
 std::string Game::GetRandomAbility() const {
     const UserAbilityRatio& ratio = CurrentStage().GetUserAbilityRatio();
     std::string kind = ratio.GetRandom();
-    // Ten lives fill the hearts row; a player who has them gets one of the other rewards.
-    while (kind == UserAbilityRatio::LIFE && userLifeCount >= 10) kind = ratio.GetRandom();
+    // A player who holds the most lives gets one of the other rewards.
+    while (kind == UserAbilityRatio::LIFE && userLifeCount >= MAX_LIVES) kind = ratio.GetRandom();
     return kind;
 }
 

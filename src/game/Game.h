@@ -14,6 +14,16 @@ namespace sumfall {
 class Game {
 public:
     static constexpr int LEVEL_UP_DEGREE = 256;
+    // The stages of the catalogue, numbered from 1.
+    static constexpr int STAGE_COUNT = 16;
+    // The lives a player can hold: at this many, a level-up reward is never another life.
+    static constexpr int MAX_LIVES = 10;
+    // Every stage's odds of each level-up reward, as weights: a life one time in ten, each of the three
+    // abilities three times in ten.
+    static constexpr float REWARD_WEIGHT_LIFE = 1.0f;
+    static constexpr float REWARD_WEIGHT_BULLET = 3.0f;
+    static constexpr float REWARD_WEIGHT_SHIELD = 3.0f;
+    static constexpr float REWARD_WEIGHT_TIMER = 3.0f;
     static constexpr const char* PROGRESS_FILE_NAME = "PlayerProgress.txt";
 
     // The one instance, created on first use and kept until the app ends.
@@ -47,7 +57,7 @@ public:
     [[nodiscard]] const std::string& getTask() const;
 
     [[nodiscard]] int GetStagesCount() const { return static_cast<int>(stages.size()); }
-    // A level-up reward kind for the current stage; never "life" while the player holds 10 lives or more.
+    // A level-up reward kind for the current stage; never "life" while the player holds MAX_LIVES or more.
     [[nodiscard]] std::string GetRandomAbility() const;
 
     // The highest open stage, read from the progress file once per run.

@@ -1,13 +1,10 @@
 #pragma once
 
 #include <string>
-#include <vector>
-
-#include "lang/TextItem.h"
 
 namespace sumfall {
 
-// The game's texts in English ("en"), Russian ("ru") and Uzbek ("uz"), and the language in force.
+// The language in force ("en", "ru" or "uz") and the texts in it, from the text table.
 // The language is not saved: every start of the app is in English.
 class MultiLangList {
 public:
@@ -31,14 +28,11 @@ public:
     // Steps the current language along the cycle (the main menu's language button).
     void StepLang() { ChangeLang(NextLang(curLang)); }
 
-    [[nodiscard]] const std::vector<TextItem>& Items() const { return list; }
-
 private:
-    MultiLangList();
+    MultiLangList() = default;
 
     static MultiLangList* instance;
     std::string curLang = "en";
-    std::vector<TextItem> list;
 };
 
 }  // namespace sumfall

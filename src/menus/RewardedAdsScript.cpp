@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 
 #include "game/Game.h"
+#include "game/ScreenNames.h"
 
 namespace sumfall {
 
@@ -46,7 +47,7 @@ void RewardedAdsScript::OnAdFinish(const std::string&, platform::ShowResult resu
     switch (result) {
         case platform::ShowResult::Finished:
             SendViewAds("Finished");
-            engine().LoadScreen("Scenes/GameScene");
+            engine().LoadScreen(screens::GAME_SCREEN);
             break;
         case platform::ShowResult::Skipped:
             SendViewAds("Skipped");

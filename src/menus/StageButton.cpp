@@ -9,6 +9,7 @@
 #include "platform/TextLabel.h"
 
 #include "game/Game.h"
+#include "game/ScreenNames.h"
 #include "menus/RewardedAdsScript.h"
 
 namespace sumfall {
@@ -43,7 +44,7 @@ void StageButton::OpenStage() {
         }
     }
     // The screen change does not wait for the ad.
-    engine().LoadScreen("Scenes/GameScene");
+    engine().LoadScreen(screens::GAME_SCREEN);
 }
 
 }  // namespace sumfall

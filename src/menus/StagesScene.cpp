@@ -11,6 +11,7 @@
 #include "platform/TextLabel.h"
 
 #include "game/Game.h"
+#include "game/ScreenNames.h"
 #include "menus/StageButton.h"
 
 namespace sumfall {
@@ -32,7 +33,7 @@ void StagesScene::NextPage() {
     ReDrawStages();
 }
 
-void StagesScene::GoBack() { engine().LoadScreen("Scenes/MenuScene"); }
+void StagesScene::GoBack() { engine().LoadScreen(screens::MENU_SCREEN); }
 
 void StagesScene::DrawStages() {
     if (counter) counter->text = std::to_string(curPage);

@@ -7,6 +7,7 @@
 #include "platform/Object.h"
 #include "platform/Services.h"
 
+#include "game/ScreenNames.h"
 #include "lang/MultiLangList.h"
 
 namespace sumfall {
@@ -25,7 +26,7 @@ const char* OutcomeName(platform::ShareOutcome outcome) {
 }
 }  // namespace
 
-void UIManager::NewGame() { engine().LoadScreen("Scenes/StagesScene"); }
+void UIManager::NewGame() { engine().LoadScreen(screens::STAGES_SCREEN); }
 
 void UIManager::Privacy() { platform::Services::Get().app().OpenURL(platform::build::URL_PRIVACY); }
 
@@ -37,7 +38,7 @@ void UIManager::Guide() {
     guide->SetActive(true);
 }
 
-void UIManager::Author() { engine().LoadScreen("Scenes/CreditsScene"); }
+void UIManager::Author() { engine().LoadScreen(screens::CREDITS_SCREEN); }
 
 void UIManager::Exit() {
     platform::Services::Get().app().Quit();

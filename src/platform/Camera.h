@@ -12,7 +12,10 @@ public:
     // Fits the 15 target columns (x from -4.9 to 4.9, cells 0.7 wide) with a margin of half a cell.
     static constexpr float VISIBLE_WIDTH = 11.2f;
 
-    Color backgroundColor = Color::Hex(0x0B1330);
+    // The game's night blue, behind everything drawn and wherever the background picture does not reach.
+    static constexpr unsigned BACKGROUND_RGB = 0x0B1330;
+
+    Color backgroundColor = Color::Hex(BACKGROUND_RGB);
 
     [[nodiscard]] float VisibleHeight() const;
     // Viewport: (0, 0) bottom-left, (1, 1) top-right. Screen: pixels, origin bottom-left of the viewport.

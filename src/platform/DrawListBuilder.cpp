@@ -107,7 +107,7 @@ void DrawListBuilder::RemoveDoomed() {
 void DrawListBuilder::Build(const Scene& scene, DrawList& out) {
     out.commands.clear();
     out.viewport = scene.viewport;
-    out.clear = scene.camera ? scene.camera->backgroundColor : Color::Hex(0x0B1330);
+    out.clear = scene.camera ? scene.camera->backgroundColor : Color::Hex(Camera::BACKGROUND_RGB);
 
     if (scene.camera) AppendWorld(scene, out);
 

@@ -17,6 +17,7 @@
 #include "controls/Catapult.h"
 #include "controls/ControlSymbolView.h"
 #include "game/Game.h"
+#include "game/ScreenNames.h"
 #include "hud/ImageFlash.h"
 #include "hud/InvaderLife.h"
 #include "lang/MultiLangList.h"
@@ -26,9 +27,6 @@
 namespace sumfall {
 
 namespace {
-constexpr const char* GAME_SCREEN = "Scenes/GameScene";
-constexpr const char* MENU_SCREEN = "Scenes/MenuScene";
-constexpr const char* CREDITS_SCREEN = "Scenes/CreditsScene";
 constexpr float FLOATING_Z = -0.1f;
 
 template <class T>
@@ -130,7 +128,7 @@ void Scene::GoToNextStage() {
     const int next = curStage + 1;
     Game& game = Game::GetInstance();
     game.Load(next);
-    engine().LoadScreen(game.GetStagesCount() < next ? CREDITS_SCREEN : GAME_SCREEN);
+    engine().LoadScreen(game.GetStagesCount() < next ? screens::CREDITS_SCREEN : screens::GAME_SCREEN);
 }
 
 void Scene::GameOver() {
@@ -142,7 +140,7 @@ void Scene::GameOver() {
     Play(*this, "lose");
     FlashOf(background).SlowUnhide();
     platform::Services::Get().analytics().CustomEvent("Player Lose", {{"Level", game.GetCurStageID()}});
-    Invoke("ExitGame", EXIT_SECONDS);
+    Invoke("ExitGame", LOSS_COUNTDOWN_SECONDS);
 }
 
 void Scene::PlayAgain() {
@@ -151,10 +149,10 @@ void Scene::PlayAgain() {
     game.Load(curStage);
     if (curStage == game.GetUserProgress())
         Need(gameObject().GetComponent<RewardedAdsScript>(), "RewardedAdsScript").ShowRewardedVideo();
-    engine().LoadScreen(GAME_SCREEN);
+    engine().LoadScreen(screens::GAME_SCREEN);
 }
 
-void Scene::ExitGame() { engine().LoadScreen(MENU_SCREEN); }
+void Scene::ExitGame() { engine().LoadScreen(screens::MENU_SCREEN); }
 
 void Scene::PauseButtonClick() {
     Game::GetInstance().isPaused = true;

@@ -27,7 +27,8 @@ class Scene : public platform::Component, public PlayField {
 public:
     static constexpr float STAGE_TITLE_SECONDS = 1.0f;
     static constexpr float NEXT_STAGE_SECONDS = 5.0f;
-    static constexpr float EXIT_SECONDS = 10.0f;
+    // After a loss the menu comes back by itself once these seconds have passed; the loss panel counts them down.
+    static constexpr float LOSS_COUNTDOWN_SECONDS = 10.0f;
     static constexpr int OPTIONS_COUNT = 5;
 
     platform::Canvas* canvas = nullptr;

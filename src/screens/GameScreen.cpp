@@ -4,6 +4,7 @@
 
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
+#include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -47,7 +48,7 @@ constexpr float ICON_BUTTON = 140.0f;
 constexpr int HEART_SLOTS = 5;
 constexpr float HEART = 56.0f;
 constexpr float HEART_GAP = 5.0f;
-constexpr unsigned NIGHT = 0x0B1330;
+constexpr unsigned NIGHT = platform::Camera::BACKGROUND_RGB;
 
 platform::TextLabel* Label(platform::Engine& e, Object* parent, const std::string& name, Vec2 anchor, Vec2 size,
                            Vec2 offset, float font, TextLabel::Align align = TextLabel::Align::Center,
@@ -181,8 +182,8 @@ void BuildOverlays(platform::Engine& e, Object* canvas, Scene* scene) {
     Picture(e, lost, "TimerIcon", "icon_timer", MIDDLE, {110, 110}, {-110, 140});
     TextLabel* counter =
         Label(e, lost, "Counter", MIDDLE, {200, 150}, {60, 140}, 120, TextLabel::Align::Left, ui::AMBER);
-    counter->text = "10";
-    counter->gameObject().AddComponent<Counter>();
+    counter->text = std::to_string(static_cast<int>(Scene::LOSS_COUNTDOWN_SECONDS));
+    counter->gameObject().AddComponent<Counter>()->counter = Scene::LOSS_COUNTDOWN_SECONDS;
     ui::AddPillButton(e, lost, "PlayAgainButton", "icon_replay", "try_again", MIDDLE, {740, 160}, {0, -60},
                       ui::Bind(scene, &Scene::PlayAgain));
     ui::AddPillButton(e, lost, "ExitButton", "icon_home", "exit", MIDDLE, {740, 160}, {0, -250},

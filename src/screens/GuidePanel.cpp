@@ -9,7 +9,7 @@
 #include "platform/TextLabel.h"
 
 #include "lang/GuideTap.h"
-#include "lang/GuideText.h"
+#include "lang/TextTable.h"
 #include "screens/UiParts.h"
 
 namespace sumfall::screens {
@@ -100,7 +100,7 @@ void PictureRewards(Engine& e, Object* pic, const std::string& lang) {
                               {"icon_shield", "reward_shield", {220, 180 - 370}}};
     for (const Reward& r : rewards) {
         Sprite(e, pic, r.icon, {r.at.x, r.at.y + 60}, 170);
-        ui::AddLabel(e, pic, r.key, GuideText::Get(r.key, lang), 46, CENTRE, {420, 110}, {r.at.x, r.at.y - 100},
+        ui::AddLabel(e, pic, r.key, TextTable::Get(r.key, lang), 46, CENTRE, {420, 110}, {r.at.x, r.at.y - 100},
                      ui::PALE);
     }
 }
@@ -119,9 +119,9 @@ Object* BuildPage(Engine& e, Object* panel, int page, const std::string& lang) {
     o->AddComponent<platform::RectTransform>()->Stretch();
     const Vec2 top{0.5f, 1};
     const Vec2 pivotTop{0.5f, 1};
-    ui::AddLabel(e, o, "Number", std::to_string(page) + " / " + std::to_string(GuideText::PAGE_COUNT), 44, top,
+    ui::AddLabel(e, o, "Number", std::to_string(page) + " / " + std::to_string(TextTable::GUIDE_PAGE_COUNT), 44, top,
                  {300, 60}, {0, -130}, ui::PALE);
-    ui::AddLabel(e, o, "Title", GuideText::PageTitle(page, lang), 72, top, {900, 110}, {0, -215}, ui::AMBER);
+    ui::AddLabel(e, o, "Title", TextTable::PageTitle(page, lang), 72, top, {900, 110}, {0, -215}, ui::AMBER);
     Object* pic = ui::AddRect(e, o, "Picture", top, {900, 740}, {0, -285}, pivotTop);
     switch (page) {
         case 1:
@@ -141,9 +141,9 @@ Object* BuildPage(Engine& e, Object* panel, int page, const std::string& lang) {
             break;
     }
     platform::TextLabel* caption =
-        ui::AddLabel(e, o, "Caption", GuideText::PageText(page, lang), 54, top, {900, 320}, {0, -1180});
+        ui::AddLabel(e, o, "Caption", TextTable::PageText(page, lang), 54, top, {900, 320}, {0, -1180});
     caption->wrap = true;
-    ui::AddLabel(e, o, "Hint", GuideText::Get("tap", lang), 42, {0.5f, 0}, {900, 70}, {0, 105}, ui::PALE);
+    ui::AddLabel(e, o, "Hint", TextTable::Get("tap", lang), 42, {0.5f, 0}, {900, 70}, {0, 105}, ui::PALE);
     o->SetActive(false);
     return o;
 }
@@ -163,7 +163,7 @@ platform::Object* BuildGuidePanel(Engine& engine, Object& canvas) {
         auto& set = std::string(lang) == "ru"   ? tap->textureRu
                     : std::string(lang) == "uz" ? tap->textureUz
                                                 : tap->textureEn;
-        for (int page = 1; page <= GuideText::PAGE_COUNT; ++page)
+        for (int page = 1; page <= TextTable::GUIDE_PAGE_COUNT; ++page)
             set.emplace_back(BuildPage(engine, panel, page, lang));
     }
     guide->SetActive(false);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <array>
 #include <string>
+
+#include "game/ScreenNames.h"
 
 namespace sumfall::platform {
 class Engine;
@@ -9,7 +10,7 @@ class Engine;
 
 namespace sumfall::screens {
 
-// The name -> builder table of every screen the game shows.
+// The name -> builder table of every screen the game shows (SCREEN_NAMES).
 void RegisterScreens(platform::Engine& engine);
 
 // What the command line asks of the game before its first screen.
@@ -21,12 +22,5 @@ struct StartOptions {
 // Sets the language and loads the stage asked for. The game screen opened without a stage plays the player's
 // furthest open stage, as the stage selection would offer it.
 void ApplyStartOptions(const StartOptions& options);
-
-inline constexpr const char* MENU_SCREEN = "Scenes/MenuScene";
-inline constexpr const char* STAGES_SCREEN = "Scenes/StagesScene";
-inline constexpr const char* GAME_SCREEN = "Scenes/GameScene";
-inline constexpr const char* CREDITS_SCREEN = "Scenes/CreditsScene";
-// Every name RegisterScreens registers.
-inline constexpr std::array<const char*, 4> SCREEN_NAMES = {MENU_SCREEN, STAGES_SCREEN, GAME_SCREEN, CREDITS_SCREEN};
 
 }  // namespace sumfall::screens

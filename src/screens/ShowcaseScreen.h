@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/ScreenNames.h"
+
 namespace sumfall::platform {
 class Engine;
 }
@@ -13,7 +15,5 @@ void BuildShowcaseScreen(platform::Engine& engine);
 
 // Adds it to the engine's screens under SHOWCASE_SCREEN.
 void RegisterShowcaseScreen(platform::Engine& engine);
-
-inline constexpr const char* SHOWCASE_SCREEN = "Scenes/Showcase";
 
 }  // namespace sumfall::screens

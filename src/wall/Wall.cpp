@@ -77,7 +77,7 @@ void Wall::FixedUpdate() {
 
     if (R->IsRowFixed()) RemoveRow();
     if (R->TakeNewReveals()) {
-        const float factor = 100.0f / (QUICK_ENTRY_HEIGHT - LOSS_HEIGHT);
+        const float factor = REVEAL_POINTS_AT_ENTRY / (QUICK_ENTRY_HEIGHT - LOSS_HEIGHT);
         // nearbyint rounds a half to the even neighbour in the default rounding mode.
         field->AddPoints(static_cast<std::int32_t>(std::nearbyint((y - LOSS_HEIGHT) * factor)));
     }

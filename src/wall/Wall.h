@@ -29,6 +29,9 @@ public:
     static constexpr float SLOWDOWN_FACTOR = 5.0f;
     static constexpr float QUICK_ENTRY_HEIGHT = 0.7f;
     static constexpr float LOSS_HEIGHT = 0.33f;
+    // A reveal pays points on a straight line through its row's height: these at QUICK_ENTRY_HEIGHT, none at
+    // LOSS_HEIGHT, rounded to a whole point. The earlier the answer, the more it is worth.
+    static constexpr float REVEAL_POINTS_AT_ENTRY = 100.0f;
     static constexpr float ROW_PITCH = 0.7f;
     static constexpr float SLOWDOWN_SECONDS = 10.0f;
 

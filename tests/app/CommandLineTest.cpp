@@ -146,5 +146,79 @@ TEST(CommandLineTest, EveryOptionTheTableListsIsOneTheParserTakes) {
     }
 }
 
+// The page's address takes the options a page can use, under short names, through the same rules.
+TEST(PageAddressTest, ReadsItsOptionsByTheirShortNames) {
+    const app::AddressOptions a = app::ParsePageAddress(
+        "?lang=ru&stage=8&screen=Scenes%2FStagesScene&autoplay&seed=7&speed=40&timer=1&frames=600&noads=yes&stats");
+    EXPECT_TRUE(a.problems.empty()) << a.problems.front();
+    const Options& o = a.options;
+    EXPECT_EQ(o.language, "ru");
+    EXPECT_EQ(o.stage, 8);
+    EXPECT_EQ(o.screen, "Scenes/StagesScene");
+    EXPECT_TRUE(o.autoplay && o.timer && o.noAds && o.stats);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.speed, 40);
+    EXPECT_EQ(o.frames, 600u);
+
+    const Options none = app::ParsePageAddress("").options;
+    EXPECT_FALSE(none.autoplay || none.timer || none.noAds || none.stats || none.seed || none.frames);
+    EXPECT_EQ(none.speed, 0);
+    // Without the '?', with empty parts, a switch turned off, the last of a repeated name winning.
+    const app::AddressOptions b = app::ParsePageAddress("stats=1&&autoplay=false&lang=uz&lang=en&");
+    EXPECT_TRUE(b.problems.empty());
+    EXPECT_TRUE(b.options.stats);
+    EXPECT_FALSE(b.options.autoplay);
+    EXPECT_EQ(b.options.language, "en");
+}
+
+TEST(PageAddressTest, EachFaultIsOneProblemAndLeavesThatOptionAsItWas) {
+    struct Case {
+        const char* query;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"lang=fr", "lang must be en, ru or uz, not 'fr'"},
+        {"stage=17", "stage must be a stage from 1 to 16, not '17'"},
+        {"stage", "stage must be a stage from 1 to 16, not ''"},
+        {"seed=-1", "seed must be a whole number"},
+        {"speed=0", "speed must be a number of frames from 1 to 1000, not '0'"},
+        {"speed=1001", "speed must be a number of frames from 1 to 1000"},
+        {"frames=0", "frames must be a whole number of at least 1, not '0'"},
+        {"screen=", "screen must be one of Scenes/MenuScene, "},
+        {"screen=Scenes/NoSuch", "not 'Scenes/NoSuch'"},
+        {"autoplay=maybe", "autoplay is a switch (autoplay, autoplay=1 or autoplay=0), not 'maybe'"},
+        {"sound=off", "unknown option 'sound' (known: lang, seed, screen, stage, autoplay, frames, noads, stats"},
+        // The command line's own options and spellings are not the address's.
+        {"headless", "unknown option 'headless'"},
+        {"no-ads", "unknown option 'no-ads'"},
+        {"--lang=ru", "unknown option '--lang'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        const app::AddressOptions a = app::ParsePageAddress(std::string("lang=uz&") + c.query + "&stage=3");
+        ASSERT_EQ(a.problems.size(), 1u);
+        EXPECT_NE(a.problems[0].find(c.problem), std::string::npos) << a.problems[0];
+        // What was right around the fault is still taken; a refused value leaves the one before it.
+        EXPECT_EQ(a.options.language, "uz");
+        EXPECT_EQ(a.options.stage, 3);
+    }
+    EXPECT_EQ(app::ParsePageAddress("lang=xx&stage=0&frames=x").problems.size(), 3u);
+}
+
+// One rule behind both spellings: the same value gets the same answer, told under the name the player wrote.
+TEST(PageAddressTest, AnOptionOfBothSpellingsAnswersAlike) {
+    const std::pair<const char*, const char*> values[] = {
+        {"lang", "fr"}, {"seed", "12abc"}, {"stage", "0"}, {"frames", "1e3"}, {"screen", "Scenes/NoSuch"},
+    };
+    for (const auto& [name, value] : values) {
+        SCOPED_TRACE(name);
+        auto r = Parse({std::string("--") + name, value});
+        ASSERT_TRUE(std::holds_alternative<CommandLineError>(r));
+        const app::AddressOptions a = app::ParsePageAddress(std::string(name) + "=" + value);
+        ASSERT_EQ(a.problems.size(), 1u);
+        EXPECT_EQ("--" + a.problems[0], std::get<CommandLineError>(r).message);
+    }
+}
+
 }  // namespace
 }  // namespace sumfall::testing

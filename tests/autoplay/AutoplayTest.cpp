@@ -57,7 +57,7 @@ TEST_F(AutoplayTest, BotFiringWrongDigitsLosesOnceAndIsBackAtTheMenuTenSecondsLa
     EXPECT_EQ(LevelOf("Player Lose"), 1);
     EXPECT_EQ(Game::GetInstance().userLifeCount, 0);
     // The bot waits like a player: no more presses reach a lost stage.
-    Seconds(Scene::EXIT_SECONDS - 0.2f);
+    Seconds(Scene::LOSS_COUNTDOWN_SECONDS - 0.2f);
     EXPECT_EQ(engine->CurrentScreenName(), screens::GAME_SCREEN);
     Seconds(0.4f);
     EXPECT_EQ(engine->CurrentScreenName(), screens::MENU_SCREEN);

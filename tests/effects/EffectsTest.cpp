@@ -122,7 +122,7 @@ TEST_F(EffectsTest, FireBallsRingTurnsClockwiseTwoDegreesAStep) {
 TEST_F(EffectsTest, CounterShowsTheNearestWholeSecondLeftAndGoesBelowZero) {
     auto* o = engine->CreateObject("Count");
     auto* label = o->AddComponent<platform::TextLabel>();
-    o->AddComponent<Counter>();
+    o->AddComponent<Counter>()->counter = 10.0f;
     int quarters = 0;
     for (auto [at, shown] : {std::pair{1, "10"}, {20, "5"}, {40, "0"}, {44, "-1"}}) {
         for (; quarters < at; ++quarters) engine->Frame(0.25f);

@@ -51,8 +51,8 @@ const Kind KINDS[] = {
 
 void PrintTo(const Kind& kind, std::ostream* os) { *os << kind.key; }
 
-// A fixed seed of its own for each kind (FNV-1a of the key), the same on every platform.
-std::uint64_t SeedFor(const std::string& key) {
+// FNV-1a: a seed of its own for each kind (of its key) and the digest of dealt rows, the same on every platform.
+std::uint64_t Fnv1a(const std::string& key) {
     std::uint64_t h = 1469598103934665603ull;
     for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
     return h;
@@ -124,7 +124,7 @@ protected:
 
 TEST_P(TaskKindsTest, ManySeededRowsKeepTheKindsPromises) {
     const Kind& kind = GetParam();
-    Services::Get().SetRandom(std::make_shared<platform::SeededRandom>(SeedFor(kind.key)));
+    Services::Get().SetRandom(std::make_shared<platform::SeededRandom>(Fnv1a(kind.key)));
     const RowStringGenerator& registry = RowStringGenerator::GetInstance();
 
     int minSum = INT_MAX, maxSum = INT_MIN, minSecond = INT_MAX, maxSecond = INT_MIN;
@@ -193,6 +193,53 @@ TEST_P(TaskKindsTest, ManySeededRowsKeepTheKindsPromises) {
 
 INSTANTIATE_TEST_SUITE_P(AllSixteen, TaskKindsTest, ::testing::ValuesIn(KINDS),
                          [](const auto& info) { return std::string(info.param.key); });
+
+// A row as one line: a digit shown as itself, a hidden digit d as the letter 'a' + d.
+std::string Spelled(const std::vector<RowCell>& row) {
+    std::string s;
+    for (const RowCell& c : row) {
+        const char ch = static_cast<char>(c.symbol);
+        s += c.isDisplayed ? ch : static_cast<char>('a' + (ch - '0'));
+    }
+    return s;
+}
+
+// The rows each kind deals from a fixed seed, as recorded: the first one spelled out and a digest of the
+// first thousand. Whatever shape the kinds take in the code, a player with the same seed gets the same walls.
+TEST_F(TaskKindsTest, AFixedSeedDealsTheRecordedRows) {
+    struct Recorded {
+        const char* key;
+        const char* firstRow;
+        std::uint64_t digest;
+    };
+    const Recorded recorded[] = {
+        {"TaskNPlusNEqualX", "   2+4=g       ", 12186485078404807053ull},
+        {"TaskNPlusNEqualNX", "   8+8=1g      ", 10947739457511314905ull},
+        {"TaskNPlusNEqualNR", "   8+8=b6      ", 190837111100186807ull},
+        {"TaskNPlusNEqualXX", "  61+8=gj      ", 12907981470782342916ull},
+        {"TaskNPlusNNEqualXX", "  57+8=gf      ", 16904972256029987382ull},
+        {"TaskNNPlusNNEqualNR", "  572+79=g51   ", 7836810890453088458ull},
+        {"TaskNNPlusNNEqualXX", "  572+79=gfb   ", 3396803625066277600ull},
+        {"TaskNPlusNNNEqualNNR", "  608+8=g16    ", 13971772185445841755ull},
+        {"TaskNPlusNNNEqualNRR", " 608+8=gb6     ", 524531921319156838ull},
+        {"TaskNPlusNNNEqualXXX", "  608+8=gbg    ", 1461732712146680145ull},
+        {"TaskNNPlusNNNEqualNNR", "  570+81=g51   ", 8787706034722161370ull},
+        {"TaskNNPlusNNNEqualNRR", " 570+81=gf1    ", 18120618138902680646ull},
+        {"TaskNNPlusNNNEqualXXX", "  570+81=gfb   ", 14930463197098446778ull},
+        {"TaskNNNPlusNNNEqualNNR", "  114+537=g51  ", 3237659039000630081ull},
+        {"TaskNNNPlusNNNEqualNRR", " 114+537=gf1   ", 2721002123329490184ull},
+        {"TaskNNNPlusNNNEqualXXX", " 114+537=gfb   ", 3358277591859034071ull},
+    };
+    for (const Recorded& r : recorded) {
+        SCOPED_TRACE(r.key);
+        Services::Get().SetRandom(std::make_shared<platform::SeededRandom>(2024));
+        const std::string first = Spelled(RowStringGenerator::GetInstance().GenerateRow(r.key));
+        std::string all = first;
+        for (int n = 1; n < 1000; ++n) all += "|" + Spelled(RowStringGenerator::GetInstance().GenerateRow(r.key));
+        EXPECT_EQ(first, r.firstRow);
+        EXPECT_EQ(Fnv1a(all), r.digest);
+    }
+}
 
 class ScriptedKindsTest : public ::testing::Test {
 protected:

@@ -8,8 +8,8 @@
 #include "platform/ObjectRef.h"
 
 #include "lang/GuideTap.h"
-#include "lang/GuideText.h"
 #include "lang/MultiLangList.h"
+#include "lang/TextTable.h"
 #include "support/EngineFixture.h"
 
 namespace sumfall {
@@ -111,14 +111,19 @@ TEST_F(GuideTapTest, EmptyPageSetLeavesThePanelAsItIsAndTheFirstPressCloses) {
 }
 
 TEST(GuideTextTest, EveryPageHasATitleAndCaptionInEachLanguage) {
+    std::vector<std::string> keys = {"tap", "reward_life", "reward_bullet", "reward_timer", "reward_shield"};
     for (const char* lang : {"en", "ru", "uz"})
-        for (int page = 1; page <= GuideText::PAGE_COUNT; ++page) {
-            EXPECT_FALSE(GuideText::PageTitle(page, lang).empty()) << lang << page;
-            EXPECT_FALSE(GuideText::PageText(page, lang).empty()) << lang << page;
+        for (int page = 1; page <= TextTable::GUIDE_PAGE_COUNT; ++page) {
+            EXPECT_FALSE(TextTable::PageTitle(page, lang).empty()) << lang << page;
+            EXPECT_FALSE(TextTable::PageText(page, lang).empty()) << lang << page;
+            if (std::string(lang) == "en") {
+                keys.push_back("page" + std::to_string(page) + "_title");
+                keys.push_back("page" + std::to_string(page) + "_text");
+            }
         }
-    for (const TextItem& item : GuideText::Items())
-        EXPECT_EQ(item.Uz().find('`'), std::string::npos) << item.Id() << ": oʻ and gʻ take U+02BB";
-    EXPECT_EQ(GuideText::Get("tap", "de"), "");
+    for (const std::string& key : keys)
+        EXPECT_EQ(TextTable::Get(key, "uz").find('`'), std::string::npos) << key << ": oʻ and gʻ take U+02BB";
+    EXPECT_EQ(TextTable::Get("tap", "de"), "");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "lang/MultiLangList.h"
+#include "lang/TextTable.h"
 
 namespace sumfall {
 namespace {
@@ -41,7 +43,7 @@ TEST_F(MultiLangListTest, NextLanguageLeavesCodesOutsideTheCycleAlone) {
 
 TEST_F(MultiLangListTest, AnUnsupportedLanguageEmptiesEveryTextAndSticks) {
     table().ChangeLang("RU");
-    for (const TextItem& item : table().Items()) EXPECT_EQ(table().GetText(item.Id()), "") << item.Id();
+    for (const TextItem& item : TextTable::Rows()) EXPECT_EQ(table().GetText(item.Id()), "") << item.Id();
     table().StepLang();
     EXPECT_EQ(table().Lang(), "RU");
 }
@@ -76,19 +78,30 @@ TEST_F(MultiLangListTest, TextsComposedByCode) {
     }
 }
 
-TEST_F(MultiLangListTest, TwentyNineRowsInOrderEachFilledInEveryLanguage) {
-    const std::vector<std::string> keys = {
-        "lang",      "play_game",    "exit",          "score",     "record",  "continue", "sound",   "sound_on",
-        "sound_off", "vibration_on", "vibration_off", "game_over", "you_win", "stages",   "stage",   "back",
-        "try_again", "privacy",      "guide",         "author",    "me",      "thanks",   "person1", "person2",
-        "person3",   "person4",      "person5",       "recommend", "install",
-    };
-    ASSERT_EQ(table().Items().size(), keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const TextItem& item = table().Items()[i];
-        EXPECT_EQ(item.Id(), keys[i]);
+// The menus' and credits' keys, in the order the table holds them.
+const std::vector<std::string> MENU_KEYS = {
+    "lang",      "play_game",    "exit",          "score",     "record",  "continue", "sound",   "sound_on",
+    "sound_off", "vibration_on", "vibration_off", "game_over", "you_win", "stages",   "stage",   "back",
+    "try_again", "privacy",      "guide",         "author",    "me",      "thanks",   "person1", "person2",
+    "person3",   "person4",      "person5",       "recommend", "install",
+};
+
+TEST_F(MultiLangListTest, OneTableOfUniqueKeysMenusFirstEachFilledInEveryLanguage) {
+    const std::vector<TextItem>& rows = TextTable::Rows();
+    ASSERT_GE(rows.size(), MENU_KEYS.size());
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TextItem& item = rows[i];
+        if (i < MENU_KEYS.size()) {
+            EXPECT_EQ(item.Id(), MENU_KEYS[i]);
+        }
+        EXPECT_TRUE(seen.insert(item.Id()).second) << item.Id() << " twice: the second row could never be read";
         EXPECT_FALSE(item.En().empty() || item.Ru().empty() || item.Uz().empty()) << item.Id();
     }
+    // The guide's rows are in the same table, read by the same lookup.
+    EXPECT_EQ(TextTable::Get("page1_title", "ru"), "Стена");
+    table().ChangeLang("ru");
+    EXPECT_EQ(table().GetText("page1_title"), "Стена");
 }
 
 TEST_F(MultiLangListTest, CreditsNameTheTeamAndWhatTheGameIsBuiltWith) {
@@ -105,10 +118,10 @@ TEST_F(MultiLangListTest, CreditsNameTheTeamAndWhatTheGameIsBuiltWith) {
 
 TEST_F(MultiLangListTest, EveryUzbekTextWritesItsApostropheWithTheGraveAccent) {
     // The menus and the credits alike: o` and g`, never the turned comma or a typewriter or curly quote.
-    for (const TextItem& item : table().Items()) {
-        const std::string& uz = item.Uz();
+    for (const std::string& key : MENU_KEYS) {
+        const std::string uz = TextTable::Get(key, "uz");
         for (const char* other : {"\u02BB", "'", "\u2018", "\u2019"})
-            EXPECT_EQ(uz.find(other), std::string::npos) << item.Id() << ": " << uz;
+            EXPECT_EQ(uz.find(other), std::string::npos) << key << ": " << uz;
     }
     EXPECT_NE(In("uz", "person1").find("o`"), std::string::npos);
     EXPECT_NE(In("uz", "person5").find("O`"), std::string::npos);

@@ -19,10 +19,10 @@
 #include "platform/web/WebApp.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebLog.h"
-#include "platform/web/WebOptions.h"
 #include "platform/web/WebShare.h"
 #include "platform/web/WebStorage.h"
 
+#include "app/CommandLine.h"
 #include "app/GameStart.h"
 #include "autoplay/AutoplayBot.h"
 #include "game/Game.h"
@@ -72,7 +72,7 @@ std::string Fixed(double v) {
 // Everything the page runs; it lives as long as the page does.
 class WebGame {
 public:
-    explicit WebGame(const WebOptions& options) : options_(options) {
+    explicit WebGame(const sumfall::app::Options& options) : options_(options) {
         Services& services = Services::Get();
         seed_ = options.seed.value_or(
             static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
@@ -191,7 +191,7 @@ private:
         web_set_play_state(playing ? 1 : 0, onMenu ? 1 : 0, installText_.c_str());
     }
 
-    [[nodiscard]] bool FramesDone() const { return options_.frames > 0 && frames_ >= options_.frames; }
+    [[nodiscard]] bool FramesDone() const { return options_.frames && frames_ >= *options_.frames; }
 
     void ReportStatus(const char* state) {
         std::string progress;
@@ -211,7 +211,7 @@ private:
         web_set_status(json.c_str());
     }
 
-    WebOptions options_;
+    sumfall::app::Options options_;
     std::uint64_t seed_ = 0;
     std::shared_ptr<WebStorage> storage_;
     std::shared_ptr<HouseAds> ads_;
@@ -249,8 +249,9 @@ int main() {
         query = q;
         std::free(q);
     }
-    const WebOptions options = WebOptions::Parse(query);
-    for (const std::string& problem : options.problems)
+    const sumfall::app::AddressOptions address = sumfall::app::ParsePageAddress(query);
+    const sumfall::app::Options& options = address.options;
+    for (const std::string& problem : address.problems)
         Services::Get().log().Error("Address option ignored: " + problem);
     if (options.plainCanvas) web_plain_canvas();
     // The game runs as long as the page is open.

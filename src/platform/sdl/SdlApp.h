@@ -17,13 +17,9 @@ public:
     explicit SdlApp(std::function<void()> quit, Opener opener = {});
 
     [[nodiscard]] std::string Version() const override;
-    // Only http:// and https:// go out: anything else would reach the system's opener, which runs whatever
-    // program a file or scheme is bound to.
+    // Only addresses LinkRefusal lets through reach the opener.
     void OpenURL(const std::string& url) override;
     void Quit() override;
-
-    // Why the address is refused, or empty when it may be opened.
-    [[nodiscard]] static std::string RefusalReason(const std::string& url);
 
 private:
     std::function<void()> quit_;

@@ -14,12 +14,10 @@ public:
     explicit WebApp(std::function<void()> quit) : quit_(std::move(quit)) {}
 
     [[nodiscard]] std::string Version() const override;
-    // Only http:// and https:// addresses are opened; an empty one (a link not set in this build) is logged.
+    // Only addresses LinkRefusal lets through are opened; a refused one (such as a link not set in this build)
+    // is logged.
     void OpenURL(const std::string& url) override;
     void Quit() override;
-
-    // Why the address is refused, or empty when it may be opened.
-    [[nodiscard]] static std::string RefusalReason(const std::string& url);
 
 private:
     std::function<void()> quit_;

@@ -11,8 +11,8 @@
 #include "platform/Services.h"
 #include "platform/fakes/FakeServices.h"
 
-#include "equations/TaskBaseClass.h"
-#include "equations/TaskNPlusNEqualX.h"
+#include "equations/Task.h"
+#include "equations/TaskKind.h"
 
 namespace sumfall {
 namespace {
@@ -20,12 +20,17 @@ namespace {
 using platform::Services;
 using platform::fakes::ScriptedRandom;
 
-// Opens the shared building blocks of the task kinds to the tests.
-class ProbeTask : public TaskBaseClass {
+const TaskKind& ModelKind() { return TaskKind::Table().front(); }
+
+// Opens the building blocks of a task to the tests.
+class ProbeTask : public Task {
 public:
-    using TaskBaseClass::ConvertNumberToList;
-    using TaskBaseClass::setEquationToRow;
-    [[nodiscard]] std::vector<RowCell> Generate() const override { return {}; }
+    ProbeTask() : Task(ModelKind()) {}
+    using Task::DigitsHidingAtRandom;
+    using Task::DigitsHidingFrom;
+    using Task::HiddenDigits;
+    using Task::setEquationToRow;
+    using Task::ShownDigits;
 };
 
 std::set<int> HiddenIndices(const std::vector<RowCell>& cells) {
@@ -41,7 +46,7 @@ std::u16string Symbols(const std::vector<RowCell>& cells) {
     return s;
 }
 
-class TaskBaseClassTest : public ::testing::Test {
+class TaskTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Services::Get().ResetToDefaults();
@@ -59,54 +64,47 @@ TEST(RowCellTest, BlankByDefaultAndShownUnlessTold) {
     EXPECT_FALSE(RowCell(u'7', false).isDisplayed);
 }
 
-TEST_F(TaskBaseClassTest, OneCellPerDigitAllShownOrAllHidden) {
+TEST_F(TaskTest, OneCellPerDigitAllShownOrAllHidden) {
     for (bool shown : {true, false}) {
-        const auto cells = ProbeTask::ConvertNumberToList("405", shown);
+        const auto cells = shown ? ProbeTask::ShownDigits("405") : ProbeTask::HiddenDigits("405");
         EXPECT_EQ(Symbols(cells), u"405");
         for (const RowCell& c : cells) EXPECT_EQ(c.isDisplayed, shown);
     }
     EXPECT_TRUE(random->intCalls.empty());
 }
 
-TEST_F(TaskBaseClassTest, HidingBySide) {
-    struct Case {
-        int pos;
-        const char* side;
-        std::set<int> hidden;
-    };
-    const Case cases[] = {
-        {1, "right", {1, 2}},   {0, "right", {0, 1, 2}}, {3, "right", {}}, {2, "left", {0, 1}}, {0, "left", {}},
-        {3, "left", {0, 1, 2}}, {1, "up", {}},           {1, "Right", {}}, {1, "", {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.pos << " " << c.side);
-        const auto cells = ProbeTask::ConvertNumberToList("123", c.pos, c.side);
+TEST_F(TaskTest, HidingFromAnIndexToTheEnd) {
+    const std::pair<int, std::set<int>> cases[] = {{1, {1, 2}}, {0, {0, 1, 2}}, {2, {2}}, {3, {}}, {7, {}}};
+    for (const auto& [first, hidden] : cases) {
+        SCOPED_TRACE(first);
+        const auto cells = ProbeTask::DigitsHidingFrom("123", first);
         EXPECT_EQ(Symbols(cells), u"123");
-        EXPECT_EQ(HiddenIndices(cells), c.hidden);
+        EXPECT_EQ(HiddenIndices(cells), hidden);
     }
+    EXPECT_TRUE(random->intCalls.empty());
 }
 
-TEST_F(TaskBaseClassTest, RandomHidingHidesDistinctCellsRedrawingOnARepeat) {
+TEST_F(TaskTest, RandomHidingHidesDistinctCellsRedrawingOnARepeat) {
     random->ints = {1, 1, 1, 2};
-    const auto cells = ProbeTask::ConvertNumberToList("123", 2);
+    const auto cells = ProbeTask::DigitsHidingAtRandom("123", 2);
     EXPECT_EQ(HiddenIndices(cells), (std::set<int>{1, 2}));
     EXPECT_EQ(random->intCalls, (std::vector<std::pair<int, int>>(4, {0, 3})));
 
     random->intCalls.clear();
-    EXPECT_EQ(HiddenIndices(ProbeTask::ConvertNumberToList("123", 5)), (std::set<int>{0, 1, 2}));
-    EXPECT_TRUE(HiddenIndices(ProbeTask::ConvertNumberToList("123", 0)).empty());
-    EXPECT_EQ(Symbols(ProbeTask::ConvertNumberToList("123", 5)), u"123");
+    EXPECT_EQ(HiddenIndices(ProbeTask::DigitsHidingAtRandom("123", 5)), (std::set<int>{0, 1, 2}));
+    EXPECT_TRUE(HiddenIndices(ProbeTask::DigitsHidingAtRandom("123", 0)).empty());
+    EXPECT_EQ(Symbols(ProbeTask::DigitsHidingAtRandom("123", 5)), u"123");
 }
 
-TEST_F(TaskBaseClassTest, RandomHidingChoosesEveryPairAlike) {
+TEST_F(TaskTest, RandomHidingChoosesEveryPairAlike) {
     Services::Get().SetRandom(std::make_shared<platform::SeededRandom>(77));
     std::map<std::set<int>, int> seen;
-    for (int i = 0; i < 3000; ++i) ++seen[HiddenIndices(ProbeTask::ConvertNumberToList("123", 2))];
+    for (int i = 0; i < 3000; ++i) ++seen[HiddenIndices(ProbeTask::DigitsHidingAtRandom("123", 2))];
     ASSERT_EQ(seen.size(), 3u);
     for (const auto& [pair, n] : seen) EXPECT_GT(n, 850) << "each of the three pairs about a third of the time";
 }
 
-TEST_F(TaskBaseClassTest, PlacementPutsTheEquationAtTheDrawnOffsetAmongBlanks) {
+TEST_F(TaskTest, PlacementPutsTheEquationAtTheDrawnOffsetAmongBlanks) {
     ProbeTask task;
     const std::vector<RowCell> equation = {RowCell(u'4'), RowCell(u'+'), RowCell(u'3'), RowCell(u'='),
                                            RowCell(u'7', false)};
@@ -118,7 +116,7 @@ TEST_F(TaskBaseClassTest, PlacementPutsTheEquationAtTheDrawnOffsetAmongBlanks) {
     EXPECT_EQ(random->intCalls, (std::vector<std::pair<int, int>>{{1, 10}}));
 }
 
-TEST_F(TaskBaseClassTest, EdgeCellsStayBlankAtBothEndsOfTheOffsetRange) {
+TEST_F(TaskTest, EdgeCellsStayBlankAtBothEndsOfTheOffsetRange) {
     ProbeTask task;
     for (int length : {1, 5, 11, 13}) {
         const std::vector<RowCell> equation(static_cast<std::size_t>(length), RowCell(u'9', false));
@@ -138,22 +136,22 @@ TEST_F(TaskBaseClassTest, EdgeCellsStayBlankAtBothEndsOfTheOffsetRange) {
     }
 }
 
-TEST_F(TaskBaseClassTest, AnEquationThatLeavesNoBlankEdgesIsRefused) {
+TEST_F(TaskTest, AnEquationThatLeavesNoBlankEdgesIsRefused) {
     ProbeTask task;
     EXPECT_THROW((void)task.setEquationToRow(std::vector<RowCell>(14, RowCell(u'1'))), std::length_error);
 }
 
-TEST_F(TaskBaseClassTest, ModelTaskDrawsSumThenOperandThenOffset) {
+TEST_F(TaskTest, ModelTaskDrawsSumThenOperandThenOffset) {
     random->ints = {7, 3, 2};
-    const auto row = TaskNPlusNEqualX().Generate();
+    const auto row = Task(ModelKind()).Generate();
     EXPECT_EQ(Symbols(row), u"  4+3=7        ");
     EXPECT_EQ(HiddenIndices(row), (std::set<int>{6}));
     EXPECT_EQ(random->intCalls, (std::vector<std::pair<int, int>>{{0, 10}, {0, 7}, {1, 10}}));
 }
 
-TEST_F(TaskBaseClassTest, ModelTaskWithSumZeroIsZeroPlusZero) {
+TEST_F(TaskTest, ModelTaskWithSumZeroIsZeroPlusZero) {
     random->ints = {0, 4};
-    const auto row = TaskNPlusNEqualX().Generate();
+    const auto row = Task(ModelKind()).Generate();
     EXPECT_EQ(Symbols(row), u"    0+0=0      ");
     EXPECT_EQ(HiddenIndices(row), (std::set<int>{8}));
 }
