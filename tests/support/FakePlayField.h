@@ -8,8 +8,8 @@
 
 namespace sumfall::testing {
 
-// A play field for a part tested without the game screen: the game state is the real one, the launcher is
-// whatever the test sets, and the actions are counted.
+// A play field for a component tested without the game screen: the game state is the real one, the launcher is
+// whatever the test sets, a lost life is counted, and pause and continue set the game's pause; the rest does nothing.
 class FakePlayField : public PlayField {
 public:
     platform::Object* launcher = nullptr;
