@@ -7,7 +7,7 @@
 #include "platform/Services.h"
 #include "platform/headless/HeadlessBackend.h"
 
-#include "controls/AutoplayBot.h"
+#include "autoplay/AutoplayBot.h"
 #include "game/Game.h"
 #include "lang/MultiLangList.h"
 #include "scene/Scene.h"

@@ -11,7 +11,7 @@
 #include "platform/Services.h"
 #include "platform/sdl/SdlBackend.h"
 
-#include "controls/AutoplayBot.h"
+#include "autoplay/AutoplayBot.h"
 #include "game/Game.h"
 #include "lang/MultiLangList.h"
 #include "screens/Screens.h"
@@ -35,6 +35,8 @@ struct TimedBackend : platform::Backend {
     [[nodiscard]] platform::TextMetrics& Metrics() override { return inner.Metrics(); }
     void PlaySound(const std::string& clip, float volume) override { inner.PlaySound(clip, volume); }
     [[nodiscard]] bool SaveScreenshot(const std::string& path) override { return inner.SaveScreenshot(path); }
+    // The benchmark paces its frames itself.
+    void PaceFrame() override {}
 };
 
 // The windowed game's frame with the software renderer, drawing into SDL's dummy window: the same drawing

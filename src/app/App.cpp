@@ -29,13 +29,14 @@
 #include "app/CommandLine.h"
 #include "app/DataDirectory.h"
 #include "app/FrameStats.h"
+#include "app/GameStart.h"
 #include "app/HeadlessApp.h"
 #include "app/HeadlessShare.h"
 #include "app/StderrLog.h"
-#include "controls/AutoplayBot.h"
+#include "autoplay/AutoplayBot.h"
 #include "game/Game.h"
-#include "screens/Screens.h"
 #include "screens/ShowcaseScreen.h"
+#include "sounds/GameSounds.h"
 
 namespace sumfall::app {
 
@@ -88,11 +89,6 @@ void Loop(platform::Engine& engine, platform::Backend& backend, const Options& o
     auto& log = Services::Get().log();
     constexpr float HEADLESS_STEP = 1.0f / 60.0f;
     constexpr float LONGEST_FRAME = 0.1f;  // after a stall, time jumps at most this far
-#if SUMFALL_HAVE_SDL
-    platform::SdlBackend* sdl = TheSdl(&backend);
-#else
-    (void)backend;
-#endif
     // F3 shows the same line --stats prints, on screen.
     bool showStats = false;
     FrameStats stats([&](const std::string& line) {
@@ -124,9 +120,7 @@ void Loop(platform::Engine& engine, platform::Backend& backend, const Options& o
             log.Info("First frame drawn " + std::to_string(static_cast<int>((WallSeconds() - startedAt) * 1000)) +
                      " ms after start");
         ++frames;
-#if SUMFALL_HAVE_SDL
-        if (sdl) sdl->PaceFrame();
-#endif
+        backend.PaceFrame();
         if (engine.GetKeyDown(platform::Key::F3)) {
             showStats = !showStats;
             engine.SetInfoText(showStats ? "stats: measuring..." : "");
@@ -164,6 +158,8 @@ int Run(const Options& o) {
     }
     auto ads = std::make_shared<platform::HouseAds>(!o.noAds);
     services.SetAds(ads);
+    // Before the backend: it makes the game's clips when its sound device opens.
+    services.SetSounds(std::make_shared<GameSounds>());
 
     std::unique_ptr<platform::Backend> backend;
     if (o.headless) {
@@ -215,19 +211,10 @@ int Run(const Options& o) {
             services.SetShare(std::make_shared<HeadlessShare>());
         }
 
-        screens::RegisterScreens(engine);
         screens::RegisterShowcaseScreen(engine);
-        // A stage asked for on its own means "play it".
-        const std::string first =
-            !o.screen.empty() ? o.screen : (o.stage > 0 ? screens::GAME_SCREEN : screens::MENU_SCREEN);
-        // The command line lets through only the names of ScreenNames().
-        if (!engine.HasScreen(first)) throw std::logic_error("the screen '" + first + "' is not registered");
-        screens::StartOptions start;
-        start.language = o.language;
-        start.stage = o.stage;
-        start.screen = first;
-        screens::ApplyStartOptions(start);
-        engine.LoadScreenNow(first);
+        // The command line lets through only the names of ScreenNames(), so a refusal here is a fault.
+        const Started started = StartGame(engine, {o.language, o.stage, o.screen});
+        if (!started.problem.empty()) throw std::logic_error(started.problem);
 
         Loop(engine, *backend, o, seed, startedAt);
         if (!o.screenshot.empty()) {

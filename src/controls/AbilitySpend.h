@@ -2,10 +2,10 @@
 
 namespace sumfall {
 
-class Scene;
+class PlayField;
 
 // One use of any ability empties the stock of all three kinds, and the options are drawn again without an
 // ability letter.
-void SpendAllAbilities(Scene* scene);
+void SpendAllAbilities(PlayField* field);
 
 }  // namespace sumfall

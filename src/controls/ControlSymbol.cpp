@@ -5,29 +5,25 @@
 
 #include "controls/ControlSymbolView.h"
 #include "controls/OptionSoundList.h"
+#include "field/PlayField.h"
 #include "game/Game.h"
-#include "scene/Scene.h"
 #include "wall/Symbol.h"
 
 namespace sumfall {
-
-void ControlSymbol::Start() {
-    if (platform::Object* scene = Find("Scene")) gameScene = scene->GetComponent<Scene>();
-}
 
 void ControlSymbol::OnPointerDown(const platform::PointerEvent&) {
     if (!controlSymbolView) return;
     const char16_t s = controlSymbolView->symbol;
     // Only a digit fires: a blank or an ability letter never does.
     if (s < u'0' || s > u'9') return;
-    if (Game::GetInstance().isPaused) return;
-    if (isFreezed) return;
+    if (!field || field->State().isPaused) return;
+    if (isStopped) return;
     if (cloneBullet) return;
     if (isFired) return;
     isFired = true;
     PlayOptionSound(*this, SOUND_ENTRY);
     engine().PlaySound("fire");
-    platform::Object* launcher = gameScene ? gameScene->GetCatapult() : nullptr;
+    platform::Object* launcher = field->Launcher();
     if (!launcher || !bullet) return;
     cloneBullet = Instantiate(bullet, launcher->position());
     if (auto* symbol = cloneBullet->GetComponentInChildren<Symbol>()) symbol->symbol = s;

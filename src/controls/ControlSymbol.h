@@ -7,7 +7,7 @@
 namespace sumfall {
 
 class ControlSymbolView;
-class Scene;
+class PlayField;
 
 // Behind an option button's digit: a press fires one symbol bullet carrying that digit from the launcher,
 // while the button's previous bullet is gone and the game is not paused.
@@ -18,20 +18,20 @@ public:
     platform::Template bullet;
     // The view of the same option button, whose symbol is fired.
     ControlSymbolView* controlSymbolView = nullptr;
+    // Handed in by the screen's builder.
+    PlayField* field = nullptr;
 
-    void Start() override;
     void OnPointerDown(const platform::PointerEvent& e) override;
     void OnPointerUp(const platform::PointerEvent& e) override;
     [[nodiscard]] bool HandlesPointer() const override { return true; }
     // Once called, the control never fires again.
-    void Freeze() { isFreezed = true; }
+    void StopFiring() { isStopped = true; }
     [[nodiscard]] platform::Object* LastBullet() const { return cloneBullet.get(); }
 
 private:
-    platform::ComponentRef<Scene> gameScene;
     platform::ObjectRef cloneBullet;
     bool isFired = false;
-    bool isFreezed = false;
+    bool isStopped = false;
 };
 
 }  // namespace sumfall

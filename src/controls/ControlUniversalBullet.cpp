@@ -4,17 +4,15 @@
 #include "platform/Object.h"
 
 #include "controls/OptionSoundList.h"
+#include "controls/UniversalBulletRicochet.h"
+#include "field/PlayField.h"
 #include "game/Game.h"
-#include "scene/Scene.h"
 
 namespace sumfall {
 
-void ControlUniversalBullet::Start() {
-    if (platform::Object* scene = Find("Scene")) gameScene = scene->GetComponent<Scene>();
-}
-
 void ControlUniversalBullet::OnPointerDown(const platform::PointerEvent&) {
-    Game& game = Game::GetInstance();
+    if (!field) return;
+    const Game& game = field->State();
     if (game.isPaused) return;
     if (cloneBullet) return;
     if (isFired) return;
@@ -22,9 +20,10 @@ void ControlUniversalBullet::OnPointerDown(const platform::PointerEvent&) {
     isFired = true;
     PlayOptionSound(*this, SOUND_ENTRY);
     engine().PlaySound("ability");
-    platform::Object* launcher = gameScene ? gameScene->GetCatapult() : nullptr;
+    platform::Object* launcher = field->Launcher();
     if (!launcher || !universalBullet) return;
     cloneBullet = Instantiate(universalBullet, launcher->position());
+    if (auto* ricochet = cloneBullet->GetComponent<UniversalBulletRicochet>()) ricochet->field = field;
 }
 
 void ControlUniversalBullet::OnPointerUp(const platform::PointerEvent&) { isFired = false; }

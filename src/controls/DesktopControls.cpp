@@ -10,17 +10,12 @@
 
 #include "controls/ControlCatapult.h"
 #include "controls/Move.h"
+#include "field/PlayField.h"
 #include "game/Game.h"
-#include "scene/Scene.h"
 
 namespace sumfall {
 
 using platform::Key;
-
-Scene* DesktopControls::FindScene() const {
-    platform::Object* o = Find("Scene");
-    return o ? o->GetComponent<Scene>() : nullptr;
-}
 
 void DesktopControls::Update() {
     platform::Engine& e = engine();
@@ -39,10 +34,9 @@ void DesktopControls::Update() {
 }
 
 void DesktopControls::StepColumn(int step) {
-    Scene* scene = FindScene();
     platform::Object* surface = Find("ControlCatapult");
     auto* control = surface ? surface->GetComponent<ControlCatapult>() : nullptr;
-    platform::Object* launcher = scene ? scene->GetCatapult() : nullptr;
+    platform::Object* launcher = field ? field->Launcher() : nullptr;
     if (!control || !launcher) return;
     // From the column the launcher stands on, not the drag point, which may lie past the screen's edge.
     const platform::Vec3 at = launcher->position();
@@ -69,20 +63,18 @@ void DesktopControls::PressOption(int i, bool down) {
 }
 
 void DesktopControls::TogglePause() {
-    Scene* scene = FindScene();
     // A won or lost stage is paused by its end; the keys leave it to its own panels.
-    if (!scene || scene->IsWon() || scene->IsLose()) return;
-    if (Game::GetInstance().isPaused)
-        scene->ContinueGame();
+    if (!field || field->IsOver()) return;
+    if (field->State().isPaused)
+        field->Continue();
     else
-        scene->PauseButtonClick();
+        field->Pause();
 }
 
 void DesktopControls::OnApplicationFocus(bool hasFocus) {
     if (hasFocus) return;
-    Scene* scene = FindScene();
-    if (!scene || scene->IsWon() || scene->IsLose() || Game::GetInstance().isPaused) return;
-    scene->PauseButtonClick();
+    if (!field || field->IsOver() || field->State().isPaused) return;
+    field->Pause();
 }
 
 }  // namespace sumfall

@@ -7,7 +7,7 @@
 
 namespace sumfall {
 
-class Scene;
+class PlayField;
 
 // Keyboard play on the game screen, on top of touch: arrows or A/D move the drag point one column, 1-5 press
 // and release the option buttons (as a finger would, so every rule of a press holds), Esc or P pauses and
@@ -19,12 +19,13 @@ public:
     static constexpr int KEY_POINTER_BASE = 1000;
 
     std::array<platform::ObjectRef, OPTIONS> options;
+    // Handed in by the screen's builder.
+    PlayField* field = nullptr;
 
     void Update() override;
     void OnApplicationFocus(bool hasFocus) override;
 
 private:
-    [[nodiscard]] Scene* FindScene() const;
     void StepColumn(int step);
     void PressOption(int i, bool down);
     void TogglePause();

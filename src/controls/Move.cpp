@@ -7,6 +7,7 @@
 #include "platform/Object.h"
 
 #include "controls/ControlCatapult.h"
+#include "field/PlayField.h"
 #include "game/Game.h"
 
 namespace sumfall {
@@ -28,7 +29,7 @@ float Move::ColumnX(float worldX) {
 }
 
 void Move::FixedUpdate() {
-    if (Game::GetInstance().isPaused) return;
+    if (field && field->State().isPaused) return;
     if (!controlCatapult) return;
     const platform::Vec3 p = controlCatapult->inputDirection;
     if (p == platform::Vec3{}) return;

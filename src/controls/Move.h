@@ -7,11 +7,15 @@
 namespace sumfall {
 
 class ControlCatapult;
+class PlayField;
 
 // On the launcher: stands it on the target column nearest to the drag point, every physics step.
 class Move : public platform::Component {
 public:
     static constexpr float COLUMN_PITCH = 0.7f;
+
+    // The stage whose pause holds the launcher, handed in by the screen's builder; without one it never holds.
+    PlayField* field = nullptr;
 
     void Start() override;
     void FixedUpdate() override;

@@ -71,7 +71,7 @@ void Game::ResetAbilities() {
     shield.Clear();
 }
 
-void Game::SetScore(int points) {
+void Game::AddScore(int points) {
     oldScore = score;
     score += points;
 }

@@ -46,9 +46,8 @@ public:
     void Load(int stage);
     void ResetAbilities();
     [[nodiscard]] int GetScore() const { return score; }
-    // Adds to the score (the name is kept for its callers).
-    void SetScore(int points);
-    // Whether the last SetScore reached or passed a multiple of LEVEL_UP_DEGREE.
+    void AddScore(int points);
+    // Whether the last AddScore reached or passed a multiple of LEVEL_UP_DEGREE.
     [[nodiscard]] bool IsLevelUp() const;
 
     // The current stage's values; each throws std::runtime_error("Stage is not loaded") before the first Load.

@@ -26,6 +26,9 @@ public:
     virtual void PlaySound(const std::string& clip, float volume) = 0;
     // Writes the last rendered frame as PNG.
     [[nodiscard]] virtual bool SaveScreenshot(const std::string& path) = 0;
+    // Called by the loop once a frame, after the frame is drawn: holds the frame rate where the window system
+    // does not (a backend whose frames are paced by someone else, or not at all, does nothing).
+    virtual void PaceFrame() = 0;
     // A short buzz of the device, where it has a vibrator the program may use (a phone's browser); desktops and
     // the headless backend have none.
     [[nodiscard]] virtual bool CanVibrate() const { return false; }

@@ -9,6 +9,16 @@ namespace sumfall::platform {
 
 namespace {
 
+class NoSounds : public SoundBank {
+public:
+    [[nodiscard]] const std::vector<std::string>& ClipNames() const override {
+        static const std::vector<std::string> none;
+        return none;
+    }
+    [[nodiscard]] bool IsLeadCue(const std::string&) const override { return false; }
+    [[nodiscard]] std::vector<std::int16_t> Synthesize(const std::string&, int) const override { return {}; }
+};
+
 class StderrLog : public Log {
 public:
     void Write(LogLevel level, const std::string& message) override {
@@ -62,6 +72,7 @@ void Services::ResetToDefaults() {
     analytics_ = std::make_shared<NullAnalytics>();
     ads_ = std::make_shared<NullAds>();
     share_ = std::make_shared<NullShare>();
+    sounds_ = std::make_shared<NoSounds>();
 }
 
 Random& Services::random() { return *random_; }
@@ -71,5 +82,6 @@ App& Services::app() { return *app_; }
 Analytics& Services::analytics() { return *analytics_; }
 Ads& Services::ads() { return *ads_; }
 ShareSheet& Services::share() { return *share_; }
+const SoundBank& Services::sounds() { return *sounds_; }
 
 }  // namespace sumfall::platform

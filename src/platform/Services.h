@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/SoundBank.h"
+
 namespace sumfall::platform {
 
 // Uniform integers in [a, b); a when the bounds are equal. Seedable so a run can be replayed.
@@ -128,6 +130,8 @@ public:
     Analytics& analytics();
     Ads& ads();
     ShareSheet& share();
+    // The game's clips for the backends (read when a backend opens its sound device); none by default.
+    const SoundBank& sounds();
 
     void SetRandom(std::shared_ptr<Random> s) { random_ = std::move(s); }
     void SetLog(std::shared_ptr<Log> s) { log_ = std::move(s); }
@@ -136,6 +140,7 @@ public:
     void SetAnalytics(std::shared_ptr<Analytics> s) { analytics_ = std::move(s); }
     void SetAds(std::shared_ptr<Ads> s) { ads_ = std::move(s); }
     void SetShare(std::shared_ptr<ShareSheet> s) { share_ = std::move(s); }
+    void SetSounds(std::shared_ptr<SoundBank> s) { sounds_ = std::move(s); }
 
     // Back to the neutral implementations (tests start from here).
     void ResetToDefaults();
@@ -149,6 +154,7 @@ private:
     std::shared_ptr<Analytics> analytics_;
     std::shared_ptr<Ads> ads_;
     std::shared_ptr<ShareSheet> share_;
+    std::shared_ptr<SoundBank> sounds_;
 };
 
 }  // namespace sumfall::platform

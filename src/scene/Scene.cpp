@@ -14,6 +14,7 @@
 #include "platform/Services.h"
 #include "platform/TextLabel.h"
 
+#include "controls/Catapult.h"
 #include "controls/ControlSymbolView.h"
 #include "game/Game.h"
 #include "game/ScreenNames.h"
@@ -84,8 +85,28 @@ void Scene::Start() {
 }
 
 void Scene::FixedUpdate() {
-    const Wall* w = targetsWall ? targetsWall->GetComponentInChildren<Wall>() : nullptr;
-    if (w && !w->IsFull() && !isWon) Win();
+    const Wall* w = TheWall();
+    if (w && !w->HasRows() && !isWon) Win();
+}
+
+Wall* Scene::TheWall() const { return targetsWall ? targetsWall->GetComponentInChildren<Wall>() : nullptr; }
+
+Game& Scene::State() const { return Game::GetInstance(); }
+
+bool Scene::IsShieldUp() const {
+    const Catapult* launcher = catapultObj ? catapultObj->GetComponent<Catapult>() : nullptr;
+    return launcher && launcher->IsShieldEnabled();
+}
+
+std::int32_t Scene::InvaderLifeLeft() const { return Need(lifeBar, "life bar").GetCurLife(); }
+
+std::vector<char16_t> Scene::HiddenSymbolsOfLowestRow() const {
+    const Wall* w = TheWall();
+    return w ? w->GetRowUndisplayedSymbols() : std::vector<char16_t>{};
+}
+
+void Scene::SlowWallFall() {
+    if (Wall* w = TheWall()) w->SlowdownFall();
 }
 
 void Scene::HideStageTitle() { Need(curStageTitle, "stage title").SetActive(false); }
@@ -181,9 +202,9 @@ platform::Object* Scene::FloatingDisplay(const platform::Template& t) {
     return o;
 }
 
-void Scene::setScore(std::int32_t score) {
+void Scene::AddPoints(std::int32_t score) {
     Game& game = Game::GetInstance();
-    game.SetScore(score);
+    game.AddScore(score);
     if (game.IsLevelUp()) {
         Play(*this, "reward");
         const std::string k = game.GetRandomAbility();
@@ -205,8 +226,7 @@ void Scene::setScore(std::int32_t score) {
     if (platform::Object* floating = FloatingDisplay(floatingTextTemplate))
         if (auto* label = floating->GetComponentInChildren<platform::TextLabel>())
             label->text = "+" + std::to_string(score);
-    const Wall* w = targetsWall ? targetsWall->GetComponentInChildren<Wall>() : nullptr;
-    GenerateRandomSymbols(Need(w, "wall").GetRowUndisplayedSymbols());
+    GenerateRandomSymbols(Need(TheWall(), "wall").GetRowUndisplayedSymbols());
 }
 
 void Scene::plusPlayerLife() {
@@ -267,8 +287,8 @@ void Scene::GenerateRandomSymbols(const std::vector<char16_t>& trueSymbols) {
         }
         GiveOptions(optionsSymbols);
     }
-    const Wall* w = targetsWall ? targetsWall->GetComponentInChildren<Wall>() : nullptr;
-    if (w && !w->IsFull()) GiveOptions(std::vector<char16_t>(OPTIONS_COUNT, u' '));
+    const Wall* w = TheWall();
+    if (w && !w->HasRows()) GiveOptions(std::vector<char16_t>(OPTIONS_COUNT, u' '));
 }
 
 void Scene::GiveOptions(const std::vector<char16_t>& symbols) {

@@ -8,6 +8,8 @@
 #include "platform/ObjectRef.h"
 #include "platform/Template.h"
 
+#include "field/PlayField.h"
+
 namespace sumfall {
 
 namespace platform {
@@ -17,10 +19,11 @@ class Object;
 class TextLabel;
 }  // namespace platform
 class InvaderLife;
+class Wall;
 
 // The game screen's controller: stage start, win and loss, pause, sound and guide, scoring, rewards,
-// lives and the five option symbols.
-class Scene : public platform::Component {
+// lives and the five option symbols. The wall and the controls reach it as their PlayField.
+class Scene : public platform::Component, public PlayField {
 public:
     static constexpr float STAGE_TITLE_SECONDS = 1.0f;
     static constexpr float NEXT_STAGE_SECONDS = 5.0f;
@@ -61,7 +64,7 @@ public:
     void HideStageTitle();
     void Win();
     void GoToNextStage();
-    void GameOver();
+    void GameOver() override;
     void PlayAgain();
     void ExitGame();
     void ContinueGame();
@@ -73,15 +76,27 @@ public:
     [[nodiscard]] platform::Object* GetWall() const { return targetsWall.get(); }
 
     // Scoring, rewards, lives and options.
-    void setScore(std::int32_t score);
+    void AddPoints(std::int32_t points) override;
     void plusPlayerLife();
-    void minusPlayerLife();
-    void GenerateRandomSymbols(const std::vector<char16_t>& trueSymbols);
+    void minusPlayerLife() override;
+    void GenerateRandomSymbols(const std::vector<char16_t>& trueSymbols) override;
+
+    // The rest of the play field.
+    [[nodiscard]] Game& State() const override;
+    [[nodiscard]] platform::Object* Launcher() const override { return catapultObj.get(); }
+    [[nodiscard]] bool IsShieldUp() const override;
+    [[nodiscard]] std::int32_t InvaderLifeLeft() const override;
+    [[nodiscard]] std::vector<char16_t> HiddenSymbolsOfLowestRow() const override;
+    [[nodiscard]] bool IsOver() const override { return isWon || isLose; }
+    void SlowWallFall() override;
+    void Pause() override { PauseButtonClick(); }
+    void Continue() override { ContinueGame(); }
 
     [[nodiscard]] bool IsWon() const { return isWon; }
     [[nodiscard]] bool IsLose() const { return isLose; }
 
 private:
+    [[nodiscard]] Wall* TheWall() const;
     platform::Object* FloatingDisplay(const platform::Template& t);
     void GiveOptions(const std::vector<char16_t>& symbols);
 

@@ -50,10 +50,11 @@ platform::SpriteRenderer* AddSprite(Object& o, const std::string& sprite, float 
     return r;
 }
 
-void AddFlight(Object& root) {
+void AddFlight(Object& root, PlayField& field) {
     auto* mover = root.AddComponent<MoveVertical>();
     mover->speed = BULLET_SPEED;
     mover->direction = 1;
+    mover->field = &field;
     root.AddComponent<Undershoot>()->explosion = ExplosionTemplate();
     // Narrower than a column, so a bullet only ever meets the cells straight above the launcher.
     root.AddComponent<platform::TriggerBody>()->size = {0.3f, 0.4f};
@@ -81,7 +82,7 @@ Control* AddAbilityIcon(platform::Engine& engine, Object* option, const std::str
     return o->AddComponent<Control>();
 }
 
-Object* BuildOption(platform::Engine& engine, Object& canvas, int index) {
+Object* BuildOption(platform::Engine& engine, Object& canvas, int index, PlayField& field) {
     Object* option = engine.CreateObject("Option" + std::to_string(index + 1), &canvas);
     const float pitch = 1080.0f / 5.0f;
     option->AddComponent<platform::RectTransform>()->Place(
@@ -100,13 +101,15 @@ Object* BuildOption(platform::Engine& engine, Object& canvas, int index) {
     label->color = platform::Color::Hex(0xFFFFFF);
     number->AddComponent<ControlSplashAction>();
     auto* shot = number->AddComponent<ControlSymbol>();
-    shot->bullet = BulletTemplate();
+    shot->bullet = BulletTemplate(field);
     shot->controlSymbolView = view;
+    shot->field = &field;
 
     auto* universal = AddAbilityIcon<ControlUniversalBullet>(engine, option, "Bullet", "icon_bullet");
-    universal->universalBullet = UniversalBulletTemplate();
-    AddAbilityIcon<ControlFreezeTime>(engine, option, "Timer", "icon_timer");
-    AddAbilityIcon<ControlShield>(engine, option, "Shield", "icon_shield");
+    universal->universalBullet = UniversalBulletTemplate(field);
+    universal->field = &field;
+    AddAbilityIcon<ControlFreezeTime>(engine, option, "Timer", "icon_timer")->field = &field;
+    AddAbilityIcon<ControlShield>(engine, option, "Shield", "icon_shield")->field = &field;
 
     view->number = number;
     view->bullet = option->Find("Bullet");
@@ -116,13 +119,13 @@ Object* BuildOption(platform::Engine& engine, Object& canvas, int index) {
 }
 }  // namespace
 
-platform::Template LauncherTemplate() {
-    return platform::Template("Catapult", [](Object& root) {
+platform::Template LauncherTemplate(PlayField& field) {
+    return platform::Template("Catapult", [&field](Object& root) {
         root.SetTag("Catapult");
         AddSprite(root, "launcher", 1.0f, LAUNCHER_ORDER);
         root.AddComponent<platform::TriggerBody>()->size = {0.9f, 0.9f};
         root.AddComponent<platform::AudioSource>()->clip = "shield_up";
-        root.AddComponent<Move>();
+        root.AddComponent<Move>()->field = &field;
         Object* bubble = root.engine().CreateObject("Shield", &root);
         auto* look = AddSprite(*bubble, "shield", 1.6f, LAUNCHER_ORDER + 1);
         look->color = {1, 1, 1, 0.85f};
@@ -133,8 +136,8 @@ platform::Template LauncherTemplate() {
     });
 }
 
-platform::Template BulletTemplate() {
-    return platform::Template("Bullet", [](Object& root) {
+platform::Template BulletTemplate(PlayField& field) {
+    return platform::Template("Bullet", [&field](Object& root) {
         root.SetTag("Bullet");
         AddSprite(root, "bullet", 0.6f, BULLET_ORDER);
         Object* glyph = root.engine().CreateObject("Symbol", &root);
@@ -142,20 +145,20 @@ platform::Template BulletTemplate() {
         AddSprite(*glyph, "", 0.4f, BULLET_ORDER + 1);
         root.AddComponent<Symbol>()->sprites = Symbol::GlyphSprites();
         root.AddComponent<Bullet>()->ricochet = RicochetTemplate();
-        AddFlight(root);
+        AddFlight(root, field);
     });
 }
 
-platform::Template UniversalBulletTemplate() {
-    return platform::Template("UniversalBullet", [](Object& root) {
+platform::Template UniversalBulletTemplate(PlayField& field) {
+    return platform::Template("UniversalBullet", [&field](Object& root) {
         root.SetTag("UniversalBullet");
         AddSprite(root, "bullet_universal", 0.7f, BULLET_ORDER);
         root.AddComponent<UniversalBulletRicochet>();
-        AddFlight(root);
+        AddFlight(root, field);
     });
 }
 
-ControlObjects BuildControls(platform::Engine& engine, Object& canvas) {
+ControlObjects BuildControls(platform::Engine& engine, Object& canvas, PlayField& field) {
     ControlObjects out{};
     // Over the play area, beneath every other element of the canvas, so buttons drawn on top keep their presses.
     Object* surface = engine.CreateObject("ControlCatapult", &canvas);
@@ -163,9 +166,10 @@ ControlObjects BuildControls(platform::Engine& engine, Object& canvas) {
     surface->AddComponent<ControlCatapult>();
     surface->SetAsFirstSibling();
     out.dragSurface = surface;
-    for (int i = 0; i < 5; ++i) out.options[i] = BuildOption(engine, canvas, i);
-    engine.CreateObject("DesktopControls")->AddComponent<DesktopControls>()->options = {
-        out.options[0], out.options[1], out.options[2], out.options[3], out.options[4]};
+    for (int i = 0; i < 5; ++i) out.options[i] = BuildOption(engine, canvas, i, field);
+    auto* keys = engine.CreateObject("DesktopControls")->AddComponent<DesktopControls>();
+    keys->options = {out.options[0], out.options[1], out.options[2], out.options[3], out.options[4]};
+    keys->field = &field;
     return out;
 }
 

@@ -4,16 +4,20 @@
 #include "platform/Object.h"
 #include "platform/Template.h"
 
+namespace sumfall {
+class PlayField;
+}
+
 namespace sumfall::screens {
 
 // The "catapult" template Scene instantiates (tag "Catapult", carries Catapult, sprite "launcher", the shield
 // bubble child named "Shield" with sprite "shield").
-platform::Template LauncherTemplate();
+platform::Template LauncherTemplate(PlayField& field);
 // Symbol bullet (tag "Bullet", Symbol, Bullet, MoveVertical, sprite "bullet").
-platform::Template BulletTemplate();
+platform::Template BulletTemplate(PlayField& field);
 // Tag "UniversalBullet", no Bullet component: it flies on through the rows above, revealing every hidden target
 // in its column, until the top of the screen ends it.
-platform::Template UniversalBulletTemplate();
+platform::Template UniversalBulletTemplate(PlayField& field);
 
 struct ControlObjects {
     platform::Object* options[5];
@@ -23,7 +27,8 @@ struct ControlObjects {
 // Builds the drag surface "ControlCatapult" (over the play area) and the five option buttons under the canvas,
 // in the bottom band 0..400 canvas units above the bottom edge (within thumb reach, each at least 140 units),
 // each with a ControlSymbolView on it or its children and its four icon objects, the option sound list
-// (at least four entries: clips "option1".."option4").
-ControlObjects BuildControls(platform::Engine& engine, platform::Object& canvas);
+// (at least four entries: clips "option1".."option4"), and the keyboard's DesktopControls. Every control reaches
+// the stage in play through the field.
+ControlObjects BuildControls(platform::Engine& engine, platform::Object& canvas, PlayField& field);
 
 }  // namespace sumfall::screens

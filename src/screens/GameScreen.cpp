@@ -200,8 +200,8 @@ void BuildGameScreen(platform::Engine& engine) {
     auto* scene = sceneObj->AddComponent<Scene>();
     sceneObj->AddComponent<RewardedAdsScript>();
     sceneObj->AddComponent<platform::AudioSource>();
-    scene->catapult = LauncherTemplate();
-    scene->wall = WallTemplate();
+    scene->catapult = LauncherTemplate(*scene);
+    scene->wall = WallTemplate(*scene);
     scene->floatingTextTemplate = FloatingTextTemplate();
     scene->floatingLifeTemplate = FloatingLifeTemplate();
     scene->floatingBulletTemplate = FloatingBulletTemplate();
@@ -212,7 +212,7 @@ void BuildGameScreen(platform::Engine& engine) {
     scene->canvas = canvas->GetComponent<platform::Canvas>();
     BuildTopBand(engine, canvas, scene);
 
-    const ControlObjects controls = BuildControls(engine, *canvas);
+    const ControlObjects controls = BuildControls(engine, *canvas, *scene);
     scene->option1 = controls.options[0];
     scene->option2 = controls.options[1];
     scene->option3 = controls.options[2];

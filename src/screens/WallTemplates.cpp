@@ -68,8 +68,8 @@ platform::Template RewardMarker(const char* name, const char* icon) {
 }
 }  // namespace
 
-platform::Template TargetTemplate() {
-    return platform::Template("Target", [](Object& root) {
+platform::Template TargetTemplate(PlayField& field) {
+    return platform::Template("Target", [&field](Object& root) {
         root.SetTag("Target");
         root.AddComponent<platform::TriggerBody>()->size = {SHOWN_TARGET_BODY, SHOWN_TARGET_BODY};
         Object* frame = root.engine().CreateObject("Frame", &root);
@@ -80,44 +80,49 @@ platform::Template TargetTemplate() {
         auto* target = root.AddComponent<Target>();
         target->sprites = Symbol::GlyphSprites();
         target->explosion = ExplosionTemplate();
+        target->field = &field;
         root.AddComponent<CellLook>();
     });
 }
 
-platform::Template TargetsRowTemplate() {
-    return platform::Template("TargetsRow", [](Object& root) {
+platform::Template TargetsRowTemplate(PlayField& field) {
+    return platform::Template("TargetsRow", [&field](Object& root) {
         root.SetTag("TargetsRow");
         root.AddComponent<platform::TriggerBody>()->size = {ROW_BODY, ROW_BODY};
         auto* mover = root.AddComponent<MoveVertical>();
         mover->direction = -1;
         mover->speed = 0.0f;  // the wall sets it every step
+        mover->field = &field;
         root.AddComponent<TargetsRow>();
     });
 }
 
-platform::Template SkullTemplate() {
-    return platform::Template("Skull", [](Object& root) {
+platform::Template SkullTemplate(PlayField& field) {
+    return platform::Template("Skull", [&field](Object& root) {
         root.SetTag("Skull");
         AddSprite(root, "skull", SKULL_SIZE, SKULL_ORDER);
         root.AddComponent<platform::TriggerBody>()->size = {SKULL_SIZE * 0.8f, SKULL_SIZE * 0.8f};
         auto* mover = root.AddComponent<MoveVertical>();
         mover->direction = -1;
         mover->speed = SKULL_SPEED;
+        mover->field = &field;
         auto* skull = root.AddComponent<Skull>();
         skull->explosion = ExplosionTemplate();
         skull->ricochet = RicochetTemplate();
+        skull->field = &field;
     });
 }
 
-platform::Template WallTemplate() {
-    return platform::Template("Wall", [](Object& root) {
+platform::Template WallTemplate(PlayField& field) {
+    return platform::Template("Wall", [&field](Object& root) {
         auto* zone = root.AddComponent<platform::TriggerBody>();
         zone->size = {ZONE_WIDTH, ZONE_TOP - ZONE_BOTTOM};
         zone->offset = {0.0f, (ZONE_TOP + ZONE_BOTTOM) * 0.5f};
         auto* wall = root.AddComponent<Wall>();
-        wall->target = TargetTemplate();
-        wall->targetsRow = TargetsRowTemplate();
-        wall->skull = SkullTemplate();
+        wall->field = &field;
+        wall->target = TargetTemplate(field);
+        wall->targetsRow = TargetsRowTemplate(field);
+        wall->skull = SkullTemplate(field);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/Object.h"
 
+#include "field/PlayField.h"
 #include "game/Game.h"
 
 namespace sumfall {
@@ -18,7 +19,7 @@ void MoveVertical::Start() {
 }
 
 void MoveVertical::FixedUpdate() {
-    if (Game::GetInstance().isPaused) return;
+    if (field && field->State().isPaused) return;
     platform::Object& self = gameObject();
     platform::Vec3 p = self.position();
     if (p.x > 2.0f * max.x || p.x < 2.0f * min.x) Destroy(&self);

@@ -17,12 +17,12 @@ constexpr float TARGET_Z = -0.1f;
 constexpr float TARGET_SCALE = 0.5f;
 }  // namespace
 
-RowGenerator::RowGenerator(platform::Engine& engine, platform::Template targetObject)
-    : engine(engine), target(std::move(targetObject)) {}
+RowGenerator::RowGenerator(platform::Engine& engine, const Game& game, platform::Template targetObject)
+    : engine(engine), game(game), target(std::move(targetObject)) {}
 
 std::vector<platform::Object*> RowGenerator::CreateRow() {
     const RowStringGenerator& registry = RowStringGenerator::getInstance();
-    const std::vector<RowCell> cells = registry.GenerateRow(Game::GetInstance().getTask());
+    const std::vector<RowCell> cells = registry.GenerateRow(game.getTask());
     std::vector<platform::Object*> row;
     for (int i = 0; i < TARGETS_COUNT && i < static_cast<int>(cells.size()); ++i)
         row.push_back(CreateTarget(static_cast<float>(i - MIDDLE_COLUMN) * COLUMN_PITCH, 0.0f, cells[i].symbol,

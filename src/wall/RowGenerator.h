@@ -9,13 +9,16 @@
 
 namespace sumfall {
 
+class Game;
+
 // Turns the current stage's next row of cells into 15 target objects, left to right.
 class RowGenerator {
 public:
     static constexpr std::int32_t TARGETS_COUNT = 15;
 
-    // The engine is the one the wall lives in: a plain object has no other way to reach it.
-    RowGenerator(platform::Engine& engine, platform::Template targetObject);
+    // The engine is the one the wall lives in: a plain object has no other way to reach it. The game gives the
+    // current stage's task.
+    RowGenerator(platform::Engine& engine, const Game& game, platform::Template targetObject);
 
     [[nodiscard]] std::vector<platform::Object*> CreateRow();
 
@@ -23,6 +26,7 @@ private:
     platform::Object* CreateTarget(float xPos, float yPos, char16_t symbol, bool isDisplayed);
 
     platform::Engine& engine;
+    const Game& game;
     platform::Template target;
 };
 

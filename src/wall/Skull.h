@@ -5,7 +5,7 @@
 
 namespace sumfall {
 
-class Scene;
+class PlayField;
 
 // The hazard the wall drops: it costs a life when it reaches the launcher, unless the shield is up, and
 // bursts on the shield.
@@ -13,12 +13,10 @@ class Skull : public platform::Component {
 public:
     platform::Template explosion;
     platform::Template ricochet;
+    // Handed in by the screen's builder.
+    PlayField* field = nullptr;
 
-    void Start() override;
     void OnTriggerEnter(platform::Object& other) override;
-
-private:
-    Scene* gameScene = nullptr;
 };
 
 }  // namespace sumfall

@@ -5,7 +5,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TriggerBody.h"
 
-#include "scene/Scene.h"
+#include "field/PlayField.h"
 
 namespace sumfall {
 
@@ -15,8 +15,6 @@ constexpr int WRONG_DIGIT_BUZZ_MS = 60;
 }  // namespace
 
 void Target::Start() {
-    platform::Object* scene = Find("Scene");
-    gameScene = scene ? scene->GetComponent<Scene>() : nullptr;
     if (!isDisplayed)
         if (auto* body = gameObject().GetComponent<platform::TriggerBody>())
             body->size = {HIDDEN_BODY_WIDTH, HIDDEN_BODY_HEIGHT};
@@ -28,10 +26,10 @@ void Target::OnTriggerEnter(platform::Object& other) {
         const Symbol* bullet = other.GetComponentInChildren<Symbol>();
         const char16_t fired = bullet ? bullet->symbol : char16_t{0};
         if (fired != symbol) {
-            if (!gameScene) throw std::runtime_error("Target needs the Scene object");
+            if (!field) throw std::runtime_error("Target needs the play field");
             engine().PlaySound("wrong");
             engine().Vibrate(WRONG_DIGIT_BUZZ_MS);
-            gameScene->minusPlayerLife();
+            field->minusPlayerLife();
             return;
         }
         Reveal();

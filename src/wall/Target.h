@@ -6,7 +6,7 @@
 
 namespace sumfall {
 
-class Scene;
+class PlayField;
 
 // A cell of the wall: a hidden one is revealed by a bullet of its own symbol or by the universal bullet;
 // a bullet of another symbol costs a life.
@@ -17,6 +17,8 @@ public:
     static constexpr float HIDDEN_BODY_HEIGHT = 1.8f;
 
     platform::Template explosion;
+    // Handed in by the screen's builder.
+    PlayField* field = nullptr;
 
     // Takes the place of Symbol's start: it does not draw (the first physics step does).
     void Start() override;
@@ -24,8 +26,6 @@ public:
 
 private:
     void Reveal();
-
-    Scene* gameScene = nullptr;
 };
 
 }  // namespace sumfall

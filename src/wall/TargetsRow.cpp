@@ -26,7 +26,7 @@ void TargetsRow::SetTargets(const std::vector<platform::Object*>& argTargets) {
         const platform::Vec3 p = t->position();
         t->SetPosition({p.x, row.position().y, p.z});
         t->SetParent(&row, true);
-        if (const Target* target = t->GetComponentInChildren<Target>(); target && target->isDisplayed) ++unknownsCount;
+        if (const Target* target = t->GetComponentInChildren<Target>(); target && target->isDisplayed) ++shownCount;
     }
 }
 
@@ -36,12 +36,12 @@ bool TargetsRow::IsRowFixed() const {
     return true;
 }
 
-bool TargetsRow::IsTargetBlowed() {
+bool TargetsRow::TakeNewReveals() {
     std::int32_t n = 0;
     for (std::size_t i = 0; i < targets.size(); ++i)
         if (const Target* target = TargetAt(i); target && target->isDisplayed) ++n;
-    const bool changed = n != unknownsCount;
-    unknownsCount = n;
+    const bool changed = n != shownCount;
+    shownCount = n;
     return changed;
 }
 

@@ -15,12 +15,12 @@ class TargetsRow : public platform::Component {
 public:
     std::vector<platform::ObjectRef> targets;
     // Shown targets at the last count; only its change matters.
-    std::int32_t unknownsCount = 0;
+    std::int32_t shownCount = 0;
 
     void SetTargets(const std::vector<platform::Object*>& argTargets);
     [[nodiscard]] bool IsRowFixed() const;
     // True once after one or more cells were revealed since the last call.
-    bool IsTargetBlowed();
+    bool TakeNewReveals();
     [[nodiscard]] std::vector<char16_t> GetRowUndisplayedSymbols() const;
 
 private:

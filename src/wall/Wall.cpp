@@ -7,10 +7,9 @@
 #include "platform/Object.h"
 #include "platform/Services.h"
 
+#include "field/PlayField.h"
 #include "game/Game.h"
 #include "hud/Face.h"
-#include "hud/InvaderLife.h"
-#include "scene/Scene.h"
 #include "wall/MoveVertical.h"
 #include "wall/TargetsRow.h"
 
@@ -34,12 +33,12 @@ T* Required(platform::Object* o, const char* name) {
 void Wall::Start() {
     GenerateSkullBirthInterval();
     face = Required<Face>(Find("Face"), "Face");
-    gameScene = Required<Scene>(Find("Scene"), "Scene");
+    if (!field) throw std::runtime_error("Wall needs the play field");
     camera = Required<platform::Camera>(Find("MainCamera"), "MainCamera");
     rows = std::make_unique<std::vector<Row>>();
-    generator = std::make_unique<RowGenerator>(engine(), target);
+    generator = std::make_unique<RowGenerator>(engine(), field->State(), target);
     Add(generator->CreateRow());
-    gameScene->GenerateRandomSymbols(GetRowUndisplayedSymbols());
+    field->GenerateRandomSymbols(GetRowUndisplayedSymbols());
 }
 
 void Wall::Add(const std::vector<platform::Object*>& argTargetsRow) {
@@ -53,7 +52,7 @@ void Wall::Add(const std::vector<platform::Object*>& argTargetsRow) {
 
 void Wall::OnTriggerExit(platform::Object& other) {
     if (!other.CompareTag("TargetsRow") || !rows) return;
-    if (gameScene->lifeBar->GetCurLife() >= 1) Add(generator->CreateRow());
+    if (field->InvaderLifeLeft() >= 1) Add(generator->CreateRow());
 }
 
 std::vector<platform::Object*> Wall::Rows() const {
@@ -77,10 +76,10 @@ void Wall::FixedUpdate() {
     const float y = camera->WorldToViewport(lowest->position()).y;
 
     if (R->IsRowFixed()) RemoveRow();
-    if (R->IsTargetBlowed()) {
+    if (R->TakeNewReveals()) {
         const float factor = REVEAL_POINTS_AT_ENTRY / (QUICK_ENTRY_HEIGHT - LOSS_HEIGHT);
         // nearbyint rounds a half to the even neighbour in the default rounding mode.
-        gameScene->setScore(static_cast<std::int32_t>(std::nearbyint((y - LOSS_HEIGHT) * factor)));
+        field->AddPoints(static_cast<std::int32_t>(std::nearbyint((y - LOSS_HEIGHT) * factor)));
     }
 
     float s = fallSpeed;
@@ -92,9 +91,9 @@ void Wall::FixedUpdate() {
         if (r.object)
             if (auto* mover = r.mover ? r.mover : r.object->GetComponent<MoveVertical>()) mover->speed = s;
 
-    if (y < LOSS_HEIGHT) gameScene->GameOver();
+    if (y < LOSS_HEIGHT) field->GameOver();
 
-    if (!Game::GetInstance().isPaused) {
+    if (!field->State().isPaused) {
         skullBirthInterval -= DeltaTime();
         if (skullBirthInterval <= 0.0f && !rows->empty()) {
             platform::Object* hazard = Instantiate(skull, {0.0f, 0.0f, ROW_Z});
@@ -124,7 +123,7 @@ void Wall::SlowdownFall() {
 
 void Wall::ContinueFall() { isSlowdown = false; }
 
-bool Wall::IsFull() const { return !rows || !rows->empty(); }
+bool Wall::HasRows() const { return !rows || !rows->empty(); }
 
 std::vector<char16_t> Wall::GetRowUndisplayedSymbols() const {
     if (!rows || rows->empty() || !rows->front().object) return {};

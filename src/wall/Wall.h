@@ -14,8 +14,8 @@ namespace sumfall {
 namespace platform {
 class Camera;
 }
-class Scene;
 class Face;
+class PlayField;
 class TargetsRow;
 class MoveVertical;
 
@@ -39,6 +39,8 @@ public:
     platform::ObjectRef catapult;
     platform::Template targetsRow;
     platform::Template skull;
+    // Handed in by the screen's builder.
+    PlayField* field = nullptr;
     bool isSlowdown = false;
 
     void Start() override;
@@ -49,7 +51,8 @@ public:
     void RemoveRow();
     void SlowdownFall();
     void ContinueFall();
-    [[nodiscard]] bool IsFull() const;
+    // False once the last row is gone (the stage is won); a wall that has not started yet counts as having rows.
+    [[nodiscard]] bool HasRows() const;
     [[nodiscard]] std::vector<char16_t> GetRowUndisplayedSymbols() const;
     // The rows, lowest first; empty before the wall starts.
     [[nodiscard]] std::vector<platform::Object*> Rows() const;
@@ -67,7 +70,6 @@ private:
     std::unique_ptr<std::vector<Row>> rows;
     std::unique_ptr<RowGenerator> generator;
     platform::Camera* camera = nullptr;
-    Scene* gameScene = nullptr;
     Face* face = nullptr;
     float counter = 0.0f;
     float skullBirthInterval = 0.0f;

@@ -6,6 +6,7 @@
 #include "controls/Move.h"
 #include "game/Game.h"
 #include "support/EngineFixture.h"
+#include "support/FakePlayField.h"
 
 namespace sumfall::testing {
 namespace {
@@ -22,7 +23,8 @@ protected:
         surface = surfaceObj->AddComponent<ControlCatapult>();
         launcher = engine->CreateObject("Launcher");
         launcher->SetPosition({0, -3, 0});
-        launcher->AddComponent<Move>();
+        launcher->AddComponent<Move>()->field = &field;
+        field.launcher = launcher;
         Step();
     }
     void Step(int n = 1) {
@@ -33,6 +35,7 @@ protected:
         Step();
     }
 
+    FakePlayField field;
     platform::Camera* camera = nullptr;
     ControlCatapult* surface = nullptr;
     platform::Object* launcher = nullptr;

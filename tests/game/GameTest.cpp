@@ -81,7 +81,7 @@ TEST_F(GameTest, EveryStageQueryThrowsBeforeTheFirstLoad) {
 TEST_F(GameTest, LoadStartsTheStageAfreshButKeepsTheScore) {
     Game& g = *game;
     g.Load(5);
-    g.SetScore(300);
+    g.AddScore(300);
     g.userLifeCount = 1;
     g.isPaused = true;
     g.universalBullet.Add();
@@ -143,8 +143,8 @@ TEST_F(GameTest, LevelUpWhenTheAdditionReachesOrPassesAMultipleOf256) {
         SCOPED_TRACE(::testing::Message() << c.before << " + " << c.added);
         Game::ResetInstanceForTests();
         Game& g = Game::GetInstance();
-        g.SetScore(c.before);
-        g.SetScore(c.added);
+        g.AddScore(c.before);
+        g.AddScore(c.added);
         EXPECT_EQ(g.GetScore(), c.before + c.added);
         EXPECT_EQ(g.IsLevelUp(), c.levelUp);
     }
@@ -153,12 +153,12 @@ TEST_F(GameTest, LevelUpWhenTheAdditionReachesOrPassesAMultipleOf256) {
 TEST_F(GameTest, LevelUpThresholdsRunOnAcrossStages) {
     Game& g = *game;
     g.Load(1);
-    g.SetScore(300);
+    g.AddScore(300);
     g.Load(2);
-    g.SetScore(211);
+    g.AddScore(211);
     EXPECT_EQ(g.GetScore(), 511);
     EXPECT_FALSE(g.IsLevelUp()) << "256 above the stage's start is not a level-up";
-    g.SetScore(1);
+    g.AddScore(1);
     EXPECT_TRUE(g.IsLevelUp());
 }
 

@@ -2,11 +2,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/ClipSynth.h"
 #include "platform/CueMixer.h"
 
-#include "controls/AutoplayBot.h"
+#include "autoplay/AutoplayBot.h"
 #include "controls/GameScreenFixture.h"
+#include "sounds/GameSounds.h"
 
 namespace sumfall::testing {
 namespace {
@@ -53,8 +53,9 @@ protected:
 
     static MixFigures Mix(const std::vector<Cue>& cues) {
         platform::CueMixer mixer(RATE);
-        for (const auto& name : platform::ClipNames())
-            mixer.AddClip(name, platform::SynthesizeClip(name, RATE), platform::IsLeadCue(name));
+        const GameSounds sounds;
+        for (const auto& name : sounds.ClipNames())
+            mixer.AddClip(name, sounds.Synthesize(name, RATE), sounds.IsLeadCue(name));
         const double end = cues.empty() ? 0.0 : cues.back().at + 2.0;
         std::vector<std::int16_t> out(static_cast<std::size_t>(end * RATE) * 2);
         std::size_t done = 0;

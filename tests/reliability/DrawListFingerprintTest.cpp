@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "controls/AutoplayBot.h"
+#include "autoplay/AutoplayBot.h"
 #include "controls/GameScreenFixture.h"
 
 namespace sumfall::testing {

@@ -212,7 +212,7 @@ protected:
         const int unset = static_cast<int>(std::count(std::begin(symbols), std::end(symbols), char16_t{0}));
         if (unset == Scene::OPTIONS_COUNT && framesOnScreen <= 2) return {};
         // An empty wall blanks all five; otherwise every option is a different symbol.
-        if (blanks == Scene::OPTIONS_COUNT && !wall->IsFull()) return {};
+        if (blanks == Scene::OPTIONS_COUNT && !wall->HasRows()) return {};
         for (int i = 0; i < Scene::OPTIONS_COUNT; ++i)
             for (int j = i + 1; j < Scene::OPTIONS_COUNT; ++j)
                 if (symbols[i] == symbols[j])

@@ -14,7 +14,7 @@
 #include "platform/JsonlAnalytics.h"
 #include "platform/RectTransform.h"
 
-#include "controls/AutoplayBot.h"
+#include "autoplay/AutoplayBot.h"
 #include "reliability/RealGameFixture.h"
 
 namespace sumfall::testing {

@@ -37,7 +37,7 @@ protected:
     // Wins the stage by solving every row after the invader's life is spent.
     void WinStage() {
         scene().lifeBar->MinusLife(100000);
-        for (int i = 0; i < 200 && wall().IsFull(); ++i) {
+        for (int i = 0; i < 200 && wall().HasRows(); ++i) {
             for (Target* t : Hidden(rows().front())) Hit(t, t->symbol);
             Frames(1, STEP);
         }
@@ -75,12 +75,12 @@ TEST_F(SceneTest, LauncherRowSitsAtAQuarterOfTheScreenAboveTheOptionBandOnEveryP
 TEST_F(SceneTest, ScoringAddsToTheRunsScoreGrantsOneCappedRewardDrainsTheInvaderAndFloatsThePoints) {
     StartStage(1);
     Game& g = Game::GetInstance();
-    g.SetScore(250);
+    g.AddScore(250);
     // Every stock full and ten lives: whatever is drawn, nothing grows past ten.
     Abilities(10, 10, 10);
     g.userLifeCount = 10;
     platform::Object* canvas = &scene().canvas->gameObject();
-    scene().setScore(10);
+    scene().AddPoints(10);
     EXPECT_EQ(scene().scoreText->text, "260");
     EXPECT_EQ(g.universalBullet.GetCount() + g.freezeTime.GetCount() + g.shield.GetCount(), 30);
     EXPECT_EQ(g.userLifeCount, 10);
@@ -92,7 +92,7 @@ TEST_F(SceneTest, ScoringAddsToTheRunsScoreGrantsOneCappedRewardDrainsTheInvader
 
     // Below the next multiple of 256 no reward comes.
     Abilities(0, 0, 0);
-    scene().setScore(5);
+    scene().AddPoints(5);
     EXPECT_EQ(g.universalBullet.GetCount() + g.freezeTime.GetCount() + g.shield.GetCount(), 0);
     EXPECT_EQ(Played("reward"), 1);
 }
@@ -105,8 +105,8 @@ TEST_F(SceneTest, LevelUpRewardGrowsExactlyOneStockOrLifeByOne) {
         Game& g = Game::GetInstance();
         Abilities(0, 0, 0);
         const int before = g.userLifeCount;
-        g.SetScore(256 - g.GetScore() % 256 - 1);
-        scene().setScore(1);
+        g.AddScore(256 - g.GetScore() % 256 - 1);
+        scene().AddPoints(1);
         const int grown =
             g.universalBullet.GetCount() + g.freezeTime.GetCount() + g.shield.GetCount() + g.userLifeCount - before;
         EXPECT_EQ(grown, 1);

@@ -92,8 +92,8 @@ protected:
     }
     // A real symbol bullet (or the universal one) touching a target, as the contact of a shot delivers it.
     void Hit(Target* target, char16_t symbol) {
-        platform::Object* bullet =
-            engine->Instantiate(symbol ? screens::BulletTemplate() : screens::UniversalBulletTemplate(), {0, -100, 0});
+        platform::Object* bullet = engine->Instantiate(
+            symbol ? screens::BulletTemplate(scene()) : screens::UniversalBulletTemplate(scene()), {0, -100, 0});
         if (symbol) bullet->GetComponent<Symbol>()->symbol = symbol;
         target->OnTriggerEnter(*bullet);
         engine->Destroy(bullet);

@@ -123,7 +123,7 @@ TEST_F(WallTest, RowsComeOnlyWhileTheInvaderHasLifeAndTheEmptiedWallWins) {
         Frames(1, STEP);
         EXPECT_EQ(rows().size(), count - i - 1);
     }
-    EXPECT_FALSE(wall().IsFull());
+    EXPECT_FALSE(wall().HasRows());
     Frames(3, STEP);
     EXPECT_TRUE(scene().IsWon());
     EXPECT_EQ(analytics->Count("Player Win"), 1);
@@ -175,7 +175,7 @@ TEST_F(WallTest, TheSkullCostsALifeAtTheLauncherUnlessTheShieldIsUp) {
         if (shield) launcher->GetComponent<Catapult>()->ActivateShield();
         Frames(30);  // the bubble grows
         const platform::Vec3 at = launcher->position();
-        platform::ObjectRef skull = engine->Instantiate(screens::SkullTemplate(), {at.x, at.y + 1.2f, 0});
+        platform::ObjectRef skull = engine->Instantiate(screens::SkullTemplate(scene()), {at.x, at.y + 1.2f, 0});
         const int explosions = Played("explosion");
         Frames(60, STEP);
         EXPECT_FALSE(skull);
@@ -277,6 +277,7 @@ TEST_F(WallTest, TheMoverStepsBySpeedAndDirectionStopsWhilePausedAndRemovesFarAw
         auto* mover = o->AddComponent<MoveVertical>();
         mover->speed = c.speed;
         mover->direction = c.direction;
+        mover->field = &scene();
         platform::ObjectRef ref = o;
         Frames(1, 0.001f);  // starts it
         const float y0 = o->position().y;

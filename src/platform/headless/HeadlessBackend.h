@@ -19,6 +19,8 @@ public:
     [[nodiscard]] TextMetrics& Metrics() override { return metrics_; }
     void PlaySound(const std::string& clip, float volume) override;
     [[nodiscard]] bool SaveScreenshot(const std::string& path) override;
+    // Simulated time: frames run as fast as they can.
+    void PaceFrame() override {}
     [[nodiscard]] bool CanVibrate() const override { return canVibrate; }
     void Vibrate(int ms) override { vibrations.push_back(ms); }
 

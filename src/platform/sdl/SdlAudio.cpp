@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/ClipSynth.h"
 #include "platform/Services.h"
 
 namespace sumfall::platform {
@@ -29,13 +28,14 @@ SdlAudio::SdlAudio() {
     }
     // Synthesised at the device's rate, so the mixer only has to copy each sample to every channel.
     mixer_ = std::make_unique<CueMixer>(frequency_, VOICES);
-    for (const std::string& name : ClipNames()) {
-        const std::vector<std::int16_t> mono = SynthesizeClip(name, frequency_);
+    const SoundBank& sounds = Services::Get().sounds();
+    for (const std::string& name : sounds.ClipNames()) {
+        const std::vector<std::int16_t> mono = sounds.Synthesize(name, frequency_);
         if (mono.empty()) {
             log.Warning("Sound '" + name + "' could not be made; it stays silent");
             continue;
         }
-        mixer_->AddClip(name, mono, IsLeadCue(name));
+        mixer_->AddClip(name, mono, sounds.IsLeadCue(name));
     }
     Mix_HookMusic(&SdlAudio::Fill, this);
     hooked_ = true;
@@ -74,8 +74,8 @@ void SdlAudio::Play(const std::string& clip, float volume) {
         }
         return;
     }
-    const auto& names = ClipNames();
-    // A clip the synthesiser knows is simply silent here (no device); only a wrong name is a fault.
+    const auto& names = Services::Get().sounds().ClipNames();
+    // A clip of the sound bank is simply silent here (no device); only a wrong name is a fault.
     if (std::find(names.begin(), names.end(), clip) == names.end() && unknownReported_.insert(clip).second)
         Services::Get().log().Warning("Unknown sound '" + clip + "'");
 }

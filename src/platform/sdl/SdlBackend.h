@@ -63,7 +63,7 @@ public:
 
     // Called once a frame after the frame is drawn: sleeps to hold about 60 fps unless the display's vsync
     // already holds the loop there.
-    void PaceFrame();
+    void PaceFrame() override;
 
     [[nodiscard]] const std::string& RendererName() const { return window_.RendererName(); }
     // True when frames are drawn into the window's own pixels and only the changed parts are redrawn and sent

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/ClipSynth.h"
 #include "platform/Services.h"
 
 // The page half of these calls is in site/runtime.js.
@@ -33,14 +32,15 @@ bool WebAudio::StartStep() {
         }
         return true;
     }
-    const auto& names = ClipNames();
+    const SoundBank& sounds = Services::Get().sounds();
+    const auto& names = sounds.ClipNames();
     if (nextClip_ < names.size()) {
         const std::string& name = names[nextClip_++];
-        const std::vector<std::int16_t> mono = SynthesizeClip(name, rate_);
+        const std::vector<std::int16_t> mono = sounds.Synthesize(name, rate_);
         if (mono.empty())
             log.Warning("Sound '" + name + "' could not be made; it stays silent");
         else
-            web_add_clip(names_.Id(name), mono.data(), static_cast<int>(mono.size()), IsLeadCue(name) ? 1 : 0);
+            web_add_clip(names_.Id(name), mono.data(), static_cast<int>(mono.size()), sounds.IsLeadCue(name) ? 1 : 0);
     }
     if (nextClip_ >= names.size()) started_ = true;
     return true;
@@ -50,8 +50,8 @@ void WebAudio::Play(const std::string& clip, float volume) {
     // Silent until every clip is made (a few frames after the first), as before the first touch.
     if (rate_ <= 0 || !started_) return;
     if (web_play(names_.Id(clip), std::clamp(volume, 0.0f, 1.0f)) >= 0) return;
-    const auto& known = ClipNames();
-    // A clip the synthesiser knows but could not make stays silent; only a wrong name is a fault.
+    const auto& known = Services::Get().sounds().ClipNames();
+    // A clip of the sound bank that could not be made stays silent; only a wrong name is a fault.
     if (std::find(known.begin(), known.end(), clip) == known.end() && unknownReported_.insert(clip).second)
         Services::Get().log().Warning("Unknown sound '" + clip + "'");
 }

@@ -29,6 +29,8 @@ public:
     void PlaySound(const std::string& clip, float volume) override;
     // The browser takes screenshots of the page itself; nothing is written here.
     [[nodiscard]] bool SaveScreenshot(const std::string& path) override;
+    // The browser's animation frames pace the loop.
+    void PaceFrame() override {}
     // navigator.vibrate, where the browser has it (Android's; not iOS or desktops).
     [[nodiscard]] bool CanVibrate() const override;
     void Vibrate(int ms) override;

@@ -63,6 +63,8 @@ public:
     [[nodiscard]] platform::TextMetrics& Metrics() override { return fast_.Metrics(); }
     void PlaySound(const std::string&, float) override {}
     [[nodiscard]] bool SaveScreenshot(const std::string& path) override { return fast_.SaveScreenshot(path); }
+    // Frames follow the test's steps.
+    void PaceFrame() override {}
 
     std::string step;
     int frames = 0;

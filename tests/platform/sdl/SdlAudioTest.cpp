@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ClipSynth.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlTestSupport.h"
 
@@ -39,8 +38,8 @@ protected:
         {
             platform::SdlAudio audio;
             EXPECT_TRUE(audio.IsOpen());
-            EXPECT_EQ(audio.ClipCount(), platform::ClipNames().size());
-            audio.Play(platform::ClipNames().front(), volume);
+            EXPECT_EQ(audio.ClipCount(), GameSounds().ClipNames().size());
+            audio.Play(GameSounds().ClipNames().front(), volume);
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
         }
         std::ifstream in(file, std::ios::binary);
@@ -67,7 +66,7 @@ TEST_F(SdlAudioTest, WithoutADeviceTheGameGoesOnSilentlyAfterOneLogLine) {
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
     platform::SdlAudio audio;
     EXPECT_FALSE(audio.IsOpen());
-    audio.Play(platform::ClipNames().front(), 1.0f);
+    audio.Play(GameSounds().ClipNames().front(), 1.0f);
     EXPECT_EQ(log->Count("Sound is off"), 1);
     EXPECT_EQ(log->lines.size(), 1u);
 }

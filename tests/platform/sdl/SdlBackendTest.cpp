@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/ClipSynth.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlTestSupport.h"
 
@@ -342,12 +341,12 @@ TEST_F(SdlBackendTest, PolledFingersArePointersInDrawablePixels) {
 TEST_F(SdlBackendTest, SoundOpensOnTheDummyDeviceAndAWrongClipNameIsReportedOnce) {
     Open(200, 200);
     EXPECT_TRUE(backend->SoundOn());
-    ASSERT_FALSE(platform::ClipNames().empty());
-    backend->PlaySound(platform::ClipNames().front(), 0.5f);
+    ASSERT_FALSE(GameSounds().ClipNames().empty());
+    backend->PlaySound(GameSounds().ClipNames().front(), 0.5f);
     backend->PlaySound("no_such_clip", 1.0f);
     backend->PlaySound("no_such_clip", 1.0f);
     EXPECT_EQ(log->Count("no_such_clip"), 1);
-    EXPECT_EQ(log->Count(platform::ClipNames().front()), 0);
+    EXPECT_EQ(log->Count(GameSounds().ClipNames().front()), 0);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "platform/Services.h"
 #include "platform/fakes/FakeServices.h"
 
+#include "sounds/GameSounds.h"
+
 namespace sumfall::testing {
 
 // SDL without a display or a sound card. CTest sets these too; a test run by hand must not reach for a real
@@ -52,6 +54,8 @@ protected:
         platform::Services::Get().ResetToDefaults();
         log = std::make_shared<platform::fakes::RecordingLog>();
         platform::Services::Get().SetLog(log);
+        // The game's clips, as the app hands them to the backend.
+        platform::Services::Get().SetSounds(std::make_shared<GameSounds>());
     }
     void TearDown() override { platform::Services::Get().ResetToDefaults(); }
 

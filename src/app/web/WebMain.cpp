@@ -1,5 +1,5 @@
 // The web build's entry: the same game and screens as the desktop on the browser backend. The page has loaded
-// the saved files, the font and the sprites before main runs (site/runtime.js holds the start-up back).
+// the saved files, the font and the sprites before main runs (platform/web/site/runtime.js holds the start-up back).
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
@@ -23,12 +23,14 @@
 #include "platform/web/WebStorage.h"
 
 #include "app/CommandLine.h"
-#include "controls/AutoplayBot.h"
+#include "app/GameStart.h"
+#include "autoplay/AutoplayBot.h"
 #include "game/Game.h"
 #include "lang/MultiLangList.h"
 #include "screens/Screens.h"
+#include "sounds/GameSounds.h"
 
-// The page half of these calls is in site/runtime.js.
+// The page half of these calls is in platform/web/site/runtime.js.
 // clang-format off
 EM_JS(char*, web_query, (), {
     var t = SumfallWeb.query();
@@ -85,6 +87,7 @@ public:
         services.SetAds(ads_);
         share_ = std::make_shared<WebShare>();
         services.SetShare(share_);
+        services.SetSounds(std::make_shared<GameSounds>());
 
         backend_ = std::make_unique<WebBackend>();
         engine_ = std::make_unique<Engine>(*backend_);
@@ -94,28 +97,12 @@ public:
         Engine* engine = engine_.get();
         services.SetApp(std::make_shared<WebApp>([engine] { engine->RequestQuit(); }));
 
-        screens::RegisterScreens(*engine_);
         // Read before the start options, which may save the progress of a first visit.
         progressPath_ = Game::GetInstance().UserProgressPath();
         if (!storage_->ReadText(progressPath_, progressAtStart_)) progressAtStart_.clear();
-        // A stage asked for on its own means "play it".
-        std::string first = options.stage > 0 ? screens::GAME_SCREEN : screens::MENU_SCREEN;
-        if (!options.screen.empty()) {
-            if (engine_->HasScreen(options.screen)) {
-                first = options.screen;
-            } else {
-                std::string names;
-                for (const char* name : screens::SCREEN_NAMES) names += (names.empty() ? "" : ", ") + std::string(name);
-                services.log().Error("Address option ignored: screen must be one of " + names + ", not '" +
-                                     options.screen + "'; showing " + first);
-            }
-        }
-        screens::StartOptions start;
-        start.language = options.language;
-        start.stage = options.stage;
-        start.screen = first;
-        screens::ApplyStartOptions(start);
-        engine_->LoadScreenNow(first);
+        // A bad address option is reported and left at its default: the page has no exit status to give.
+        const app::Started started = app::StartGame(*engine_, {options.language, options.stage, options.screen});
+        if (!started.problem.empty()) services.log().Error("Address option ignored: " + started.problem);
         bot_.seed = seed_;
     }
 

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "controls/AutoplayBot.h"
+#include "autoplay/AutoplayBot.h"
 #include "controls/GameScreenFixture.h"
 
 namespace sumfall::testing {

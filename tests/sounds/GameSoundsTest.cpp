@@ -5,16 +5,18 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/ClipSynth.h"
 #include "platform/CueMixer.h"
 #include "platform/Services.h"
 #include "platform/fakes/FakeServices.h"
+
+#include "sounds/GameSounds.h"
 
 namespace sumfall::testing {
 namespace {
 
 constexpr int RATE = 44100;
 constexpr int FULL_SCALE = 32767;
+const GameSounds SOUNDS;
 
 int PeakOf(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
     int peak = 0;
@@ -22,11 +24,11 @@ int PeakOf(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to)
     return peak;
 }
 
-TEST(ClipSynthTest, EveryClipIsShortAudibleBelowClippingAndFadesAtBothEnds) {
-    ASSERT_FALSE(platform::ClipNames().empty());
-    for (const auto& name : platform::ClipNames()) {
+TEST(GameSoundsTest, EveryClipIsShortAudibleBelowClippingAndFadesAtBothEnds) {
+    ASSERT_FALSE(SOUNDS.ClipNames().empty());
+    for (const auto& name : SOUNDS.ClipNames()) {
         SCOPED_TRACE(name);
-        const auto s = platform::SynthesizeClip(name, RATE);
+        const auto s = SOUNDS.Synthesize(name, RATE);
         ASSERT_FALSE(s.empty());
         const double seconds = static_cast<double>(s.size()) / RATE;
         EXPECT_GE(seconds, 0.05);
@@ -68,49 +70,49 @@ double SpeakerLoudness(const std::vector<std::int16_t>& s) {
     return 10.0 * std::log10(std::max(loudest, 1e-12));
 }
 
-TEST(ClipSynthTest, CuesThePlayerMustNotMissLeadAndStandAboveTheShotsOnASmallSpeaker) {
+TEST(GameSoundsTest, CuesThePlayerMustNotMissLeadAndStandAboveTheShotsOnASmallSpeaker) {
     const std::vector<std::string> leads = {"wrong", "skull", "reward"};
     const std::vector<std::string> everyShot = {"fire",    "reveal",  "explosion", "ricochet",
                                                 "option1", "option2", "option3",   "option4"};
     double loudestShot = -200.0;
     for (const auto& name : everyShot) {
-        EXPECT_FALSE(platform::IsLeadCue(name)) << name;
-        loudestShot = std::max(loudestShot, SpeakerLoudness(platform::SynthesizeClip(name, RATE)));
+        EXPECT_FALSE(SOUNDS.IsLeadCue(name)) << name;
+        loudestShot = std::max(loudestShot, SpeakerLoudness(SOUNDS.Synthesize(name, RATE)));
     }
     // While a lead cue plays the rest is ducked, so it is at least 3 dB over anything that comes with a shot.
     const double ducked = 20.0 * std::log10(platform::CueMixer::DUCK);
     for (const auto& name : leads) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(platform::IsLeadCue(name));
-        EXPECT_GE(SpeakerLoudness(platform::SynthesizeClip(name, RATE)), loudestShot + ducked + 3.0);
+        EXPECT_TRUE(SOUNDS.IsLeadCue(name));
+        EXPECT_GE(SpeakerLoudness(SOUNDS.Synthesize(name, RATE)), loudestShot + ducked + 3.0);
     }
 }
 
-TEST(ClipSynthTest, SameClipEveryTimeAndSameLengthAtAnyRate) {
-    for (const auto& name : platform::ClipNames()) {
+TEST(GameSoundsTest, SameClipEveryTimeAndSameLengthAtAnyRate) {
+    for (const auto& name : SOUNDS.ClipNames()) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(platform::SynthesizeClip(name, RATE), platform::SynthesizeClip(name, RATE));
-        const auto low = platform::SynthesizeClip(name, 22050);
-        const auto high = platform::SynthesizeClip(name, 48000);
+        EXPECT_EQ(SOUNDS.Synthesize(name, RATE), SOUNDS.Synthesize(name, RATE));
+        const auto low = SOUNDS.Synthesize(name, 22050);
+        const auto high = SOUNDS.Synthesize(name, 48000);
         EXPECT_NEAR(static_cast<double>(low.size()) / 22050, static_cast<double>(high.size()) / 48000, 1e-4);
     }
 }
 
-TEST(ClipSynthTest, TheFourOptionSoundsDiffer) {
+TEST(GameSoundsTest, TheFourOptionSoundsDiffer) {
     const std::vector<std::string> options = {"option1", "option2", "option3", "option4"};
     for (std::size_t i = 0; i < options.size(); ++i)
         for (std::size_t j = i + 1; j < options.size(); ++j)
-            EXPECT_NE(platform::SynthesizeClip(options[i], RATE), platform::SynthesizeClip(options[j], RATE))
+            EXPECT_NE(SOUNDS.Synthesize(options[i], RATE), SOUNDS.Synthesize(options[j], RATE))
                 << options[i] << " vs " << options[j];
 }
 
-TEST(ClipSynthTest, UnknownNameOrUnusableRateGivesNothingAndSaysWhy) {
+TEST(GameSoundsTest, UnknownNameOrUnusableRateGivesNothingAndSaysWhy) {
     auto log = std::make_shared<platform::fakes::RecordingLog>();
     platform::Services::Get().SetLog(log);
-    EXPECT_TRUE(platform::SynthesizeClip("trumpet", RATE).empty());
-    EXPECT_TRUE(platform::SynthesizeClip("", RATE).empty());
-    EXPECT_TRUE(platform::SynthesizeClip("fire", 0).empty());
-    EXPECT_TRUE(platform::SynthesizeClip("fire", -44100).empty());
+    EXPECT_TRUE(SOUNDS.Synthesize("trumpet", RATE).empty());
+    EXPECT_TRUE(SOUNDS.Synthesize("", RATE).empty());
+    EXPECT_TRUE(SOUNDS.Synthesize("fire", 0).empty());
+    EXPECT_TRUE(SOUNDS.Synthesize("fire", -44100).empty());
     EXPECT_TRUE(log->Contains("trumpet"));
     EXPECT_TRUE(log->Contains("sample rate 0"));
     EXPECT_EQ(log->lines.size(), 4u);

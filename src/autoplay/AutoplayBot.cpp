@@ -1,4 +1,4 @@
-#include "controls/AutoplayBot.h"
+#include "autoplay/AutoplayBot.h"
 
 #include <algorithm>
 #include <cmath>

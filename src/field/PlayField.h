@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace sumfall {
+
+namespace platform {
+class Object;
+}
+class Game;
+
+// What the wall, its cells and skulls, and the controls may ask of the stage in play. The game screen's builder
+// hands it to them when it builds them (Scene is the one implementation), so they never look the stage's
+// controller up by name, and the controller may include them without a cycle.
+class PlayField {
+public:
+    virtual ~PlayField() = default;
+
+    // The game's state: stage, score, lives, abilities, pause.
+    [[nodiscard]] virtual Game& State() const = 0;
+    // The launcher; null before the stage starts.
+    [[nodiscard]] virtual platform::Object* Launcher() const = 0;
+    [[nodiscard]] virtual bool IsShieldUp() const = 0;
+    // The invader's life left: the wall adds rows while there is some.
+    [[nodiscard]] virtual std::int32_t InvaderLifeLeft() const = 0;
+    // The hidden symbols of the wall's lowest row; empty without a wall.
+    [[nodiscard]] virtual std::vector<char16_t> HiddenSymbolsOfLowestRow() const = 0;
+    // Won or lost: the stage ends by itself.
+    [[nodiscard]] virtual bool IsOver() const = 0;
+
+    // Deals the five options again for these hidden symbols (blanks when the wall has no rows).
+    virtual void GenerateRandomSymbols(const std::vector<char16_t>& hiddenSymbols) = 0;
+    // Pays for a solved cell: score, a reward at each band, the invader's life, the floating "+N".
+    virtual void AddPoints(std::int32_t points) = 0;
+    virtual void minusPlayerLife() = 0;
+    virtual void SlowWallFall() = 0;
+    virtual void GameOver() = 0;
+    virtual void Pause() = 0;
+    virtual void Continue() = 0;
+};
+
+}  // namespace sumfall
