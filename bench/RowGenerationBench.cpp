@@ -1,8 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include "platform/Services.h"
+
 #include "equations/RowStringGenerator.h"
 #include "game/Game.h"
-#include "platform/Services.h"
 
 namespace {
 

@@ -21,7 +21,7 @@ echo "== lint: clang-tidy"
 # The native build's own sources; the browser backend and entry need emscripten's headers.
 mapfile -t sources < <(git ls-files 'src/*.cpp' | grep -v -e '^src/platform/web/' -e '^src/app/web/')
 status=0
-run-clang-tidy -p build/dev -quiet -j "$(nproc)" "${sources[@]/#/$PWD/}" >build/dev/tidy.log 2>&1 || status=$?
+run-clang-tidy -p build/dev -quiet -extra-arg=-Wno-unknown-warning-option -j "$(nproc)" "${sources[@]/#/$PWD/}" >build/dev/tidy.log 2>&1 || status=$?
 if [ "$status" -ne 0 ] || grep -qE "(warning|error): " build/dev/tidy.log; then
   grep -E "(warning|error): " build/dev/tidy.log | sort -u >&2 || true
   echo "lint: clang-tidy found problems (the whole log is build/dev/tidy.log)" >&2

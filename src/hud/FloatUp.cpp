@@ -15,7 +15,8 @@ void FloatUp::Update() {
         rect->anchoredPosition.y += speed * DeltaTime();
     const float alpha = std::max(0.0f, 1.0f - age / fadeSeconds);
     // Every frame of every floating marker: walked in place rather than listed.
-    gameObject().ForEachInChildren<platform::TextLabel>([alpha](platform::TextLabel* label) { label->color.a = alpha; });
+    gameObject().ForEachInChildren<platform::TextLabel>(
+        [alpha](platform::TextLabel* label) { label->color.a = alpha; });
     gameObject().ForEachInChildren<platform::Image>([alpha](platform::Image* image) { image->color.a = alpha; });
 }
 

@@ -13,14 +13,14 @@ class Object;
 struct DrawCommand {
     enum class Kind { Sprite, Fill, Circle, Text };
     Kind kind = Kind::Fill;
-    Rect rect;               // x, y: top-left corner in window pixels
-    float rotation = 0.0f;   // degrees, clockwise on screen, about the rect's centre
-    Color color;             // multiplies the sprite; the fill and text colour
+    Rect rect;              // x, y: top-left corner in window pixels
+    float rotation = 0.0f;  // degrees, clockwise on screen, about the rect's centre
+    Color color;            // multiplies the sprite; the fill and text colour
     // Sprite: asset name without extension (assets/sprites/<name>.svg), or "glyph:<utf8>" for that text drawn
     // in the game's bold font, white (tinted by colour), fitted to the rect: the symbol sprites.
     std::string sprite;
-    std::string text;        // Text: one line of UTF-8, drawn from rect.x, centred in rect vertically
-    float fontPx = 0.0f;     // Text: font size in pixels
+    std::string text;                // Text: one line of UTF-8, drawn from rect.x, centred in rect vertically
+    float fontPx = 0.0f;             // Text: font size in pixels
     const Object* source = nullptr;  // the object that drew it (tests ask)
 
     // Same picture (the source is not part of it).

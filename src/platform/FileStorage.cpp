@@ -67,7 +67,13 @@ bool FollowLinks(const std::string& path, std::string& target, std::string& erro
             return false;
         }
         const std::string link(buf.data(), static_cast<std::size_t>(n));
-        p = link.front() == '/' ? link : FolderOf(p) + "/" + link;
+        if (link.front() == '/') {
+            p = link;
+        } else {
+            p = FolderOf(p);
+            p += '/';
+            p += link;
+        }
     }
     error = ErrnoText("cannot follow the links at", path, ELOOP);
     return false;

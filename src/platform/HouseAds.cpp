@@ -34,7 +34,9 @@ std::vector<std::string> Wrap(const std::string& text, float fontPx, float maxWi
         if (i > start) words.push_back(text.substr(start, i - start));
     }
     for (const std::string& word : words) {
-        const std::string candidate = line.empty() ? word : line + " " + word;
+        std::string candidate = line;
+        if (!candidate.empty()) candidate += ' ';
+        candidate += word;
         if (!line.empty() && metrics.LineWidth(candidate, fontPx) > maxWidth) {
             lines.push_back(line);
             line = word;

@@ -80,8 +80,6 @@ void Object::RotateAround(Vec3 point, float degrees) {
 
 Vec3 Object::TransformPoint(Vec3 local) const { return TransformPoint(World(), local); }
 
-
-
 Vec3 Object::InverseTransformPoint(Vec3 world) const {
     const WorldPose w = World();
     const Vec3 d = Rotate(world - w.position, -w.rotation);

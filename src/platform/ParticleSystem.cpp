@@ -28,9 +28,9 @@ void ParticleSystem::Update() {
         q.pos = q.pos + q.vel * dt;
         q.vel.y += gravity * dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                    [this](const Particle& q) { return q.age >= lifetime; }),
-                     particles_.end());
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [this](const Particle& q) { return q.age >= lifetime; }),
+        particles_.end());
 }
 
 bool ParticleSystem::IsAlive() const {

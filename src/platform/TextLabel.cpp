@@ -38,7 +38,9 @@ std::vector<TextLabel::Line> Wrap(const std::string& text, float boxW, float px,
             while (i <= para.size()) {
                 std::size_t sp = para.find(' ', i);
                 std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
-                std::string candidate = cur.empty() ? word : cur + " " + word;
+                std::string candidate = cur;
+                if (!candidate.empty()) candidate += ' ';
+                candidate += word;
                 if (m.LineWidth(candidate, px) <= boxW || (cur.empty() && word.empty())) {
                     cur = candidate;
                 } else {

@@ -46,7 +46,8 @@ void BuildMenuScreen(platform::Engine& engine) {
     };
     for (int i = 0; i < 6; ++i) {
         const float x = (i % 2 == 0) ? -262.0f : 262.0f;
-        const float y = 80.0f - 200.0f * static_cast<float>(i / 2);
+        const int row = i / 2;
+        const float y = 80.0f - 200.0f * static_cast<float>(row);
         ui::AddPillButton(engine, canvas, grid[i].name, grid[i].icon, grid[i].key, centre, {510, 165}, {x, y},
                           ui::Bind(ui, grid[i].operation));
     }

@@ -37,9 +37,8 @@ float ScriptedRandom::Range(float a, float b) {
 bool RecordingLog::Contains(const std::string& fragment) const { return Count(fragment) > 0; }
 
 int RecordingLog::Count(const std::string& fragment) const {
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) {
-        return l.second.find(fragment) != std::string::npos;
-    }));
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const auto& l) { return l.second.find(fragment) != std::string::npos; }));
 }
 
 bool RecordingLog::HasProblems() const {
@@ -51,7 +50,9 @@ int RecordingAnalytics::Count(const std::string& name) const {
         std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.name == name; }));
 }
 
-void FakeAds::RemoveListener(AdsListener* l) { listeners.erase(std::remove(listeners.begin(), listeners.end(), l), listeners.end()); }
+void FakeAds::RemoveListener(AdsListener* l) {
+    listeners.erase(std::remove(listeners.begin(), listeners.end(), l), listeners.end());
+}
 
 void FakeAds::Finish(ShowResult result) {
     auto copy = listeners;

@@ -35,7 +35,7 @@ std::string FindAssetDirectory(const std::string& compiledIn) {
                                       " folder; looking elsewhere");
     }
     if (char* base = SDL_GetBasePath()) {
-        const std::string beside = std::string(base) + "assets";
+        std::string beside = std::string(base) + "assets";
         SDL_free(base);
         if (HoldsArt(beside)) return beside;
     }
