@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: the debug build's tests, the sanitizer build's, the fuzz targets for a
-# bounded time, the web build, then the .deb built, installed and started.
+# Builds and runs the whole test suite: the debug build's tests, the format and tidy checks, the sanitizer
+# build's tests, the fuzz targets for a bounded time, the web build, then the .deb built, installed and started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -11,6 +11,9 @@ echo "== dev: build and test"
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
+
+echo "== lint: clang-format and clang-tidy on the tree"
+scripts/lint.sh
 
 echo "== asan: build and test"
 cmake --preset asan >/dev/null
