@@ -1,5 +1,6 @@
 // The web build's entry: the same game and screens as the desktop on the browser backend. The page has loaded
-// the saved files, the font and the sprites before main runs (platform/web/site/runtime.js holds the start-up back).
+// the saved files, the font and the sprites before main runs (platform/web/site/runtime-start.js holds the
+// start-up back).
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
@@ -30,7 +31,7 @@
 #include "screens/Screens.h"
 #include "sounds/GameSounds.h"
 
-// The page half of these calls is in platform/web/site/runtime.js.
+// The page half of these calls is in platform/web/site/runtime-core.js, runtime-canvas.js and runtime-phone.js.
 // clang-format off
 EM_JS(char*, web_query, (), {
     var t = SumfallWeb.query();

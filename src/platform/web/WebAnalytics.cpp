@@ -7,7 +7,7 @@
 
 #include "platform/JsonlAnalytics.h"
 
-// The page half of these calls is in site/runtime.js.
+// The page half of these calls is in site/runtime-storage.js.
 // clang-format off
 EM_JS(void, web_append_analytics, (const char* line), { SumfallWeb.appendAnalytics(UTF8ToString(line)); });
 // clang-format on

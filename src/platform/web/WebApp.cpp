@@ -5,7 +5,7 @@
 #include "platform/BuildSettings.h"
 #include "platform/LinkCheck.h"
 
-// The page half of these calls is in site/runtime.js.
+// The page half of these calls is in site/runtime-share.js.
 // clang-format off
 EM_JS(void, web_open_url, (const char* url), { SumfallWeb.openUrl(UTF8ToString(url)); });
 // clang-format on

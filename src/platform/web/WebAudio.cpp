@@ -6,7 +6,7 @@
 
 #include "platform/Services.h"
 
-// The page half of these calls is in site/runtime.js.
+// The page half of these calls is in site/runtime-audio.js.
 // clang-format off
 EM_JS(int, web_audio_rate, (), { return SumfallWeb.audioRate(); });
 EM_JS(void, web_add_clip, (int nameId, const std::int16_t* samples, int count, int lead),

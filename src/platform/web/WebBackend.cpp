@@ -6,7 +6,7 @@
 
 #include "platform/Services.h"
 
-// The page half of these calls is in site/runtime.js.
+// The page half of these calls is in site/runtime-canvas.js, runtime-input.js and runtime-phone.js.
 // clang-format off
 EM_JS(void, web_attach, (), { SumfallWeb.attach(); });
 EM_JS(int, web_canvas_width, (), { return SumfallWeb.canvas ? SumfallWeb.canvas.width : 1; });

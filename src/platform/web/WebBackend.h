@@ -13,7 +13,7 @@ namespace sumfall::platform {
 
 // The browser's backend: draws on the page's canvas with Canvas 2D, sprites from the build's SVG files as the
 // browser rasterises them, text with the game's font loaded as a web font, input from touch, mouse and keys,
-// sound through WebAudio. The page half lives in site/runtime.js.
+// sound through WebAudio. The page half lives in site/runtime-*.js.
 class WebBackend : public Backend {
 public:
     WebBackend();

@@ -2,7 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
-// The page half of these calls is in site/runtime.js.
+// The page half of these calls is in site/runtime-core.js.
 // clang-format off
 EM_JS(void, web_log, (int level, const char* message), { SumfallWeb.log(level, UTF8ToString(message)); });
 // clang-format on

@@ -2,7 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
-// The page half of these calls is in site/runtime.js.
+// The page half of these calls is in site/runtime-core.js.
 // clang-format off
 EM_JS(void, web_set_name, (int id, const char* text), { SumfallWeb.setName(id, UTF8ToString(text)); });
 EM_JS(void, web_clear_names, (), { SumfallWeb.clearNames(); });

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <exception>
 
-// The page half of these calls is in site/runtime.js.
+// The page half of these calls is in site/runtime-share.js.
 // clang-format off
 EM_JS(void, web_share, (int request, const char* subject, const char* text),
       { SumfallWeb.share(request, UTF8ToString(subject), UTF8ToString(text)); });

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-// The page half of these calls is in site/runtime.js.
+// The page half of these calls is in site/runtime-storage.js.
 // clang-format off
 // Strings coming back are malloc'd copies for the caller to free; null when there is none.
 EM_JS(char*, web_store_read, (const char* path), {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-// The page half of these calls is in site/runtime.js.
+// The page half of these calls is in site/runtime-canvas.js.
 // clang-format off
 EM_JS(double, web_line_width, (int textId, int px), { return SumfallWeb.lineWidth(textId, px); });
 EM_JS(double, web_line_height, (int px), { return SumfallWeb.lineHeight(px); });

@@ -1,0 +1,207 @@
+// Sound: WebAudio clips through a look-ahead limiter, unlocked by a gesture and paused in the background.
+(function (W) {
+  'use strict';
+  var MAX_VOICES = 16;
+
+  // ------------------------------------------------------------ sound
+  W.audio = null;
+  var clips = {};  // name -> {buffer, lead}
+  var voices = 0;
+  var mix = null;
+  var leading = 0;
+  W.soundsPlayed = 0;
+  // The mix, as on the desktop: every cue goes into a look-ahead limiter (the desktop's Limiter, line for line,
+  // in an audio worklet) that keeps the sum under 1.2 dB below full scale, so overlapping cues get quieter
+  // together instead of clipping. The cues a player must not miss go straight in; the others pass a bus that
+  // steps back 6 dB while one of those plays. Where a browser has no audio worklets, a compressor set as hard
+  // as it goes stands in: it catches most of the overlaps, not every peak.
+  var CEILING = 0.871, LOOKAHEAD_SECONDS = 0.003, RELEASE_SECONDS = 0.08, DUCK = 0.5, DUCK_SECONDS = 0.015;
+  var LIMITER_SOURCE = [
+    'class Limiter extends AudioWorkletProcessor {',
+    '  constructor(options) {',
+    '    super();',
+    '    var p = options.processorOptions;',
+    '    this.ceiling = p.ceiling;',
+    '    this.window = Math.max(1, Math.round(p.lookahead * sampleRate));',
+    '    this.release = 1 - Math.exp(-1 / Math.max(1, p.release * sampleRate));',
+    '    this.delayed = new Float32Array(this.window);',
+    '    this.needed = new Float32Array(this.window).fill(1);',
+    '    this.eased = new Float32Array(this.window).fill(1);',
+    '    this.easedSum = this.window;',
+    '    this.pos = 0;',
+    '    this.lowest = 1;',
+    '    this.lowestAge = 0;',
+    '    this.released = 1;',
+    '  }',
+    '  process(inputs, outputs) {',
+    '    var input = inputs[0] && inputs[0][0], output = outputs[0][0];',
+    '    var n = this.window;',
+    '    for (var i = 0; i < output.length; i++) {',
+    '      var x = input ? input[i] : 0, level = Math.abs(x);',
+    '      var need = level > this.ceiling ? this.ceiling / level : 1;',
+    '      this.delayed[this.pos] = x;',
+    '      this.needed[this.pos] = need;',
+    '      if (need <= this.lowest) {',
+    '        this.lowest = need;',
+    '        this.lowestAge = 0;',
+    '      } else if (++this.lowestAge >= n) {',
+    '        this.lowest = 1;',
+    '        for (var age = 0; age < n; age++) {',
+    '          var g = this.needed[(this.pos - age + n) % n];',
+    '          if (g < this.lowest) {',
+    '            this.lowest = g;',
+    '            this.lowestAge = age;',
+    '          }',
+    '        }',
+    '      }',
+    '      this.released = Math.min(this.lowest, this.released + (1 - this.released) * this.release);',
+    '      this.easedSum += this.released - this.eased[this.pos];',
+    '      this.eased[this.pos] = this.released;',
+    '      this.pos = (this.pos + 1) % n;',
+    '      if (this.pos === 0) {',
+    '        this.easedSum = 0;',
+    '        for (var k = 0; k < n; k++) this.easedSum += this.eased[k];',
+    '      }',
+    '      output[i] = this.delayed[this.pos] * (this.easedSum / n);',
+    '    }',
+    '    return true;',
+    '  }',
+    '}',
+    "registerProcessor('sumfall-limiter', Limiter);",
+  ].join('\n');
+  var limiterUrl = null;
+  // Resolves to {lead, rest}: the nodes cues connect to, for a live or an offline context.
+  W.buildMix = function (ctx) {
+    var rest = ctx.createGain();
+    var sum = ctx.createGain();
+    rest.connect(sum);
+    var mixOf = function (last) {
+      sum.connect(last);
+      return {lead: sum, rest: rest};
+    };
+    var fallback = function (why) {
+      W.log(1, 'Sound: a compressor stands in for the limiter (' + why + ')');
+      var c = ctx.createDynamicsCompressor();
+      c.threshold.value = -6;
+      c.knee.value = 0;
+      c.ratio.value = 20;
+      c.attack.value = 0;
+      c.release.value = RELEASE_SECONDS;
+      // The node raises everything by 0.6 of what it takes off full scale; this takes that back.
+      var out = ctx.createGain();
+      out.gain.value = Math.pow(10, (0.6 * -6 * (1 - 1 / 20)) / 20);
+      c.connect(out);
+      out.connect(ctx.destination);
+      return mixOf(c);
+    };
+    if (!ctx.audioWorklet || typeof AudioWorkletNode === 'undefined')
+      return Promise.resolve(fallback('no audio worklets here'));
+    if (!limiterUrl) limiterUrl = URL.createObjectURL(new Blob([LIMITER_SOURCE], {type: 'application/javascript'}));
+    return ctx.audioWorklet.addModule(limiterUrl).then(function () {
+      var limiter = new AudioWorkletNode(ctx, 'sumfall-limiter', {
+        numberOfInputs: 1, numberOfOutputs: 1, outputChannelCount: [1], channelCount: 1,
+        channelCountMode: 'explicit', channelInterpretation: 'speakers',
+        processorOptions: {ceiling: CEILING, lookahead: LOOKAHEAD_SECONDS, release: RELEASE_SECONDS}});
+      limiter.connect(ctx.destination);
+      return mixOf(limiter);
+    }, function (e) {
+      return fallback(String(e));
+    });
+  };
+  // The clips as made, for a check that renders them offline through W.buildMix.
+  W.clipList = function () {
+    return Object.keys(clips).map(function (name) {
+      return {name: name, buffer: clips[name].buffer, lead: clips[name].lead};
+    });
+  };
+  W.audioRate = function () {
+    if (!W.audio) {
+      var Ctx = window.AudioContext || window.webkitAudioContext;
+      if (!Ctx) return 0;
+      try {
+        W.audio = new Ctx();
+        // Ready long before the first touch unlocks the context; cues before it are silent anyway.
+        W.buildMix(W.audio).then(function (m) {
+          mix = m;
+        });
+      } catch (e) {
+        W.log(1, 'Sound is off: no audio context (' + e + ')');
+        W.audio = null;
+        return 0;
+      }
+    }
+    return W.audio.sampleRate;
+  };
+  W.addClip = function (nameId, ptr, count, lead) {
+    if (!W.audio) return;
+    var buf = W.audio.createBuffer(1, Math.max(1, count), W.audio.sampleRate);
+    var out = buf.getChannelData(0);
+    var base = ptr >> 1;
+    for (var i = 0; i < count; i++) out[i] = HEAP16[base + i] / 32768;
+    clips[W.names[nameId]] = {buffer: buf, lead: !!lead};
+  };
+  // Browsers start sound only from a gesture, and which events count differs (iOS takes touchend and click, not
+  // touchstart; a key may not count). Every touch, click and key asks again until the context runs: a refused
+  // resume() may never settle in WebKit and Firefox, so nothing waits for an earlier one.
+  var silentPlayed = null;  // the context the silent sample went to
+  W.unlockAudio = function () {
+    var a = W.audio;
+    if (!a || a.state === 'running') return;
+    var asked;
+    try {
+      asked = a.resume();
+    } catch (e) {
+      return;
+    }
+    if (asked && asked.then) {
+      asked.then(function () {
+        if (a.state !== 'running' || silentPlayed === a) return;
+        silentPlayed = a;
+        // A silent sample makes iOS Safari keep the output open.
+        var s = a.createBufferSource();
+        s.buffer = a.createBuffer(1, 1, a.sampleRate);
+        s.connect(a.destination);
+        s.start(0);
+      }, function () {});
+    }
+  };
+  // In the background the sound is suspended (the game pauses); back in front it resumes, or, where the browser
+  // wants a gesture for that, the next touch resumes it.
+  var suspendedInBackground = false;
+  W.audioHidden = function (hidden) {
+    var a = W.audio;
+    if (!a) return;
+    if (hidden) {
+      if (a.state === 'running' && a.suspend) {
+        suspendedInBackground = true;
+        a.suspend().catch(function () {});
+      }
+    } else if (suspendedInBackground || a.state !== 'running') {
+      suspendedInBackground = false;
+      W.unlockAudio();
+    }
+  };
+  // Returns 1 played, 0 silent (locked, muted or busy), -1 unknown clip.
+  W.play = function (nameId, volume) {
+    var clip = clips[W.names[nameId]];
+    if (!clip) return -1;
+    var a = W.audio;
+    if (!a || !mix || a.state !== 'running' || volume <= 0 || voices >= MAX_VOICES) return 0;
+    var src = a.createBufferSource();
+    src.buffer = clip.buffer;
+    var gain = a.createGain();
+    gain.gain.value = Math.min(1, volume);
+    src.connect(gain);
+    gain.connect(clip.lead ? mix.lead : mix.rest);
+    if (clip.lead && leading++ === 0) mix.rest.gain.setTargetAtTime(DUCK, a.currentTime, DUCK_SECONDS);
+    voices++;
+    W.soundsPlayed++;
+    src.onended = function () {
+      voices--;
+      gain.disconnect();
+      if (clip.lead && --leading === 0) mix.rest.gain.setTargetAtTime(1, a.currentTime, DUCK_SECONDS);
+    };
+    src.start();
+    return 1;
+  };
+})(SumfallWeb);

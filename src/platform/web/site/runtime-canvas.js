@@ -1,0 +1,367 @@
+// Drawing on the canvas: fills, sprites (loaded as SVG, kept rasterised per size) and text in the game's font.
+(function (W) {
+  'use strict';
+  var FONT_FAMILY = 'SumfallDejaVu';
+  var FONT_URL = 'assets/fonts/DejaVuSans-Bold.woff2';
+  var SPRITE_DIR = 'assets/sprites/';
+  // Canvases kept for sprites drawn at one size (and tint); beyond this the oldest go.
+  var MAX_RASTERS = 768;
+  var MAX_RASTER_PIXELS = 16 * 1024 * 1024;  // about 64 MB of canvases, what a phone can spare
+
+  // ------------------------------------------------------------ drawing
+  function css(r, g, b, a) {
+    return 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ',' + a + ')';
+  }
+  W.css = css;
+
+  // The canvas's state as last set, so a frame's hundreds of draws set a transform, colour, alpha or font only
+  // when it changes (each set is parsed and checked by the browser). W.plain turns this off: the browser test
+  // compares a long seeded game drawn both ways, pixel for pixel.
+  W.plain = false;
+  var identity = false, fillR = -1, fillG = -1, fillB = -1, fillA = -1, alpha = -1, fontNow = '';
+  function forget() {
+    identity = false;
+    fillR = fillG = fillB = fillA = alpha = -1;
+    fontNow = '';
+  }
+  function identityTransform() {
+    if (identity && !W.plain) return;
+    W.ctx.setTransform(1, 0, 0, 1, 0, 0);
+    identity = true;
+  }
+  function fillColor(r, g, b, a) {
+    if (r === fillR && g === fillG && b === fillB && a === fillA && !W.plain) return;
+    W.ctx.fillStyle = css(r, g, b, a);
+    fillR = r;
+    fillG = g;
+    fillB = b;
+    fillA = a;
+  }
+  function setAlpha(a) {
+    if (a === alpha && !W.plain) return;
+    W.ctx.globalAlpha = a;
+    alpha = a;
+  }
+  function setFont(c, f) {
+    if (f === fontNow && !W.plain) return;
+    c.font = f;
+    fontNow = f;
+  }
+  // Widths of a text at a font, as the browser measures them; cleared when it grows past a screenful of texts.
+  var widths = new Map();
+  var MAX_WIDTHS = 4096;
+  var measureFont = '';
+  function textWidth(f, text) {
+    var key = f + '|' + text;
+    var w = W.plain ? undefined : widths.get(key);
+    if (w !== undefined) return w;
+    var m = W.measure;
+    if (measureFont !== f || W.plain) {
+      m.font = f;
+      measureFont = f;
+    }
+    w = m.measureText(text).width;
+    if (widths.size >= MAX_WIDTHS) widths.clear();
+    widths.set(key, w);
+    return w;
+  }
+
+  // Paints of the canvas, and sprites a paint had to leave out because their file had not arrived yet.
+  W.paints = 0;
+  W.missing = 0;
+  W.stale = false;  // a sprite left out has arrived since: the last frame is painted again
+  W.firstFrameMs = 0;
+  W.begin = function (br, bg, bb, cr, cg, cb, vx, vy, vw, vh) {
+    if (!W.paints) W.mark('sumfall-first-paint');
+    W.paints++;
+    W.missing = 0;
+    var x = W.ctx;
+    forget();
+    identityTransform();
+    setAlpha(1);
+    x.globalCompositeOperation = 'source-over';
+    x.textBaseline = 'alphabetic';
+    x.textAlign = 'left';
+    fillColor(br, bg, bb, 1);
+    var cw = W.canvas.width, ch = W.canvas.height;
+    if (vw > 0 && vh > 0) {
+      // Only the bars beside the game's view, and the view's partly covered edge pixels: the view's opaque fill
+      // below covers the rest (a whole-canvas fill under it would cost a screenful of pixels a frame for nothing).
+      var l = Math.max(0, Math.ceil(vx)), t = Math.max(0, Math.ceil(vy));
+      var r = Math.min(cw, Math.floor(vx + vw)), b = Math.min(ch, Math.floor(vy + vh));
+      if (t > 0) x.fillRect(0, 0, cw, t);
+      if (b < ch) x.fillRect(0, b, cw, ch - b);
+      if (l > 0) x.fillRect(0, t, l, b - t);
+      if (r < cw) x.fillRect(r, t, cw - r, b - t);
+    } else {
+      x.fillRect(0, 0, cw, ch);
+    }
+    x.save();
+    if (vw > 0 && vh > 0) {
+      fillColor(cr, cg, cb, 1);
+      x.fillRect(vx, vy, vw, vh);
+      // Nothing of the game spills into the bars.
+      x.beginPath();
+      x.rect(Math.floor(vx), Math.floor(vy), Math.ceil(vw), Math.ceil(vh));
+      x.clip();
+    }
+  };
+  // From a press to the end of the first paint that shows the shot it fired (when no shot was on screen before).
+  var tapMs = 0;
+  var shotDrawn = false, shotWasDrawn = false;
+  W.tapToFrameMs = [];
+  W.tapped = function (ms) {
+    tapMs = shotWasDrawn ? 0 : ms;
+  };
+  W.end = function () {
+    W.ctx.restore();
+    forget();
+    if (tapMs && shotDrawn) {
+      W.tapToFrameMs.push(performance.now() - tapMs);
+      tapMs = 0;
+    }
+    shotWasDrawn = shotDrawn;
+    shotDrawn = false;
+    if (!W.firstFrameMs && !W.missing) {
+      // The first frame with every picture and the font in it: what the player waits for.
+      W.firstFrameMs = performance.now();
+      W.afterFirstFrame();
+    }
+  };
+  // Frame times as the game measures them (its work and the paint), from a moment the test chooses.
+  W.frameStats = {count: 0, sum: 0, max: 0};
+  W.frameDone = function (ms) {
+    var f = W.frameStats;
+    f.count++;
+    f.sum += ms;
+    if (ms > f.max) f.max = ms;
+  };
+  W.takeStale = function () {
+    var s = W.stale;
+    W.stale = false;
+    return s;
+  };
+
+  // Turns the context about the rect's centre; returns the centre-relative origin already applied.
+  function place(x, y, w, h, rot) {
+    var c = W.ctx;
+    if (rot) {
+      c.setTransform(1, 0, 0, 1, x + w / 2, y + h / 2);
+      c.rotate(rot * Math.PI / 180);
+      c.translate(-(x + w / 2), -(y + h / 2));
+      identity = false;
+    } else {
+      identityTransform();
+    }
+  }
+
+  W.fill = function (x, y, w, h, rot, r, g, b, a) {
+    place(x, y, w, h, rot);
+    setAlpha(1);
+    fillColor(r, g, b, a);
+    W.ctx.fillRect(x, y, w, h);
+  };
+
+  W.circle = function (cx, cy, radius, r, g, b, a) {
+    var c = W.ctx;
+    identityTransform();
+    setAlpha(1);
+    fillColor(r, g, b, a);
+    c.beginPath();
+    c.arc(cx, cy, radius, 0, Math.PI * 2);
+    c.fill();
+  };
+
+  // Sprites: one Image per SVG, rasterised by the browser into a canvas per drawn size (and tint).
+  var images = new Map();   // name -> {img, ok, failed}
+  var rasters = new Map();  // key -> canvas, in use order
+  function image(name) {
+    var e = images.get(name);
+    if (e) return e;
+    e = {img: new Image(), ok: false, failed: false};
+    e.img.decoding = 'async';
+    e.img.onload = function () {
+      e.ok = e.img.naturalWidth > 0 && e.img.naturalHeight > 0;
+      e.failed = !e.ok;
+      if (e.wanted) W.stale = true;
+    };
+    e.img.onerror = function () {
+      e.failed = true;
+      if (e.wanted) W.stale = true;
+    };
+    e.img.src = SPRITE_DIR + encodeURIComponent(name) + '.svg';
+    images.set(name, e);
+    return e;
+  }
+  W.preloadSprites = function (names) {
+    return Promise.all(names.map(function (n) {
+      var e = image(n);
+      return new Promise(function (done) {
+        if (e.ok || e.failed) return done();
+        e.img.addEventListener('load', function () { done(); });
+        e.img.addEventListener('error', function () { done(); });
+      });
+    }));
+  };
+
+  W.lateSprites = [];  // drawn by the first screen before their file arrived
+  var rasterPixels = 0;
+  function remember(key, canvas) {
+    rasters.set(key, canvas);
+    rasterPixels += canvas.width * canvas.height;
+    while (rasters.size > 1 && (rasters.size > MAX_RASTERS || rasterPixels > MAX_RASTER_PIXELS)) {
+      var oldest = rasters.keys().next().value;
+      var c = rasters.get(oldest);
+      rasterPixels -= c.width * c.height;
+      rasters.delete(oldest);
+    }
+    return canvas;
+  }
+  function recall(key) {
+    var c = rasters.get(key);
+    if (c) {
+      rasters.delete(key);
+      rasters.set(key, c);
+    }
+    return c;
+  }
+
+  function raster(name, e, pw, ph, r, g, b) {
+    var white = r >= 1 && g >= 1 && b >= 1;
+    var tint = white ? '' : '#' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255);
+    var key = name + '@' + pw + 'x' + ph + tint;
+    var c = recall(key);
+    if (c) return c;
+    var base = white ? null : raster(name, e, pw, ph, 1, 1, 1);
+    c = document.createElement('canvas');
+    c.width = pw;
+    c.height = ph;
+    var x = c.getContext('2d');
+    if (white) {
+      x.drawImage(e.img, 0, 0, pw, ph);
+    } else {
+      // The sprite's colours times the tint, inside the sprite's own alpha: what a colour-modulated texture shows.
+      x.drawImage(base, 0, 0);
+      x.globalCompositeOperation = 'multiply';
+      x.fillStyle = css(r, g, b, 1);
+      x.fillRect(0, 0, pw, ph);
+      x.globalCompositeOperation = 'destination-in';
+      x.drawImage(base, 0, 0);
+    }
+    return remember(key, c);
+  }
+
+  // Returns 1 drawn, 0 not loaded yet, -1 missing.
+  W.sprite = function (nameId, x, y, w, h, rot, r, g, b, a) {
+    var name = W.names[nameId];
+    var e = image(name);
+    if (e.failed) return -1;
+    if (!e.ok) {
+      e.wanted = true;
+      W.missing++;
+      if (!W.firstFrameMs && W.lateSprites.indexOf(name) < 0) W.lateSprites.push(name);
+      return 0;
+    }
+    var pw = Math.max(1, Math.min(4096, Math.ceil(w)));
+    var ph = Math.max(1, Math.min(4096, Math.ceil(h)));
+    var c = raster(name, e, pw, ph, r, g, b);
+    if (name === 'bullet' || name === 'bullet_universal') shotDrawn = true;
+    place(x, y, w, h, rot);
+    setAlpha(a);
+    W.ctx.drawImage(c, x, y, w, h);
+    return 1;
+  };
+
+  // ------------------------------------------------------------ text
+  W.fontReady = false;
+  var family = FONT_FAMILY;
+  var ascentRatio = 0.928, descentRatio = 0.236;  // DejaVu Sans Bold's own, until measured
+  function font(px) {
+    return 'bold ' + px + 'px ' + family;
+  }
+  W.fontPx = function (px) {
+    return Math.max(1, Math.min(1024, Math.round(px)));
+  };
+  W.lineWidth = function (textId, px) {
+    return textWidth(font(W.fontPx(px)), W.names[textId]);
+  };
+  W.lineHeight = function (px) {
+    var p = W.fontPx(px);
+    return Math.round(p * ascentRatio) + Math.round(p * descentRatio);
+  };
+  W.measureRatios = function () {
+    var m = W.measure;
+    m.font = font(100);
+    measureFont = '';
+    widths.clear();
+    var t = m.measureText('Hg');
+    if (t.fontBoundingBoxAscent > 0 && t.fontBoundingBoxDescent > 0) {
+      ascentRatio = t.fontBoundingBoxAscent / 100;
+      descentRatio = t.fontBoundingBoxDescent / 100;
+    }
+  };
+
+  function drawTextAt(text, px, left, top, r, g, b, a) {
+    var c = W.ctx;
+    setFont(c, font(px));
+    if (W.plain) {
+      c.textBaseline = 'alphabetic';
+      c.textAlign = 'left';
+    }
+    setAlpha(1);
+    fillColor(r, g, b, a);
+    c.fillText(text, left, top + Math.round(px * ascentRatio));
+  }
+
+  // One line from rect.x, its line box centred in the rect vertically.
+  W.text = function (textId, x, y, w, h, rot, px, r, g, b, a) {
+    var p = W.fontPx(px);
+    var lh = W.lineHeight(p);
+    place(x, y, w, h, rot);
+    drawTextAt(W.names[textId], p, x, y + (h - lh) / 2, r, g, b, a);
+  };
+
+  // A symbol sprite: the text in the game's font, as large as fits the rect, centred in it.
+  W.glyph = function (textId, x, y, w, h, rot, r, g, b, a) {
+    var text = W.names[textId];
+    var p = W.fontPx(h * 0.82);
+    var tw = textWidth(font(p), text);
+    var th = W.lineHeight(p);
+    if (!(tw > 0) || !(th > 0)) return;
+    var k = Math.min(w / tw, h / th);
+    place(x, y, w, h, rot);
+    var c = W.ctx;
+    c.translate(x + (w - tw * k) / 2, y + (h - th * k) / 2);
+    c.scale(k, k);
+    identity = false;
+    drawTextAt(text, p, 0, 0, r, g, b, a);
+  };
+
+  W.loadFont = function () {
+    if (!window.FontFace || !document.fonts) {
+      family = 'sans-serif';
+      W.log(1, 'This browser cannot load web fonts; texts use its own sans-serif');
+      return Promise.resolve();
+    }
+    var face = new FontFace(FONT_FAMILY, 'url(' + FONT_URL + ')', {weight: 'bold'});
+    return face.load().then(function (f) {
+      document.fonts.add(f);
+      W.fontReady = true;
+    }, function (e) {
+      family = 'sans-serif';
+      W.log(2, 'The font ' + FONT_URL + ' did not load (' + e + '); texts use the browser\'s sans-serif');
+    });
+  };
+  W.loadSpriteList = function () {
+    return fetch('site-files.json').then(function (r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      return r.json();
+    }).then(function (list) {
+      var names = list.filter(function (p) { return p.indexOf(SPRITE_DIR) === 0 && /\.svg$/.test(p); })
+          .map(function (p) { return p.substring(SPRITE_DIR.length, p.length - 4); });
+      return W.preloadSprites(names);
+    }).catch(function (e) {
+      W.log(1, 'The list of sprites did not load (' + e + '); they load as they are first drawn');
+    });
+  };
+})(SumfallWeb);

@@ -1,0 +1,56 @@
+// Start-up: what the first screen needs is fetched while the wasm loads, main waits for it, the rest follows.
+(function (W) {
+  'use strict';
+  // What the main menu, the usual first screen, draws: fetched while the wasm downloads. The phone profile test
+  // fails when the menu draws a picture missing here (it would cost a round trip after start-up).
+  var FIRST_SCREEN_SPRITES = ['background', 'title', 'pill', 'button_round', 'icon_play', 'icon_guide', 'icon_lang',
+                              'icon_credits', 'icon_share', 'icon_privacy', 'icon_exit', 'icon_web', 'icon_social',
+                              'icon_message', 'icon_video'];
+
+  // After the first full frame: the service worker (which fetches every file for offline play) and the pictures
+  // of the other screens, so nothing but what the first screen shows competes with it on a slow line.
+  var afterFirstFrameDone = false;
+  W.afterFirstFrame = function () {
+    if (afterFirstFrameDone) return;
+    afterFirstFrameDone = true;
+    setTimeout(function () {
+      W.registerServiceWorker();
+      W.loadSpriteList();
+    }, 0);
+  };
+  // Should the first screen never come out whole (a picture that cannot load), offline play still comes.
+  window.addEventListener('load', function () {
+    setTimeout(W.afterFirstFrame, 5000);
+  });
+
+  var booting = null;
+  W.boot = function () {
+    if (booting) return booting;
+    booting = Promise.all([W.bootStorage(), W.loadFont()]).then(function () {
+      if (!W.measure) W.measure = document.createElement('canvas').getContext('2d');
+      W.measureRatios();
+    }).catch(function (e) {
+      W.log(2, 'Start-up: ' + e);
+    });
+    return booting;
+  };
+  W.FIRST_SCREEN_SPRITES = FIRST_SCREEN_SPRITES;
+})(SumfallWeb);
+
+// Saved files, the font and the first screen's pictures are fetched now, while the wasm downloads and compiles,
+// not after it.
+SumfallWeb.boot();
+SumfallWeb.preloadSprites(SumfallWeb.FIRST_SCREEN_SPRITES);
+
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  if (window.performance && performance.mark) performance.mark('sumfall-wasm-ready');
+  addRunDependency('sumfall-boot');
+  SumfallWeb.boot().then(function () {
+    // In a task of its own: the game's start-up does not add to the task that made the wasm ready, so neither
+    // blocks a phone's page for long.
+    setTimeout(function () {
+      removeRunDependency('sumfall-boot');
+    }, 0);
+  });
+});
