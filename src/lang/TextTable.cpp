@@ -5,44 +5,44 @@ namespace sumfall {
 const std::vector<TextItem>& TextTable::Rows() {
     // Key, English, Russian, Uzbek; each key once in the whole table.
     static const std::vector<TextItem> rows = {
-        // The menus and the credits. Their Uzbek texts write the apostrophe (o`, g`) with the grave accent,
-        // U+0060. "me" and "person1".."person5" are the credits screen: author, thanks, what the game is built
+        // The menus and the credits. Uzbek writes oʻ and gʻ with the turned comma, U+02BB, everywhere in the
+        // game. "me" and "person1".."person5" are the credits screen: author, thanks, what the game is built
         // with.
-        {"lang", "EN", "РУ", "O`z"},
-        {"play_game", "Play", "Играть", "O`ynash"},
+        {"lang", "EN", "РУ", "Oʻz"},
+        {"play_game", "Play", "Играть", "Oʻynash"},
         {"exit", "Exit", "Выход", "Chiqish"},
         {"score", "SCORE", "ОЧКИ", "Hisob"},
         {"record", "RECORD", "РЕКОРД", "REKORD"},
         {"continue", "Continue", "Продолжить", "Davom etish"},
         {"sound", "Sound", "Звук", "Tovush"},
         {"sound_on", "Sound On", "Звук вкл.", "Tovushni yoqish"},
-        {"sound_off", "Sound Off", "Звук выкл.", "Tovushni o`chirish"},
+        {"sound_off", "Sound Off", "Звук выкл.", "Tovushni oʻchirish"},
         // The pause menu's vibration switch (phones only), naming what the next press does, as for the sound.
         {"vibration_on", "Vibration On", "Вибрация вкл.", "Tebranishni yoqish"},
-        {"vibration_off", "Vibration Off", "Вибрация выкл.", "Tebranishni o`chirish"},
-        {"game_over", "Game Over", "Вы проиграли", "Siz yutqazdiz"},
-        {"you_win", "You Win", "Вы выиграли", "Siz yutdiz"},
+        {"vibration_off", "Vibration Off", "Вибрация выкл.", "Tebranishni oʻchirish"},
+        {"game_over", "Game Over", "Вы проиграли", "Siz yutqazdingiz"},
+        {"you_win", "You Win", "Вы выиграли", "Siz yutdingiz"},
         {"stages", "Stages", "Уровни", "Bosqichlar"},
         {"stage", "Stage", "Уровень", "Bosqich"},
         {"back", "Back", "Назад", "Orqaga"},
-        {"try_again", "Try Again", "Ещё раз", "Qayta urinib ko`ring"},
+        {"try_again", "Try Again", "Ещё раз", "Qayta urinib koʻring"},
         {"privacy", "Privacy", "Конф-ность", "Maxfiylik"},
-        {"guide", "Guide", "Руководство", "Qo`llanma"},
+        {"guide", "Guide", "Руководство", "Qoʻllanma"},
         {"author", "Author", "Автор", "Muallif"},
         {"me", "The Sumfall team", "Команда Sumfall", "Sumfall jamoasi"},
         {"thanks", "Thanks to", "Благодарности", "Tashakurlar"},
         {"person1", "All our players and testers", "Всем нашим игрокам и тестировщикам",
-         "Barcha o`yinchilarimiz va sinovchilarimizga"},
+         "Barcha oʻyinchilarimiz va sinovchilarimizga"},
         {"person2", "Built with", "Сделано с помощью", "Yaratishda foydalanilgan"},
         {"person3", "SDL2, SDL2_ttf, SDL2_image, SDL2_mixer", "SDL2, SDL2_ttf, SDL2_image, SDL2_mixer",
          "SDL2, SDL2_ttf, SDL2_image, SDL2_mixer"},
         {"person4", "DejaVu Fonts (fonts-dejavu), GoogleTest", "DejaVu Fonts (fonts-dejavu), GoogleTest",
          "DejaVu Fonts (fonts-dejavu), GoogleTest"},
         {"person5", "\"The Sumfall team\"\nThank you for playing!", "\"The Sumfall team\"\nСпасибо за игру!",
-         "\"The Sumfall team\"\nO`ynaganingiz uchun rahmat!"},
+         "\"The Sumfall team\"\nOʻynaganingiz uchun rahmat!"},
         {"recommend", "Recommend", "Рекомендую", "Tavsiya qilaman"},
         // The browser's offer to put the game on the home screen, shown on the main menu.
-        {"install", "Install", "Установить", "O`rnatish"},
+        {"install", "Install", "Установить", "Oʻrnatish"},
 
         // The guide pages. Their Uzbek texts write oʻ and gʻ with the modifier letter U+02BB; "\u00A0"
         // (no-break space) keeps a sum or a number with its unit on one line.

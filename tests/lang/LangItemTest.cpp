@@ -71,7 +71,7 @@ TEST_F(LangItemTest, LabelStartedInAnotherLanguageShowsIt) {
     MultiLangList::GetInstance().ChangeLang("uz");
     TextLabel* label = MakeLabel("guide");
     Frames(1);
-    EXPECT_EQ(label->text, "Qo`llanma");
+    EXPECT_EQ(label->text, "Qoʻllanma");
 }
 
 TEST_F(LangItemTest, MissingLabelIsReportedOncePerLanguageNotEveryFrame) {

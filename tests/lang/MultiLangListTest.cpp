@@ -26,8 +26,8 @@ TEST_F(MultiLangListTest, StartsInEnglish) {
 }
 
 TEST_F(MultiLangListTest, TheLanguageButtonCyclesThroughTheThreeLanguages) {
-    const char* expected[] = {"Играть", "O`ynash", "Play", "Играть"};
-    const char* names[] = {"РУ", "O`z", "EN", "РУ"};
+    const char* expected[] = {"Играть", "Oʻynash", "Play", "Играть"};
+    const char* names[] = {"РУ", "Oʻz", "EN", "РУ"};
     for (int press = 0; press < 4; ++press) {
         table().StepLang();
         EXPECT_EQ(table().GetText("play_game"), expected[press]) << "press " << press + 1;
@@ -66,10 +66,10 @@ TEST_F(MultiLangListTest, TextsComposedByCode) {
     const Row rows[] = {
         {"stage", "Stage", "Уровень", "Bosqich"},
         {"sound_on", "Sound On", "Звук вкл.", "Tovushni yoqish"},
-        {"sound_off", "Sound Off", "Звук выкл.", "Tovushni o`chirish"},
+        {"sound_off", "Sound Off", "Звук выкл.", "Tovushni oʻchirish"},
         {"recommend", "Recommend", "Рекомендую", "Tavsiya qilaman"},
         {"exit", "Exit", "Выход", "Chiqish"},
-        {"try_again", "Try Again", "Ещё раз", "Qayta urinib ko`ring"},
+        {"try_again", "Try Again", "Ещё раз", "Qayta urinib koʻring"},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(In("en", r.key), r.en);
@@ -116,15 +116,17 @@ TEST_F(MultiLangListTest, CreditsNameTheTeamAndWhatTheGameIsBuiltWith) {
     EXPECT_EQ(In("uz", "person4"), In("en", "person4"));
 }
 
-TEST_F(MultiLangListTest, EveryUzbekTextWritesItsApostropheWithTheGraveAccent) {
-    // The menus and the credits alike: o` and g`, never the turned comma or a typewriter or curly quote.
-    for (const std::string& key : MENU_KEYS) {
-        const std::string uz = TextTable::Get(key, "uz");
-        for (const char* other : {"\u02BB", "'", "\u2018", "\u2019"})
-            EXPECT_EQ(uz.find(other), std::string::npos) << key << ": " << uz;
+TEST_F(MultiLangListTest, EveryUzbekTextWritesItsApostropheLetterAsTheTurnedComma) {
+    // One letter everywhere, menus, guide, panels and credits: oʻ and gʻ with U+02BB, never the grave accent, a
+    // typewriter or a curly quote.
+    for (const TextItem& row : TextTable::Rows()) {
+        for (const char* other : {"`", "'", "\u2018", "\u2019", "\u02BC"})
+            EXPECT_EQ(row.Uz().find(other), std::string::npos) << row.Id() << ": " << row.Uz();
     }
-    EXPECT_NE(In("uz", "person1").find("o`"), std::string::npos);
-    EXPECT_NE(In("uz", "person5").find("O`"), std::string::npos);
+    EXPECT_NE(In("uz", "person1").find("o\u02BB"), std::string::npos);
+    EXPECT_NE(In("uz", "person5").find("O\u02BB"), std::string::npos);
+    EXPECT_EQ(In("uz", "game_over"), "Siz yutqazdingiz");
+    EXPECT_EQ(In("uz", "you_win"), "Siz yutdingiz");
 }
 
 TEST_F(MultiLangListTest, ResetForTestsStartsAFreshRunInEnglish) {

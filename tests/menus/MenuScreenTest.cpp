@@ -50,7 +50,7 @@ TEST_F(MenuScreenTest, LanguageButtonCyclesAndEveryLabelFollowsByTheNextFrame) {
         const char* exit;
     };
     const Step cycle[] = {
-        {"ru", "РУ", "Играть", "Выход"}, {"uz", "O`z", "O`ynash", "Chiqish"}, {"en", "EN", "Play", "Exit"}};
+        {"ru", "РУ", "Играть", "Выход"}, {"uz", "Oʻz", "Oʻynash", "Chiqish"}, {"en", "EN", "Play", "Exit"}};
     EXPECT_EQ(TextOf("NewGameButton/Text"), "Play");
     for (const Step& step : cycle) {
         SCOPED_TRACE(step.lang);
