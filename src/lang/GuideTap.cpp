@@ -31,6 +31,7 @@ void GuideTap::OnPointerDown(const platform::PointerEvent&) {
         active = false;
         current = 0;
         gameObject().SetActive(false);
+        if (onClose) onClose();
         return;
     }
     ShowPage(pages, current);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/Component.h"
@@ -16,6 +17,8 @@ public:
     std::vector<platform::ObjectRef> textureEn;
     std::vector<platform::ObjectRef> textureRu;
     std::vector<platform::ObjectRef> textureUz;
+    // Called each time the last page's press closes the guide.
+    std::function<void()> onClose;
 
     void Update() override;
     [[nodiscard]] bool HandlesPointer() const override { return true; }

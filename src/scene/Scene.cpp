@@ -20,6 +20,7 @@
 #include "game/ScreenNames.h"
 #include "hud/ImageFlash.h"
 #include "hud/InvaderLife.h"
+#include "lang/GuideTap.h"
 #include "lang/MultiLangList.h"
 #include "menus/RewardedAdsScript.h"
 #include "wall/Wall.h"
@@ -76,6 +77,8 @@ void Scene::Start() {
     catapultObj = launcher;
 
     Need(heartCountText, "hearts label").text = std::to_string(game.userLifeCount);
+    // The score runs over the stages of a run: a later stage starts at the points already won.
+    Need(scoreText, "score label").text = std::to_string(game.GetScore());
 
     platform::Object* wallObj = Instantiate(wall, {0.0f, -min.y - launcher->localScale().y, 0.0f});
     targetsWall = wallObj;
@@ -187,7 +190,30 @@ void Scene::VibrationButtonClick() {
     label.text = MultiLangList::GetInstance().GetText(on ? "vibration_off" : "vibration_on");
 }
 
-void Scene::GuideButtonClick() { Need(guide, "guide").SetActive(true); }
+bool Scene::IsGuideOpen() const { return guide && guide->ActiveInHierarchy(); }
+
+void Scene::Pause() {
+    // The guide holds the pause while it is open; the pause keys wait until it closes.
+    if (!IsGuideOpen()) PauseButtonClick();
+}
+
+void Scene::Continue() {
+    if (!IsGuideOpen()) ContinueGame();
+}
+
+void Scene::GuideButtonClick() {
+    platform::Object& panel = Need(guide, "guide");
+    if (IsGuideOpen()) return;
+    auto& tap = Need(panel.GetComponent<GuideTap>(), "guide's GuideTap");
+    // Nothing falls while the player reads; a game paused before the guide opened stays paused after it.
+    Game& game = Game::GetInstance();
+    const bool wasPaused = game.isPaused;
+    game.isPaused = true;
+    tap.onClose = [this, wasPaused] {
+        if (!wasPaused && !IsOver()) Game::GetInstance().isPaused = false;
+    };
+    panel.SetActive(true);
+}
 
 // ----- scoring, rewards, lives and options -----
 

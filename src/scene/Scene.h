@@ -89,8 +89,9 @@ public:
     [[nodiscard]] std::vector<char16_t> HiddenSymbolsOfLowestRow() const override;
     [[nodiscard]] bool IsOver() const override { return isWon || isLose; }
     void SlowWallFall() override;
-    void Pause() override { PauseButtonClick(); }
-    void Continue() override { ContinueGame(); }
+    void Pause() override;
+    void Continue() override;
+    [[nodiscard]] bool IsGuideOpen() const;
 
     [[nodiscard]] bool IsWon() const { return isWon; }
     [[nodiscard]] bool IsLose() const { return isLose; }
