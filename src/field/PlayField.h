@@ -26,6 +26,9 @@ public:
     [[nodiscard]] virtual std::int32_t InvaderLifeLeft() const = 0;
     // The hidden symbols of the wall's lowest row; empty without a wall.
     [[nodiscard]] virtual std::vector<char16_t> HiddenSymbolsOfLowestRow() const = 0;
+    // World height of the option buttons' top edge: the canvas draws them over the world, so anything lower is
+    // hidden behind them.
+    [[nodiscard]] virtual float OptionsTopY() const = 0;
     // Won or lost: the stage ends by itself.
     [[nodiscard]] virtual bool IsOver() const = 0;
 

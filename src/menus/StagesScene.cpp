@@ -3,8 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
+#include "platform/Image.h"
 #include "platform/Object.h"
 #include "platform/RectTransform.h"
 #include "platform/Services.h"
@@ -35,8 +37,31 @@ void StagesScene::NextPage() {
 
 void StagesScene::GoBack() { engine().LoadScreen(screens::MENU_SCREEN); }
 
+namespace {
+
+constexpr float DIMMED_ALPHA = 0.35f;
+
+void SetUsable(platform::Button* button, bool usable) {
+    if (!button) return;
+    button->interactable = usable;
+    // The face and its icon fade together, so the arrow reads as switched off rather than missing.
+    const float alpha = usable ? 1.0f : DIMMED_ALPHA;
+    platform::Object& o = button->gameObject();
+    if (auto* face = o.GetComponent<platform::Image>()) face->color.a = alpha;
+    if (platform::Object* icon = o.Find("Icon"))
+        if (auto* image = icon->GetComponent<platform::Image>()) image->color.a = alpha;
+}
+
+}  // namespace
+
+void StagesScene::ShowArrows() {
+    SetUsable(prevButton.get(), curPage > 1);
+    SetUsable(nextButton.get(), curPage < pagesCount);
+}
+
 void StagesScene::DrawStages() {
     if (counter) counter->text = std::to_string(curPage);
+    ShowArrows();
     Game& game = Game::GetInstance();
     const int progress = game.GetUserProgress();
     const int count = game.GetStagesCount();

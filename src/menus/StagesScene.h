@@ -7,8 +7,9 @@
 #include "platform/Template.h"
 
 namespace sumfall::platform {
+class Button;
 class TextLabel;
-}
+}  // namespace sumfall::platform
 
 namespace sumfall {
 
@@ -21,6 +22,9 @@ public:
 
     platform::Template stageButton;
     platform::ComponentRef<platform::TextLabel> counter;
+    // The page arrows: each looks dimmed and takes no press where there is no page its way.
+    platform::ComponentRef<platform::Button> prevButton;
+    platform::ComponentRef<platform::Button> nextButton;
 
     void Start() override;
     void PrevPage();
@@ -33,6 +37,7 @@ public:
 private:
     void DrawStages();
     void ReDrawStages();
+    void ShowArrows();
 
     std::vector<platform::ObjectRef> stages;
     int pagesCount = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
@@ -118,23 +120,51 @@ void DrawListBuilder::Build(const Scene& scene, DrawList& out) {
     if (scene.overlay && scene.overlay->IsActive()) scene.overlay->AppendDraw(out, scene.metrics);
 
     // The info line over everything, on a dark plate so it reads on any screen.
-    if (!scene.infoText.empty()) {
-        const Rect& vp = scene.viewport;
-        const float canvasScale = vp.w / Canvas::REFERENCE_WIDTH;
-        const float px = std::max(12.0f, 22.0f * canvasScale * 2.0f);
-        const float w = scene.metrics.LineWidth(scene.infoText, px), h = scene.metrics.LineHeight(px);
-        DrawCommand plate;
-        plate.kind = DrawCommand::Kind::Fill;
-        plate.rect = {vp.x, vp.y, w + 12.0f, h + 8.0f};
-        plate.color = {0.0f, 0.0f, 0.0f, 0.7f};
-        out.commands.push_back(plate);
+    if (!scene.infoText.empty()) AppendInfo(scene, out);
+}
+
+// The info line wraps at spaces to the viewport's width; a word wider than the window shrinks the text instead.
+void DrawListBuilder::AppendInfo(const Scene& scene, DrawList& out) {
+    constexpr float PAD_X = 6.0f, PAD_Y = 4.0f;
+    const Rect& vp = scene.viewport;
+    const float canvasScale = vp.w / Canvas::REFERENCE_WIDTH;
+    float px = std::max(12.0f, 22.0f * canvasScale * 2.0f);
+    const float room = std::max(1.0f, vp.w - 2.0f * PAD_X);
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < scene.infoText.size();) {
+        const std::size_t space = std::min(scene.infoText.find(' ', at), scene.infoText.size());
+        if (space > at) words.push_back(scene.infoText.substr(at, space - at));
+        at = space + 1;
+    }
+    for (const std::string& word : words) {
+        const float w = scene.metrics.LineWidth(word, px);
+        if (w > room) px *= room / w;
+    }
+    std::vector<std::string> lines;
+    for (const std::string& word : words) {
+        if (!lines.empty() && scene.metrics.LineWidth(lines.back() + " " + word, px) <= room)
+            lines.back().append(" ").append(word);
+        else
+            lines.push_back(word);
+    }
+    const float h = scene.metrics.LineHeight(px);
+    float widest = 0.0f;
+    for (const std::string& line : lines) widest = std::max(widest, scene.metrics.LineWidth(line, px));
+    DrawCommand plate;
+    plate.kind = DrawCommand::Kind::Fill;
+    plate.rect = {vp.x, vp.y, std::min(vp.w, widest + 2.0f * PAD_X), h * static_cast<float>(lines.size()) + 2 * PAD_Y};
+    plate.color = {0.0f, 0.0f, 0.0f, 0.7f};
+    out.commands.push_back(plate);
+    float y = vp.y + PAD_Y;
+    for (std::string& text : lines) {
         DrawCommand line;
         line.kind = DrawCommand::Kind::Text;
-        line.rect = {vp.x + 6.0f, vp.y + 4.0f, w, h};
+        line.rect = {vp.x + PAD_X, y, scene.metrics.LineWidth(text, px), h};
         line.color = {1.0f, 1.0f, 0.6f, 1.0f};
-        line.text = scene.infoText;
+        line.text = std::move(text);
         line.fontPx = px;
         out.commands.push_back(std::move(line));
+        y += h;
     }
 }
 

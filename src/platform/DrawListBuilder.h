@@ -51,6 +51,7 @@ private:
         Kind kind;
     };
     void AppendWorld(const Scene& scene, DrawList& out);
+    static void AppendInfo(const Scene& scene, DrawList& out);
 
     // What draws in world space, in creation order, so building the list does not test every component.
     std::vector<Drawable> drawables_;

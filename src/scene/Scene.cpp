@@ -1,6 +1,7 @@
 #include "scene/Scene.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -99,6 +100,14 @@ Game& Scene::State() const { return Game::GetInstance(); }
 bool Scene::IsShieldUp() const {
     const Catapult* launcher = catapultObj ? catapultObj->GetComponent<Catapult>() : nullptr;
     return launcher && launcher->IsShieldEnabled();
+}
+
+float Scene::OptionsTopY() const {
+    const platform::Camera* camera = engine().MainCamera();
+    const auto* rect = option1 ? option1->GetComponent<platform::RectTransform>() : nullptr;
+    if (!camera || !rect) return std::numeric_limits<float>::lowest();
+    const platform::Rect r = rect->ScreenRect();
+    return camera->ScreenToWorld({r.x, r.y + r.h, 0.0f}).y;
 }
 
 std::int32_t Scene::InvaderLifeLeft() const { return Need(lifeBar, "life bar").GetCurLife(); }

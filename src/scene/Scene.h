@@ -87,6 +87,7 @@ public:
     [[nodiscard]] bool IsShieldUp() const override;
     [[nodiscard]] std::int32_t InvaderLifeLeft() const override;
     [[nodiscard]] std::vector<char16_t> HiddenSymbolsOfLowestRow() const override;
+    [[nodiscard]] float OptionsTopY() const override;
     [[nodiscard]] bool IsOver() const override { return isWon || isLose; }
     void SlowWallFall() override;
     void Pause() override;

@@ -53,13 +53,15 @@ void BuildStagesScreen(platform::Engine& engine) {
 
     // Paging and back sit in the bottom band, below the grid's four rows on every portrait aspect.
     const Vec2 bottom{0.5f, 0};
-    ui::AddIconButton(engine, canvas, "PrevPageButton", "icon_back", bottom, 170, {-300, 520},
-                      ui::Bind(scene, &StagesScene::PrevPage));
+    scene->prevButton = ui::AddIconButton(engine, canvas, "PrevPageButton", "icon_back", bottom, 170, {-300, 520},
+                                          ui::Bind(scene, &StagesScene::PrevPage))
+                            ->GetComponent<platform::Button>();
     platform::Image* counterBack =
         ui::AddImage(engine, canvas, "CounterPanel", "button_round", bottom, {170, 170}, {0, 520});
     scene->counter = ui::AddLabel(engine, &counterBack->gameObject(), "Counter", "", 80, {0.5f, 0.5f}, {150, 120});
-    ui::AddIconButton(engine, canvas, "NextPageButton", "icon_next", bottom, 170, {300, 520},
-                      ui::Bind(scene, &StagesScene::NextPage));
+    scene->nextButton = ui::AddIconButton(engine, canvas, "NextPageButton", "icon_next", bottom, 170, {300, 520},
+                                          ui::Bind(scene, &StagesScene::NextPage))
+                            ->GetComponent<platform::Button>();
     ui::AddPillButton(engine, canvas, "BackButton", "icon_home", "back", bottom, {560, 170}, {0, 250},
                       ui::Bind(scene, &StagesScene::GoBack));
 }

@@ -110,6 +110,7 @@ platform::Template SkullTemplate(PlayField& field) {
         skull->explosion = ExplosionTemplate();
         skull->ricochet = RicochetTemplate();
         skull->field = &field;
+        skull->halfHeight = SKULL_SIZE * 0.5f;
     });
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Button.h"
+#include "platform/Image.h"
 #include "platform/ObjectRef.h"
 #include "platform/Services.h"
 
@@ -21,6 +23,11 @@ protected:
     void OpenAt(int progress) {
         SetProgress(progress);
         Open("Scenes/StagesScene");
+    }
+    int Played(const std::string& clip) const {
+        int n = 0;
+        for (const auto& s : backend->played) n += s.clip == clip;
+        return n;
     }
     static std::string Button(int n) { return "StageButton" + std::to_string(n); }
     // Every stage button on the canvas, alive and not on its way out.
@@ -113,13 +120,39 @@ TEST_F(StagesScreenTest, FrontierWithNoAdReadyStillLoadsTheGameOnce) {
     EXPECT_TRUE(analytics->events.empty());
 }
 
-TEST_F(StagesScreenTest, PreviousAndNextRebuildTheOnlyPageWithoutDuplicates) {
+TEST_F(StagesScreenTest, OnTheOnlyPageBothArrowsLookDimmedAndTakeNoPress) {
     OpenAt(5);
+    ASSERT_EQ(engine->Find("StagesScene")->GetComponent<StagesScene>()->PagesCount(), 1);
     for (const char* pager : {"NextPageButton", "PrevPageButton"}) {
         SCOPED_TRACE(pager);
+        EXPECT_FALSE(Get(pager)->GetComponent<platform::Button>()->interactable);
+        EXPECT_LT(Get(pager)->GetComponent<platform::Image>()->color.a, 0.5f);
+        EXPECT_LT(Get(std::string(pager) + "/Icon")->GetComponent<platform::Image>()->color.a, 0.5f);
         std::vector<platform::ObjectRef> before;
         for (Object* b : Buttons()) before.emplace_back(b);
+        const int clicks = Played("click");
         Tap(pager);
+        EXPECT_EQ(Played("click"), clicks) << "no click for a press that does nothing";
+        for (const auto& old : before) EXPECT_TRUE(old) << "the page is not rebuilt";
+        EXPECT_EQ(Buttons().size(), 16u);
+        EXPECT_EQ(TextOf("CounterPanel/Counter"), "1");
+    }
+    // The back button beside them stays at full strength.
+    EXPECT_FLOAT_EQ(Get("BackButton")->GetComponent<platform::Image>()->color.a, 1.0f);
+}
+
+TEST_F(StagesScreenTest, PagingRebuildsTheOnlyPageWithoutDuplicates) {
+    OpenAt(5);
+    auto* scene = engine->Find("StagesScene")->GetComponent<StagesScene>();
+    for (const bool next : {true, false}) {
+        SCOPED_TRACE(next ? "next" : "previous");
+        std::vector<platform::ObjectRef> before;
+        for (Object* b : Buttons()) before.emplace_back(b);
+        if (next)
+            scene->NextPage();
+        else
+            scene->PrevPage();
+        Frames(2);
         for (const auto& old : before) EXPECT_FALSE(old) << "the old buttons are destroyed";
         std::set<std::string> names;
         for (Object* b : Buttons()) names.insert(b->name());
@@ -128,6 +161,7 @@ TEST_F(StagesScreenTest, PreviousAndNextRebuildTheOnlyPageWithoutDuplicates) {
         EXPECT_EQ(TextOf("CounterPanel/Counter"), "1");
         EXPECT_EQ(TextOf(Button(5) + "/Text"), "5");
         EXPECT_NE(engine->Find(Button(5) + "/Play"), nullptr);
+        EXPECT_FALSE(Get("NextPageButton")->GetComponent<platform::Button>()->interactable);
     }
 }
 

@@ -96,6 +96,8 @@ TEST_F(DrawListFingerprintTest, WholeStagesDrawAsRecorded) {
     std::ostringstream now;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case from a fresh run of the game: no score or lives carried over from the case before.
+        Game::ResetInstanceForTests();
         platform::Services::Get().random().Seed(7);
         const std::string print = PlayAndFingerprint(c.stage, c.bot, FRAMES);
         now << c.name << ' ' << print << '\n';

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "field/PlayField.h"
@@ -14,12 +15,14 @@ class FakePlayField : public PlayField {
 public:
     platform::Object* launcher = nullptr;
     int livesLost = 0;
+    float optionsTopY = std::numeric_limits<float>::lowest();  // no options: nothing ends early
 
     [[nodiscard]] Game& State() const override { return Game::GetInstance(); }
     [[nodiscard]] platform::Object* Launcher() const override { return launcher; }
     [[nodiscard]] bool IsShieldUp() const override { return false; }
     [[nodiscard]] std::int32_t InvaderLifeLeft() const override { return 1; }
     [[nodiscard]] std::vector<char16_t> HiddenSymbolsOfLowestRow() const override { return {}; }
+    [[nodiscard]] float OptionsTopY() const override { return optionsTopY; }
     [[nodiscard]] bool IsOver() const override { return false; }
     void GenerateRandomSymbols(const std::vector<char16_t>&) override {}
     void AddPoints(std::int32_t) override {}

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Animator.h"
@@ -183,6 +184,25 @@ TEST_F(WallTest, TheSkullCostsALifeAtTheLauncherUnlessTheShieldIsUp) {
         EXPECT_EQ(Played("explosion") - explosions, shield ? 0 : 1);
         EXPECT_EQ(Played("ricochet") > 0, shield);
     }
+}
+
+TEST_F(WallTest, ASkullThatMissesTheLauncherEndsAtopTheOptionsInSightAndCostsNothing) {
+    StartStage(1);
+    const platform::Vec3 at = scene().GetCatapult()->position();
+    const float optionsTop = scene().OptionsTopY();
+    // Below the launcher and its shield's reach, so ending there changes no outcome.
+    ASSERT_LT(optionsTop, at.y - 0.8f - 0.6f) << "the launcher stands above the options, so it meets a skull first";
+    const int explosions = Played("explosion");
+    platform::ObjectRef skull = engine->Instantiate(screens::SkullTemplate(scene()), {at.x + 2.1f, at.y + 1.2f, 0});
+    float lowestEdge = at.y;
+    for (int i = 0; i < 600 && skull; ++i) {
+        lowestEdge = std::min(lowestEdge, skull->position().y - 0.3f);
+        Frames(1, STEP);
+    }
+    EXPECT_FALSE(skull) << "it ends rather than falling on behind the buttons";
+    EXPECT_GT(lowestEdge, optionsTop - 0.05f) << "never drawn lower than the options' top edge";
+    EXPECT_EQ(Game::GetInstance().userLifeCount, 3);
+    EXPECT_EQ(Played("explosion") - explosions, 0);
 }
 
 TEST_F(WallTest, TargetsAnswerBulletsByTagAndSymbol) {
