@@ -60,7 +60,8 @@ try {
   check('the bot played stage 8 without errors', st.screen === 'Scenes/GameScene' && st.errors === '0' &&
         st['guarded-exceptions'] === '0', JSON.stringify(st));
   const frames = await s.eval('SumfallWeb.frameStats');
-  check('frames were measured', frames.count > 100, `${frames.count} frames in 6 s`);
+  // Only that the loop ran: how many frames a slowed, loaded machine draws is what the figures report.
+  check('frames were measured', frames.count > 10, `${frames.count} frames in 6 s`);
   result.frameMeanMs = frames.sum / Math.max(1, frames.count);
   result.frameWorstMs = frames.max;
 
