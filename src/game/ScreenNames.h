@@ -14,6 +14,10 @@ inline constexpr const char* CREDITS_SCREEN = "Scenes/CreditsScene";
 // Every name of the game's own screens.
 inline constexpr std::array<const char*, 4> SCREEN_NAMES = {MENU_SCREEN, STAGES_SCREEN, GAME_SCREEN, CREDITS_SCREEN};
 
+// The learning record's screen: practice returns there. Only the desktop and the page that build it register it;
+// until then practice returns to the menu.
+inline constexpr const char* FACTS_SCREEN = "Scenes/FactsScene";
+
 // The engine's showcase, registered only when asked for.
 inline constexpr const char* SHOWCASE_SCREEN = "Scenes/Showcase";
 

@@ -74,6 +74,11 @@ const std::vector<TextItem>& TextTable::Rows() {
          "Очки отнимают жизнь захватчика. Опустошите её, очистите стену, и откроется следующий уровень.",
          "Ochkolaringiz bosqinchining jonini kamaytiradi. Uni tugating, devorni tozalang, keyingi bosqich "
          "ochiladi."},
+        // Practice: its caption, the line naming the facts it works on now ("Practising: 7 + 8, 6 + 9"), and
+        // the word after a fact that has just reached the top of the ladder ("7 + 8: mastered!").
+        {"practice", "Practice", "Тренировка", "Mashq"},
+        {"practising", "Practising", "Тренируем", "Mashq qilamiz"},
+        {"fact_mastered", "mastered!", "выучено!", "oʻzlashtirildi!"},
     };
     return rows;
 }
