@@ -40,8 +40,9 @@ FactRecord& FactRecord::GetInstance() {
 }
 
 void FactRecord::ResetInstanceForTests(std::shared_ptr<FactClock> clock) {
-    delete instance;
-    instance = new FactRecord(std::move(clock));
+    // In place: a screen or a test holding the record sees the fresh one.
+    if (!instance) instance = new FactRecord();
+    *instance = FactRecord(std::move(clock));
     instance->storage_ = &platform::Services::Get().storage();
     instance->Load(platform::Services::Get().storage().PersistentDataPath() + FILE_NAME);
 }

@@ -89,8 +89,8 @@ public:
     // The one record of the run, read from the storage service's data folder on first use. A storage service
     // put in its place later (a test's next run) starts it again from that storage's file, in the same object.
     static FactRecord& GetInstance();
-    // Test-only: a fresh instance reading the storage in force now, with this clock (the system's when null).
-    // References taken before dangle.
+    // Test-only: the instance started afresh in place (references to it stay good), reading the storage in
+    // force now, with this clock (the system's when null).
     static void ResetInstanceForTests(std::shared_ptr<FactClock> clock = nullptr);
 
     // An empty record that is not tied to a file (tests, benchmarks, the CSV of a fresh record).

@@ -112,8 +112,8 @@ TEST_F(FactFileTest, YearsOfPlayStayUnder64KilobytesWithTheLast2000Attempts) {
     EXPECT_EQ(days[days.size() - 2].attempts, 150);
     EXPECT_EQ(days.back().attempts, 0);
     EXPECT_GT(days[0].medianMs, 0) << "a day whose attempts left the log keeps its median";
-    FactRecord& again = NewRun();
-    EXPECT_EQ(again.ToJson(), record.ToJson());
+    const std::string saved = record.ToJson();
+    EXPECT_EQ(NewRun().ToJson(), saved);
 }
 
 // The days' medians as they stood before attempts left the log equal the ones taken over a log that keeps all.
