@@ -73,7 +73,9 @@ struct AttemptOutcome {
 // the data folder through the storage service (IndexedDB in the browser), so it stays small after years.
 //
 // Screens reach the one record with FactRecord::GetInstance(), as they reach Game: it reads Facts.json on
-// first use and saves after play changes it (SaveIfChanged at the end of a row, a stage, or practice).
+// first use and saves after play changes it (SaveIfChanged at the end of a row, a stage, or practice). A screen
+// that changes it (the threshold) calls SaveIfChanged itself. Practice starts with Game::LoadPractice() and the
+// game screen (screens::GAME_SCREEN); it returns to screens::FACTS_SCREEN when that screen is registered.
 class FactRecord {
 public:
     static constexpr const char* FILE_NAME = "Facts.json";
@@ -110,7 +112,7 @@ public:
     [[nodiscard]] const std::deque<Attempt>& Log() const { return log_; }
 
     [[nodiscard]] int ThresholdMs() const { return thresholdMs_; }
-    // One of THRESHOLDS_MS; false and no change for any other value. Saved with the record.
+    // One of THRESHOLDS_MS; false and no change for any other value. Saved with the record (SaveIfChanged).
     bool SetThresholdMs(int ms);
 
     [[nodiscard]] const FactClock& Clock() const { return *clock_; }
