@@ -143,6 +143,7 @@ private:
     void FreezeDayMedian(int day);
     [[nodiscard]] DayStats* DayRow(int day);
     [[nodiscard]] int DayOf(std::int64_t ms) const;
+    [[nodiscard]] int RecordDay() const;
 
     std::shared_ptr<FactClock> clock_;
     std::array<FactStats, FACT_COUNT> facts_{};
