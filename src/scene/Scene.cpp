@@ -105,19 +105,13 @@ void Scene::Start() {
 
 void Scene::FixedUpdate() {
     const Wall* w = TheWall();
-    if (w) {
-        const auto rows = w->Rows();
-        factTracker->Step(rows.empty() ? nullptr : rows.front(), engine().Time(), Game::GetInstance().isPaused);
-    }
+    if (w) factTracker->Step(w->LowestRow(), engine().Time(), Game::GetInstance().isPaused);
     if (w && !w->HasRows() && !isWon && !Game::GetInstance().IsPractice()) Win();
 }
 
 void Scene::Update() {
     // Again after the fixed steps, which may have removed the lowest row: the next one is ready from this frame.
-    if (const Wall* w = TheWall()) {
-        const auto rows = w->Rows();
-        factTracker->Step(rows.empty() ? nullptr : rows.front(), engine().Time(), Game::GetInstance().isPaused);
-    }
+    if (const Wall* w = TheWall()) factTracker->Step(w->LowestRow(), engine().Time(), Game::GetInstance().isPaused);
 }
 
 Wall* Scene::TheWall() const { return targetsWall ? targetsWall->GetComponentInChildren<Wall>() : nullptr; }
