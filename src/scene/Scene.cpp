@@ -417,8 +417,9 @@ bool Scene::NextPracticeRow(std::vector<RowCell>& cells) {
     cells = practiceRows->Next(record.NowMs(), platform::Services::Get().random());
     if (practiceLine) {
         std::string line = MultiLangList::GetInstance().GetText("practising") + ":";
-        const auto& focus = practiceRows->Focus();
-        for (std::size_t i = 0; i < focus.size(); ++i) line += (i ? ", " : " ") + FactText(focus[i]);
+        const std::vector<facts::Fact> shown = practiceRows->OnTheWall();
+        for (std::size_t i = 0; i < shown.size() && i < PRACTICE_LINE_FACTS; ++i)
+            line += (i ? ", " : " ") + FactText(shown[i]);
         practiceLine->text = line;
     }
     return true;
