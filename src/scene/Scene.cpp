@@ -94,7 +94,7 @@ void Scene::Start() {
 
     Need(heartCountText, "hearts label").text = std::to_string(game.userLifeCount);
     // The score runs over the stages of a run: a later stage starts at the points already won.
-    Need(scoreText, "score label").text = std::to_string(game.GetScore());
+    Need(scoreText, "score label").text = std::to_string(game.IsPractice() ? 0 : game.GetScore());
 
     platform::Object* wallObj = Instantiate(wall, {0.0f, -min.y - launcher->localScale().y, 0.0f});
     targetsWall = wallObj;
@@ -274,13 +274,15 @@ platform::Object* Scene::FloatingDisplay(const platform::Template& t) {
 
 void Scene::AddPoints(std::int32_t score) {
     Game& game = Game::GetInstance();
-    game.AddScore(score);
     if (game.IsPractice()) {
-        // Endless and without rewards: the points show, the invader keeps its life.
-        Need(scoreText, "score label").text = std::to_string(game.GetScore());
+        // Endless and without rewards: the points are practice's own (the run's score, which stages carry on,
+        // and its rewards are left alone), and the invader keeps its life.
+        practicePoints += score;
+        Need(scoreText, "score label").text = std::to_string(practicePoints);
         GenerateRandomSymbols(Need(TheWall(), "wall").GetRowUndisplayedSymbols());
         return;
     }
+    game.AddScore(score);
     if (game.IsLevelUp()) {
         Play(*this, "reward");
         const std::string k = game.GetRandomAbility();

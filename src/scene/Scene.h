@@ -129,6 +129,7 @@ private:
     platform::ObjectRef targetsWall;
     std::unique_ptr<FactTracker> factTracker;
     std::unique_ptr<facts::PracticeRows> practiceRows;
+    std::int32_t practicePoints = 0;
     bool isWon = false;
     bool isLose = false;
     std::int32_t curStage = 1;
