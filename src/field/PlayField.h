@@ -37,6 +37,8 @@ public:
     // Pays for a solved cell: score, a reward at each band, the invader's life, the floating "+N".
     virtual void AddPoints(std::int32_t points) = 0;
     virtual void minusPlayerLife() = 0;
+    // A bullet was stopped by a cell of the lowest row without a "?" (no life is lost): tells the player why.
+    virtual void ShotBlocked() = 0;
     virtual void SlowWallFall() = 0;
     virtual void GameOver() = 0;
     virtual void Pause() = 0;

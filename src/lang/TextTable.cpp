@@ -43,6 +43,9 @@ const std::vector<TextItem>& TextTable::Rows() {
         {"recommend", "Recommend", "Рекомендую", "Tavsiya qilaman"},
         // The browser's offer to put the game on the home screen, shown on the main menu.
         {"install", "Install", "Установить", "Oʻrnatish"},
+        // The game screen's note when a shot is stopped by a cell without a "?" in the lowest row.
+        {"blocked_shot", "Only the lowest row can be hit", "Попасть можно только в нижний ряд",
+         "Oʻq faqat eng pastki qatorga tegadi"},
 
         // The guide pages. Their Uzbek texts write oʻ and gʻ with the modifier letter U+02BB; "\u00A0"
         // (no-break space) keeps a sum or a number with its unit on one line.
@@ -53,10 +56,12 @@ const std::vector<TextItem>& TextTable::Rows() {
          "Misollar qatorlari sizga tomon tushadi. Har bir qatorda javobning raqami «?» ortida yashiringan."},
         {"page2_title", "Fire the right digit", "Стреляйте верной цифрой", "Toʻgʻri raqamni oting"},
         {"page2_text",
-         "Drag the launcher under the \"?\" and press the button with the missing digit: "
-         "4\u00A0+\u00A03\u00A0=\u00A07.",
-         "Подведите пушку под «?» и нажмите кнопку с недостающей цифрой: 4\u00A0+\u00A03\u00A0=\u00A07.",
-         "Toʻpni «?» ostiga olib boring va yetishmayotgan raqamli tugmani bosing: 4\u00A0+\u00A03\u00A0=\u00A07."},
+         "The lowest row comes first: only it can be hit. Drag the launcher under its \"?\" and press the "
+         "button with the missing digit: 4\u00A0+\u00A03\u00A0=\u00A07.",
+         "Сначала решается нижний ряд: попасть можно только в него. Подведите пушку под его «?» и нажмите "
+         "кнопку с недостающей цифрой: 4\u00A0+\u00A03\u00A0=\u00A07.",
+         "Avval eng pastki qator yechiladi: oʻq faqat unga tegadi. Toʻpni uning «?» ostiga olib boring va "
+         "yetishmayotgan raqamli tugmani bosing: 4\u00A0+\u00A03\u00A0=\u00A07."},
         {"page3_title", "Lives and the skull", "Жизни и череп", "Jonlar va bosh suyagi"},
         {"page3_text", "You have 3 lives. A wrong digit costs one, and so does a skull that reaches the launcher.",
          "У вас 3 жизни. Неверная цифра отнимает одну, как и череп, долетевший до пушки.",

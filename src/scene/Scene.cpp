@@ -19,17 +19,21 @@
 #include "controls/ControlSymbolView.h"
 #include "game/Game.h"
 #include "game/ScreenNames.h"
+#include "hud/FloatUp.h"
 #include "hud/ImageFlash.h"
 #include "hud/InvaderLife.h"
 #include "lang/GuideTap.h"
 #include "lang/MultiLangList.h"
 #include "menus/RewardedAdsScript.h"
+#include "scene/BlockedShotHint.h"
 #include "wall/Wall.h"
 
 namespace sumfall {
 
 namespace {
 constexpr float FLOATING_Z = -0.1f;
+// A reward marker floats beside the score, not through it: this far from the launcher, toward the middle.
+constexpr float REWARD_MARKER_SIDEWAYS = 260.0f;
 
 template <class T>
 T& Need(T* p, const char* what) {
@@ -108,6 +112,23 @@ float Scene::OptionsTopY() const {
     if (!camera || !rect) return std::numeric_limits<float>::lowest();
     const platform::Rect r = rect->ScreenRect();
     return camera->ScreenToWorld({r.x, r.y + r.h, 0.0f}).y;
+}
+
+float Scene::LowestRowBottomOnScreen() const {
+    const platform::Camera* camera = engine().MainCamera();
+    const Wall* w = TheWall();
+    const auto rows = w ? w->Rows() : std::vector<platform::Object*>{};
+    if (!camera) return 0.0f;
+    if (rows.empty()) return camera->WorldToScreen(camera->ViewportToWorld({0.0f, 1.0f, 0.0f})).y;
+    const platform::Vec3 p = rows.front()->position();
+    return camera->WorldToScreen({p.x, p.y - Wall::ROW_HALF_HEIGHT, p.z}).y;
+}
+
+float Scene::OptionsTopOnScreen() const {
+    const auto* rect = option1 ? option1->GetComponent<platform::RectTransform>() : nullptr;
+    if (!rect) return 0.0f;
+    const platform::Rect r = rect->ScreenRect();
+    return r.y + r.h;
 }
 
 std::int32_t Scene::InvaderLifeLeft() const { return Need(lifeBar, "life bar").GetCurLife(); }
@@ -226,15 +247,37 @@ void Scene::GuideButtonClick() {
 
 // ----- scoring, rewards, lives and options -----
 
-platform::Object* Scene::FloatingDisplay(const platform::Template& t) {
+platform::Object* Scene::FloatingDisplay(const platform::Template& t, float sideways) {
     if (!t) return nullptr;
     platform::Object& launcher = Need(catapultObj.get(), "launcher");
     platform::Object* o = Instantiate(t, {0.0f, launcher.position().y, FLOATING_Z});
     o->SetParent(&Need(canvas, "canvas").gameObject(), false);
     const platform::Vec3 screen = Need(engine().MainCamera(), "main camera").WorldToScreen(launcher.position());
-    if (auto* rect = o->GetComponent<platform::RectTransform>()) rect->SetScreenPosition({screen.x, screen.y});
+    if (auto* rect = o->GetComponent<platform::RectTransform>()) {
+        // Toward the middle of the screen, so a marker beside a launcher at the edge stays on screen.
+        const float middle = engine().MainCamera()->WorldToScreen({0.0f, 0.0f, 0.0f}).x;
+        const float shift = sideways * rect->PixelScale().x * (screen.x > middle ? -1.0f : 1.0f);
+        rect->SetScreenPosition({screen.x + shift, screen.y});
+    }
+    // It rises no higher than the lowest row's underside, so it never hides that row's digits.
+    if (auto* rise = o->GetComponent<FloatUp>()) rise->ceiling = [this] { return LowestRowBottomOnScreen(); };
     o->SetAsFirstSibling();
     return o;
+}
+
+void Scene::FloatScore(std::int32_t points) {
+    // One score text at a time: quick answers add up on the one still readable rather than piling up.
+    FloatUp* current = floatingScore ? floatingScore->GetComponent<FloatUp>() : nullptr;
+    if (current && current->IsReadable()) {
+        floatingPoints += points;
+        current->Renew();
+    } else {
+        floatingScore = FloatingDisplay(floatingTextTemplate);
+        floatingPoints = points;
+    }
+    if (floatingScore)
+        if (auto* label = floatingScore->GetComponentInChildren<platform::TextLabel>())
+            label->text = "+" + std::to_string(floatingPoints);
 }
 
 void Scene::AddPoints(std::int32_t score) {
@@ -246,21 +289,19 @@ void Scene::AddPoints(std::int32_t score) {
         if (k == "life") {
             plusPlayerLife();
         } else if (k == "bullet") {
-            FloatingDisplay(floatingBulletTemplate);
+            FloatingDisplay(floatingBulletTemplate, REWARD_MARKER_SIDEWAYS);
             game.universalBullet.Add();
         } else if (k == "shield") {
-            FloatingDisplay(floatingShieldTemplate);
+            FloatingDisplay(floatingShieldTemplate, REWARD_MARKER_SIDEWAYS);
             game.shield.Add();
         } else if (k == "timer") {
-            FloatingDisplay(floatingFreezeTemplate);
+            FloatingDisplay(floatingFreezeTemplate, REWARD_MARKER_SIDEWAYS);
             game.freezeTime.Add();
         }
     }
     Need(scoreText, "score label").text = std::to_string(game.GetScore());
     Need(lifeBar, "life bar").MinusLife(score);
-    if (platform::Object* floating = FloatingDisplay(floatingTextTemplate))
-        if (auto* label = floating->GetComponentInChildren<platform::TextLabel>())
-            label->text = "+" + std::to_string(score);
+    FloatScore(score);
     GenerateRandomSymbols(Need(TheWall(), "wall").GetRowUndisplayedSymbols());
 }
 
@@ -268,7 +309,7 @@ void Scene::plusPlayerLife() {
     Game& game = Game::GetInstance();
     game.userLifeCount += 1;
     Need(heartCountText, "hearts label").text = std::to_string(game.userLifeCount);
-    FloatingDisplay(floatingLifeTemplate);
+    FloatingDisplay(floatingLifeTemplate, REWARD_MARKER_SIDEWAYS);
 }
 
 void Scene::minusPlayerLife() {
@@ -276,6 +317,10 @@ void Scene::minusPlayerLife() {
     game.userLifeCount -= 1;
     Need(heartCountText, "hearts label").text = std::to_string(game.userLifeCount);
     if (game.userLifeCount <= 0) GameOver();
+}
+
+void Scene::ShotBlocked() {
+    if (blockedShotHint) blockedShotHint->Show();
 }
 
 void Scene::GenerateRandomSymbols(const std::vector<char16_t>& trueSymbols) {

@@ -18,6 +18,8 @@ class Image;
 class Object;
 class TextLabel;
 }  // namespace platform
+class BlockedShotHint;
+class FloatUp;
 class InvaderLife;
 class Wall;
 
@@ -47,6 +49,8 @@ public:
     platform::Template floatingBulletTemplate;
     platform::Template floatingFreezeTemplate;
     platform::Template floatingShieldTemplate;
+    // The note shown the first times a shot is stopped by a cell without a "?"; may be absent.
+    BlockedShotHint* blockedShotHint = nullptr;
     platform::Object* gameOverPanel = nullptr;
     platform::TextLabel* winTitle = nullptr;
     std::vector<char16_t> optionsSymbols;
@@ -79,6 +83,7 @@ public:
     void AddPoints(std::int32_t points) override;
     void plusPlayerLife();
     void minusPlayerLife() override;
+    void ShotBlocked() override;
     void GenerateRandomSymbols(const std::vector<char16_t>& trueSymbols) override;
 
     // The rest of the play field.
@@ -93,13 +98,19 @@ public:
     void Pause() override;
     void Continue() override;
     [[nodiscard]] bool IsGuideOpen() const;
+    // Screen pixels from the bottom: the lowest row's lower edge (the top of the screen without rows), and the
+    // option buttons' top. What floats up from the launcher stays between them.
+    [[nodiscard]] float LowestRowBottomOnScreen() const;
+    [[nodiscard]] float OptionsTopOnScreen() const;
 
     [[nodiscard]] bool IsWon() const { return isWon; }
     [[nodiscard]] bool IsLose() const { return isLose; }
 
 private:
     [[nodiscard]] Wall* TheWall() const;
-    platform::Object* FloatingDisplay(const platform::Template& t);
+    // Floats a score or reward marker up from the launcher, shifted sideways by canvas units.
+    platform::Object* FloatingDisplay(const platform::Template& t, float sideways = 0.0f);
+    void FloatScore(std::int32_t points);
     void GiveOptions(const std::vector<char16_t>& symbols);
 
     platform::Vec2 min;
@@ -108,6 +119,10 @@ private:
     bool isWon = false;
     bool isLose = false;
     std::int32_t curStage = 1;
+    // The floating score still on show, and the points it shows: points paid while it is readable join it
+    // instead of starting a second text on top of it.
+    platform::ObjectRef floatingScore;
+    std::int32_t floatingPoints = 0;
 };
 
 }  // namespace sumfall

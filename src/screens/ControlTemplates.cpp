@@ -144,7 +144,7 @@ platform::Template BulletTemplate(PlayField& field) {
         glyph->SetLocalPosition({0, 0, -0.01f});
         AddSprite(*glyph, "", 0.4f, BULLET_ORDER + 1);
         root.AddComponent<Symbol>()->sprites = Symbol::GlyphSprites();
-        root.AddComponent<Bullet>()->ricochet = RicochetTemplate();
+        root.AddComponent<Bullet>()->ricochet = RicochetTemplate(EffectLayer::UnderTheCells);
         AddFlight(root, field);
     });
 }

@@ -22,6 +22,7 @@
 #include "hud/UserHearts.h"
 #include "hud/VolumeIcon.h"
 #include "menus/RewardedAdsScript.h"
+#include "scene/BlockedShotHint.h"
 #include "scene/Scene.h"
 #include "screens/ControlTemplates.h"
 #include "screens/GuidePanel.h"
@@ -191,6 +192,19 @@ void BuildOverlays(platform::Engine& e, Object* canvas, Scene* scene) {
     lost->SetActive(false);
     scene->gameOverPanel = lost;
 }
+// The note that explains a shot stopped by a cell without a "?": one line on a dark plate, which the note
+// itself puts under the lowest row when it shows. It takes no presses: the play area under it stays live.
+void BuildBlockedShotHint(platform::Engine& e, Object* canvas, Scene* scene) {
+    platform::Image* plate = ui::AddImage(e, canvas, "BlockedShotHint", "", MIDDLE, {1040, 104});
+    plate->color = platform::Color::Hex(0x050A1C, 0.82f);
+    plate->raycastTarget = false;
+    TextLabel* text = ui::AddLangLabel(e, &plate->gameObject(), "Text", "blocked_shot", 50, MIDDLE, {1000, 96});
+    text->minFontSize = 36.0f;
+    auto* note = plate->gameObject().AddComponent<BlockedShotHint>();
+    note->scene = scene;
+    plate->gameObject().SetActive(false);
+    scene->blockedShotHint = note;
+}
 }  // namespace
 
 void BuildGameScreen(platform::Engine& engine) {
@@ -219,6 +233,7 @@ void BuildGameScreen(platform::Engine& engine) {
     scene->option4 = controls.options[3];
     scene->option5 = controls.options[4];
 
+    BuildBlockedShotHint(engine, canvas, scene);
     // Drawn over the play area and the buttons, in this order.
     BuildOverlays(engine, canvas, scene);
     scene->guide = BuildGuidePanel(engine, *canvas);
