@@ -198,7 +198,7 @@ void BuildBlockedShotHint(platform::Engine& e, Object* canvas, Scene* scene) {
     platform::Image* plate = ui::AddImage(e, canvas, "BlockedShotHint", "", MIDDLE, {1040, 104});
     plate->color = platform::Color::Hex(0x050A1C, 0.82f);
     plate->raycastTarget = false;
-    TextLabel* text = ui::AddLangLabel(e, &plate->gameObject(), "Text", "blocked_shot", 50, MIDDLE, {1000, 96});
+    TextLabel* text = ui::AddLangLabel(e, &plate->gameObject(), "Text", "blocked_shot", 46, MIDDLE, {1000, 96});
     text->minFontSize = 36.0f;
     auto* note = plate->gameObject().AddComponent<BlockedShotHint>();
     note->scene = scene;

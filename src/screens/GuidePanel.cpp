@@ -65,9 +65,12 @@ void PictureWall(Engine& e, Object* pic) {
 }
 
 void PictureFire(Engine& e, Object* pic) {
-    Row(e, pic, "4+3=?  ", 260);
-    Bullet(e, pic, "7", {Column(4), 90});
-    Sprite(e, pic, "launcher", {Column(4), -90}, 150);
+    // The row above waits its turn; the lowest one, framed as in the game, is the one the shot reaches.
+    Row(e, pic, "  1+1=?", 310);
+    ui::AddImage(e, pic, "RowMark", "row_mark", CENTRE, {7 * 120 + 24, 132}, {0, 180});
+    Row(e, pic, "4+3=?  ", 180);
+    Bullet(e, pic, "7", {Column(4), 40});
+    Sprite(e, pic, "launcher", {Column(4), -110}, 150);
     const char* digits[] = {"2", "7", "5", "9", "1"};
     for (int i = 0; i < 5; ++i) OptionButton(e, pic, digits[i], {-320.0f + 160.0f * static_cast<float>(i), -285});
     // The pressed button is ringed by a star, not told apart by colour alone.
