@@ -58,10 +58,10 @@ const std::vector<TextItem>& TextTable::Rows() {
         {"page2_text",
          "The lowest row comes first: only it can be hit. Drag the launcher under its \"?\" and press the "
          "missing digit: 4\u00A0+\u00A03\u00A0=\u00A07.",
-         "Нижний ряд решается первым: попасть можно только в него. Подведите пушку под его «?» и нажмите "
+         "Нижний ряд решается первым: попасть можно только в него. Подведите пушку под «?» и нажмите "
          "нужную цифру: 4\u00A0+\u00A03\u00A0=\u00A07.",
-         "Eng pastki qator birinchi yechiladi: oʻq faqat unga tegadi. Toʻpni uning «?» ostiga olib boring va "
-         "kerakli raqamni bosing: 4\u00A0+\u00A03\u00A0=\u00A07."},
+         "Avval eng pastki qator yechiladi: oʻq faqat unga tegadi. Toʻpni «?» ostiga olib boring va kerakli "
+         "raqamni bosing: 4\u00A0+\u00A03\u00A0=\u00A07."},
         {"page3_title", "Lives and the skull", "Жизни и череп", "Jonlar va bosh suyagi"},
         {"page3_text", "You have 3 lives. A wrong digit costs one, and so does a skull that reaches the launcher.",
          "У вас 3 жизни. Неверная цифра отнимает одну, как и череп, долетевший до пушки.",

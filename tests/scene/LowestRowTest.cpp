@@ -256,5 +256,67 @@ TEST_F(LowestRowTest, AFloatingScoreStopsUnderALowRowInsteadOfRisingOverIt) {
     EXPECT_TRUE(floated);
 }
 
+// The label's lines as drawn this frame: none shrunk below the label's least size, all inside its box.
+void ExpectFits(const platform::DrawList& list, const platform::TextLabel& label, std::size_t maxLines) {
+    const auto* rect = label.gameObject().GetComponent<platform::RectTransform>();
+    const float least = label.minFontSize * rect->PixelScale().y;
+    const Rect s = rect->ScreenRect();
+    // The box in window pixels (y down), as the commands are.
+    const Rect box{list.viewport.x + s.x, list.viewport.y + list.viewport.h - s.y - s.h, s.w, s.h};
+    std::size_t lines = 0;
+    for (const DrawCommand& c : list.commands) {
+        if (c.source != &label.gameObject() || c.kind != DrawCommand::Kind::Text) continue;
+        ++lines;
+        EXPECT_GE(c.fontPx, least - 0.01f) << "shrunk too far: \"" << c.text << "\"";
+        EXPECT_GE(c.rect.x, box.x - 0.5f) << c.text;
+        EXPECT_LE(c.rect.x + c.rect.w, box.x + box.w + 0.5f) << c.text;
+        EXPECT_GE(c.rect.y, box.y - 0.5f) << c.text;
+        EXPECT_LE(c.rect.y + c.rect.h, box.y + box.h + 0.5f) << c.text;
+    }
+    EXPECT_GE(lines, 1u);
+    EXPECT_LE(lines, maxLines);
+}
+
+TEST_F(LowestRowTest, TheNoteAndTheGuidesFiringPageFitTheirBoxesInEveryLanguageOnPhones) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{540, 960}, Size{1080, 2340}}) {
+        backend->Resize(size.w, size.h);
+        for (const char* lang : {"en", "ru", "uz"}) {
+            SCOPED_TRACE(std::string(lang) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
+            MultiLangList::GetInstance().ChangeLang(lang);
+            Play(1);
+            FillWall();
+            Target* blank = nullptr;
+            for (Target* t : LowestTargets())
+                if (t->isDisplayed && t->symbol == u' ') blank = t;
+            ASSERT_NE(blank, nullptr);
+            DragUnder(blank->gameObject().position().x);
+            Show(0, u'5');
+            Tap(0);
+            const std::string note = TextTable::Get("blocked_shot", lang);
+            for (int i = 0; i < 120 && !backend->Shows(note); ++i) Frames(1);
+            ASSERT_TRUE(backend->Shows(note));
+            ExpectFits(backend->last(),
+                       *TheScene().blockedShotHint->gameObject().GetComponentInChildren<platform::TextLabel>(), 1);
+
+            // The guide, opened from the game, turned to its firing page.
+            const platform::Vec2 button = CentreOf(engine->Find("Canvas/GuideButton"));
+            Pointer(Type::PointerDown, 4, button.x, button.y);
+            Frames(1);
+            Pointer(Type::PointerUp, 4, button.x, button.y);
+            Frames(2);
+            Pointer(Type::PointerDown, 4, size.w / 2.0f, size.h / 2.0f);
+            Frames(1);
+            Pointer(Type::PointerUp, 4, size.w / 2.0f, size.h / 2.0f);
+            Frames(2);
+            platform::Object* caption = engine->Find("Canvas/Guide/Panel/Page2_" + std::string(lang) + "/Caption");
+            ASSERT_NE(caption, nullptr) << "the firing page is not on show";
+            ExpectFits(backend->last(), *caption->GetComponent<platform::TextLabel>(), 5);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sumfall::testing
