@@ -15,13 +15,13 @@ public:
     std::function<float()> ceiling;
 
     void Update() override;
-    // Still clear enough to read: the first part of its fade.
-    [[nodiscard]] bool IsReadable() const { return age < fadeSeconds * READABLE_PART; }
+    // Still clear enough to read: early in its fade.
+    [[nodiscard]] bool IsReadable() const { return age < fadeSeconds * READABLE_SHARE; }
     // Fully bright again, where it stands: it has just shown new points.
     void Renew() { age = 0.0f; }
 
 private:
-    static constexpr float READABLE_PART = 0.6f;
+    static constexpr float READABLE_SHARE = 0.6f;
     float age = 0.0f;
 };
 
