@@ -25,6 +25,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlPaths.h"
 #include "platform/sdl/SdlShare.h"
+#include "platform/sdl/SdlTextExport.h"
 #endif
 #include "app/CommandLine.h"
 #include "app/DataDirectory.h"
@@ -204,6 +205,7 @@ int Run(const Options& o) {
         if (TheSdl(backend.get())) {
             services.SetApp(std::make_shared<platform::SdlApp>(quit));
             services.SetShare(std::make_shared<platform::SdlShare>());
+            services.SetTextExport(std::make_shared<platform::SdlTextExport>());
         } else
 #endif
         {

@@ -44,6 +44,38 @@ const std::vector<TextItem>& TextTable::Rows() {
         // The browser's offer to put the game on the home screen, shown on the main menu.
         {"install", "Install", "Установить", "Oʻrnatish"},
 
+        // The Facts screen: how well each sum a + b is known. "%d" stands for a number the code puts in.
+        {"facts", "Facts", "Примеры", "Misollar"},
+        {"fact_new", "New", "Новый", "Yangi"},
+        {"fact_learning", "Learning", "Учим", "Oʻrganilmoqda"},
+        {"fact_growing", "Growing", "Растёт", "Oʻsmoqda"},
+        {"fact_strong", "Strong", "Прочный", "Mustahkam"},
+        {"fact_mastered", "Mastered", "Выучен", "Oʻzlashtirilgan"},
+        {"facts_hint", "Tap a sum to see how it goes", "Нажмите на пример, чтобы увидеть подробности",
+         "Tafsilotlarni koʻrish uchun misolni bosing"},
+        {"fact_attempts", "Attempts", "Попытки", "Urinishlar"},
+        {"fact_right", "Right", "Верно", "Toʻgʻri"},
+        {"fact_time", "Answer time", "Время ответа", "Javob vaqti"},
+        {"fact_seen", "Last seen", "Последний раз", "Oxirgi marta"},
+        {"seen_never", "Not yet", "Ещё не было", "Hali yoʻq"},
+        {"seen_today", "Today", "Сегодня", "Bugun"},
+        {"seen_yesterday", "Yesterday", "Вчера", "Kecha"},
+        // Days ago: Russian picks the form by the number (1, 21: one; 2-4, 22-24: few; else many).
+        {"days_ago_one", "%d day ago", "%d день назад", "%d kun oldin"},
+        {"days_ago_few", "%d days ago", "%d дня назад", "%d kun oldin"},
+        {"days_ago_many", "%d days ago", "%d дней назад", "%d kun oldin"},
+        {"seconds_unit", "s", "с", "s"},
+        {"facts_days", "Last 14 days", "Последние 14 дней", "Soʻnggi 14 kun"},
+        {"facts_rows", "Rows solved", "Решено рядов", "Yechilgan qatorlar"},
+        {"facts_accuracy", "Right, %", "Верно, %", "Toʻgʻri, %"},
+        {"facts_times", "Answer time, s", "Время ответа, с", "Javob vaqti, s"},
+        {"facts_threshold", "Quick answer", "Быстрый ответ", "Tez javob"},
+        {"practice", "Practice", "Тренировка", "Mashq"},
+        {"export", "Export", "Экспорт", "Eksport"},
+        {"export_copied", "Copied to the clipboard", "Скопировано в буфер обмена", "Buferga nusxalandi"},
+        {"export_downloaded", "Saved as Facts.csv", "Сохранено в Facts.csv", "Facts.csv fayliga saqlandi"},
+        {"export_failed", "Could not export", "Не удалось экспортировать", "Eksport qilib boʻlmadi"},
+
         // The guide pages. Their Uzbek texts write oʻ and gʻ with the modifier letter U+02BB; "\u00A0"
         // (no-break space) keeps a sum or a number with its unit on one line.
         {"tap", "Tap to continue", "Нажмите, чтобы продолжить", "Davom etish uchun bosing"},

@@ -21,6 +21,7 @@
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebLog.h"
 #include "platform/web/WebShare.h"
+#include "platform/web/WebTextExport.h"
 #include "platform/web/WebStorage.h"
 
 #include "app/CommandLine.h"
@@ -88,6 +89,7 @@ public:
         services.SetAds(ads_);
         share_ = std::make_shared<WebShare>();
         services.SetShare(share_);
+        services.SetTextExport(std::make_shared<WebTextExport>());
         services.SetSounds(std::make_shared<GameSounds>());
 
         backend_ = std::make_unique<WebBackend>();
