@@ -88,9 +88,8 @@ void FactsScene::ShowTexts() {
     ShowThreshold();
     for (std::size_t d = 0; d < dayTimes.size(); ++d)
         if (platform::TextLabel* label = dayTimes[d].get()) {
-            const int ms = view.days[d].medianMs;
-            // The unit is in the chart's legend; the column only carries the number.
-            std::string t = SecondsText(ms);
+            // The unit is in the chart's legend; the column only carries the number, and nothing on a day off.
+            std::string t = view.days[d].attempts > 0 ? SecondsText(view.days[d].medianMs) : std::string();
             if (const std::size_t nb = t.find("\u00A0"); nb != std::string::npos) t.resize(nb);
             label->text = t;
         }

@@ -3,6 +3,10 @@
 #include <array>
 #include <string>
 
+namespace sumfall::facts {
+class FactRecord;
+}
+
 namespace sumfall {
 
 // What the Facts screen shows, taken out of the player's record once when the screen is built, so the drawing
@@ -33,6 +37,9 @@ struct FactsView {
     int thresholdMs = 3000;
 
     [[nodiscard]] const Cell& At(int a, int b) const { return cells[static_cast<std::size_t>(a * 10 + b)]; }
+
+    // The record's figures as of now: its facts, its last days and its threshold.
+    [[nodiscard]] static FactsView Of(const facts::FactRecord& record);
 };
 
 // The text keys of the levels, in level order.

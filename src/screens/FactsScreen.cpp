@@ -12,6 +12,7 @@
 #include "platform/RectTransform.h"
 #include "platform/TextLabel.h"
 
+#include "facts/FactRecord.h"
 #include "menus/FactsScene.h"
 #include "screens/UiParts.h"
 
@@ -314,8 +315,13 @@ void BuildFactsScreenFrom(platform::Engine& engine, const FactsView& view, Facts
 }
 
 void BuildFactsScreen(platform::Engine& engine) {
-    // TEMPORARY until the record lands: an empty view.
-    BuildFactsScreenFrom(engine, FactsView{}, {});
+    FactsHooks hooks;
+    hooks.saveThreshold = [](int ms) {
+        facts::FactRecord& record = facts::FactRecord::GetInstance();
+        if (record.SetThresholdMs(ms)) record.SaveIfChanged();
+    };
+    hooks.exportCsv = [] { return facts::FactRecord::GetInstance().ToCsv(); };
+    BuildFactsScreenFrom(engine, FactsView::Of(facts::FactRecord::GetInstance()), std::move(hooks));
 }
 
 }  // namespace sumfall::screens
