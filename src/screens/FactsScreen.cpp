@@ -274,12 +274,18 @@ void BuildThreshold(platform::Engine& engine, Object* body, FactsScene* scene) {
 void BuildButtons(platform::Engine& engine, Object* body, FactsScene* scene) {
     Object* row = Top(engine, body, "Buttons", 0, BUTTONS_TOP, {BODY_W, BUTTONS_H});
     const Vec2 centre{0.5f, 0.5f};
-    ui::AddPillButton(engine, row, "PracticeButton", "icon_play", "practice", centre, {410, BUTTONS_H}, {-325, 0},
-                      ui::Bind(scene, &FactsScene::Practice));
-    ui::AddPillButton(engine, row, "ExportButton", "icon_share", "export", centre, {310, BUTTONS_H}, {40, 0},
-                      ui::Bind(scene, &FactsScene::Export));
-    ui::AddPillButton(engine, row, "BackButton", "icon_home", "back", centre, {310, BUTTONS_H}, {365, 0},
-                      ui::Bind(scene, &FactsScene::GoBack));
+    Object* buttons[3] = {
+        ui::AddPillButton(engine, row, "PracticeButton", "icon_play", "practice", centre, {410, BUTTONS_H}, {-325, 0},
+                          ui::Bind(scene, &FactsScene::Practice)),
+        ui::AddPillButton(engine, row, "ExportButton", "icon_share", "export", centre, {310, BUTTONS_H}, {40, 0},
+                          ui::Bind(scene, &FactsScene::Export)),
+        ui::AddPillButton(engine, row, "BackButton", "icon_home", "back", centre, {310, BUTTONS_H}, {365, 0},
+                          ui::Bind(scene, &FactsScene::GoBack)),
+    };
+    // Three pills share the row, so a long word ("Тренировка") may shrink a little further than on the menu.
+    for (Object* b : buttons)
+        if (Object* text = b->Find("Text"))
+            if (auto* label = text->GetComponent<platform::TextLabel>()) label->minFontSize = 34;
 }
 
 void BuildToast(platform::Engine& engine, Object* body, FactsScene* scene) {
