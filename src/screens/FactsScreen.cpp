@@ -131,11 +131,11 @@ void BuildDetail(platform::Engine& engine, Object* body, FactsScene* scene) {
     hint->minFontSize = 30;
     scene->hint = hint;
     scene->detailTitle = Label(engine, p, "Title", "", 52, {0.5f, 1}, {BODY_W - 120, 64}, {0, -50}, ui::AMBER);
-    Object* numbers = ui::AddRect(engine, p, "Numbers", {0.5f, 0}, {BODY_W - 100, 110}, {0, 75});
+    Object* numbers = ui::AddRect(engine, p, "Numbers", {0.5f, 0}, {940, 110}, {0, 75});
     scene->detailNumbers = numbers;
     const char* keys[4] = {"fact_attempts", "fact_right", "fact_time", "fact_seen"};
     // The last column is the widest: "3 дня назад" is the longest value.
-    const float widths[4] = {200, 200, 260, 320};
+    const float widths[4] = {180, 190, 250, 320};
     float left = 0;
     for (int i = 0; i < 4; ++i) {
         const float w = widths[i];
