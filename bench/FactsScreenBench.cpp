@@ -64,7 +64,8 @@ void BM_FactsFirstFrameHeadless(benchmark::State& state) {
 BENCHMARK(BM_FactsFirstFrameHeadless)->Unit(benchmark::kMicrosecond);
 
 // The same into SDL's dummy window with the software renderer, which paints the whole window on a new screen.
-// The pictures are drawn at their size once per run and kept: the first round pays that, the rest do not.
+// The pictures and texts are drawn at their size once per run and kept: cold_us is the first visit, which pays
+// for them; the rounds measured after it do not.
 void BM_FactsFirstFrameWindow(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -82,7 +83,10 @@ void BM_FactsFirstFrameWindow(benchmark::State& state) {
     platform::Engine engine(*backend);
     engine.alwaysDraw = false;  // as the app runs it
     Prepare(engine);
-    // The very first frame, pictures not yet drawn at their size: what the player's first visit costs.
+    // The first visit, from the menu as the player comes: the pictures the menu shares (background, title,
+    // pills, icons) are drawn already, the Facts screen's own ones and its texts not yet.
+    engine.LoadScreenNow(screens::MENU_SCREEN);
+    engine.Frame(1.0f / 60.0f);
     const auto t0 = std::chrono::steady_clock::now();
     engine.LoadScreenNow(screens::FACTS_SCREEN);
     engine.Frame(1.0f / 60.0f);
