@@ -29,13 +29,13 @@ constexpr float BODY_W = 1080, BODY_H = 1690;
 constexpr float MAP_TOP = 0, HEADER = 44, CELL = 70, LABEL_W = 50;
 constexpr float LEGEND_TOP = 752, LEGEND_ROW = 56;
 constexpr float DETAIL_TOP = 872, DETAIL_H = 200;
-constexpr float CHART_TOP = 1084, CHART_W = 1000, CHART_H = 322;
+constexpr float CHART_TOP = 1084, CHART_W = 1000, CHART_H = 326;
 constexpr float THRESHOLD_TOP = 1420, THRESHOLD_H = 110;
 constexpr float BUTTONS_TOP = 1556, BUTTONS_H = 130;
 
 // The chart's bands, from its top.
-constexpr float BARS_TOP = 92, BARS_H = 130, BAR_W = 40, AXIS_W = 84;
-constexpr float COUNT_TOP = 224, TIME_TOP = 256, DAY_TOP = 288, LABEL_ROW = 34;
+constexpr float BARS_TOP = 92, BARS_H = 124, BAR_W = 40, AXIS_W = 84;
+constexpr float COUNT_TOP = 218, TIME_TOP = 254, DAY_TOP = 290, LABEL_ROW = 36;
 
 constexpr unsigned BAR = 0x6F8CF0;
 constexpr unsigned DIM = 0x8C98C8;
@@ -210,12 +210,12 @@ void BuildChart(platform::Engine& engine, Object* body, FactsScene* scene) {
             ui::AddImage(engine, chart, "Bar" + n, "", corner, {BAR_W, h}, FromTopLeft(x, BARS_TOP + BARS_H - h / 2))
                 ->color = platform::Color::Hex(BAR);
         }
-        Label(engine, chart, "Rows" + n, d.rowsSolved > 0 ? std::to_string(d.rowsSolved) : "", 30, corner,
+        Label(engine, chart, "Rows" + n, d.rowsSolved > 0 ? std::to_string(d.rowsSolved) : "", 34, corner,
               {pitch, LABEL_ROW}, FromTopLeft(x, COUNT_TOP + LABEL_ROW / 2));
         scene->dayTimes[static_cast<std::size_t>(i)] =
-            Label(engine, chart, "Time" + n, "", 28, corner, {pitch, LABEL_ROW}, FromTopLeft(x, TIME_TOP + LABEL_ROW / 2),
+            Label(engine, chart, "Time" + n, "", 31, corner, {pitch, LABEL_ROW}, FromTopLeft(x, TIME_TOP + LABEL_ROW / 2),
                   ui::PALE);
-        Label(engine, chart, "Day" + n, std::to_string(DayOfMonth(d.day)), 28, corner, {pitch, LABEL_ROW},
+        Label(engine, chart, "Day" + n, std::to_string(DayOfMonth(d.day)), 31, corner, {pitch, LABEL_ROW},
               FromTopLeft(x, DAY_TOP + LABEL_ROW / 2), i == FactsView::DAYS - 1 ? ui::AMBER : DIM);
         const float accuracy =
             d.attempts > 0 ? static_cast<float>(d.attempts - d.wrong) / static_cast<float>(d.attempts) : 0.0f;
