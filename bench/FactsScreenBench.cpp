@@ -90,7 +90,8 @@ void BM_FactsFirstFrameWindow(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     engine.LoadScreenNow(screens::FACTS_SCREEN);
     engine.Frame(1.0f / 60.0f);
-    state.counters["cold_us"] = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["cold_us"] =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     FirstFrames(state, engine);
 }
 BENCHMARK(BM_FactsFirstFrameWindow)->Unit(benchmark::kMicrosecond);

@@ -17,11 +17,11 @@ struct FactsView {
     static constexpr int DAYS = 14;
 
     struct Cell {
-        int level = 0;        // 0 new .. 4 mastered
-        int attempts = 0;     // right and wrong
+        int level = 0;     // 0 new .. 4 mastered
+        int attempts = 0;  // right and wrong
         int wrong = 0;
-        int medianMs = 0;     // of the right answers; 0 when none
-        int lastSeenDay = -1; // day number (days since 1970-01-01); -1 never seen
+        int medianMs = 0;      // of the right answers; 0 when none
+        int lastSeenDay = -1;  // day number (days since 1970-01-01); -1 never seen
     };
     struct Day {
         int day = 0;  // day number
@@ -36,8 +36,6 @@ struct FactsView {
     int today = 0;
     int thresholdMs = 3000;
 
-    [[nodiscard]] const Cell& At(int a, int b) const { return cells[static_cast<std::size_t>(a * 10 + b)]; }
-
     // The record's figures as of now: its facts, its last days and its threshold.
     [[nodiscard]] static FactsView Of(const facts::FactRecord& record);
 };
@@ -47,10 +45,10 @@ inline constexpr std::array<const char*, FactsView::LEVELS> FACT_LEVEL_KEYS = {
     "fact_new", "fact_learning", "fact_growing", "fact_strong", "fact_mastered"};
 // The mark drawn on a cell of each level, so the map reads without its colours.
 inline constexpr std::array<const char*, FactsView::LEVELS> FACT_LEVEL_MARKS = {"", "mark_dot", "mark_triangle",
-                                                                               "mark_square", "mark_star"};
+                                                                                "mark_square", "mark_star"};
 // The cell colours, dark blue to gold, each lighter than the one before (they also differ in brightness).
-inline constexpr std::array<unsigned, FactsView::LEVELS> FACT_LEVEL_COLORS = {0x243266, 0x8E3B5A, 0xC0762A,
-                                                                             0x3E9E63, 0xF2C230};
+inline constexpr std::array<unsigned, FactsView::LEVELS> FACT_LEVEL_COLORS = {0x243266, 0x8E3B5A, 0xC0762A, 0x3E9E63,
+                                                                              0xF2C230};
 // The choices of the recall threshold.
 inline constexpr std::array<int, 3> FACT_THRESHOLDS_MS = {3000, 5000, 8000};
 

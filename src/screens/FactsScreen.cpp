@@ -75,11 +75,11 @@ void BuildMap(platform::Engine& engine, Object* body, FactsScene* scene) {
     }
     for (int a = 0; a < 10; ++a)
         for (int b = 0; b < 10; ++b) {
-            const std::size_t i = static_cast<std::size_t>(a * 10 + b);
-            const Vec2 at =
-                FromTopLeft(LABEL_W + CELL * (static_cast<float>(b) + 0.5f), HEADER + CELL * (static_cast<float>(a) + 0.5f));
-            platform::Image* face = ui::AddImage(engine, map, "Cell" + std::to_string(a) + std::to_string(b), "", corner,
-                                                 {CELL - 6, CELL - 6}, at);
+            const std::size_t i = static_cast<std::size_t>(a) * 10 + static_cast<std::size_t>(b);
+            const Vec2 at = FromTopLeft(LABEL_W + CELL * (static_cast<float>(b) + 0.5f),
+                                        HEADER + CELL * (static_cast<float>(a) + 0.5f));
+            platform::Image* face = ui::AddImage(engine, map, "Cell" + std::to_string(a) + std::to_string(b), "",
+                                                 corner, {CELL - 6, CELL - 6}, at);
             face->raycastTarget = true;
             auto* press = face->gameObject().AddComponent<platform::Button>();
             press->AddListener([e = &engine] { e->PlaySound("click"); });
@@ -107,8 +107,7 @@ void BuildLegend(platform::Engine& engine, Object* body) {
         Object* item = Top(engine, legend, std::string("Level") + std::to_string(level), x,
                            LEGEND_ROW * static_cast<float>(row), {slot, LEGEND_ROW});
         const auto l = static_cast<std::size_t>(level);
-        platform::Image* swatch =
-            ui::AddImage(engine, item, "Swatch", "", {0, 0.5f}, {44, 44}, {10, 0}, {0, 0.5f});
+        platform::Image* swatch = ui::AddImage(engine, item, "Swatch", "", {0, 0.5f}, {44, 44}, {10, 0}, {0, 0.5f});
         swatch->color = platform::Color::Hex(FACT_LEVEL_COLORS[l]);
         if (*FACT_LEVEL_MARKS[l])
             ui::AddImage(engine, &swatch->gameObject(), "Mark", FACT_LEVEL_MARKS[l], {0.5f, 0.5f}, {28, 28})
@@ -126,8 +125,8 @@ void BuildDetail(platform::Engine& engine, Object* body, FactsScene* scene) {
     platform::Image* panel =
         ui::AddImage(engine, body, "Detail", "panel", {0.5f, 1}, {BODY_W - 40, DETAIL_H}, {0, -DETAIL_TOP}, {0.5f, 1});
     Object* p = &panel->gameObject();
-    platform::TextLabel* hint =
-        ui::AddLangLabel(engine, p, "Hint", "facts_hint", 44, {0.5f, 0.5f}, {BODY_W - 120, DETAIL_H - 50}, {}, ui::PALE);
+    platform::TextLabel* hint = ui::AddLangLabel(engine, p, "Hint", "facts_hint", 44, {0.5f, 0.5f},
+                                                 {BODY_W - 120, DETAIL_H - 50}, {}, ui::PALE);
     hint->minFontSize = 30;
     scene->hint = hint;
     scene->detailTitle = Label(engine, p, "Title", "", 52, {0.5f, 1}, {BODY_W - 120, 64}, {0, -50}, ui::AMBER);
@@ -141,8 +140,8 @@ void BuildDetail(platform::Engine& engine, Object* body, FactsScene* scene) {
         const float w = widths[i];
         Object* col = ui::AddRect(engine, numbers, std::string("Column") + std::to_string(i), {0, 0.5f}, {w, 110},
                                   {left + w / 2, 0});
-        platform::TextLabel* name = ui::AddLangLabel(engine, col, "Name", keys[i], 32, {0.5f, 1}, {w - 10, 44}, {0, -22},
-                                                     ui::PALE);
+        platform::TextLabel* name =
+            ui::AddLangLabel(engine, col, "Name", keys[i], 32, {0.5f, 1}, {w - 10, 44}, {0, -22}, ui::PALE);
         name->wrap = false;
         name->minFontSize = 22;
         scene->detailValues[static_cast<std::size_t>(i)] =
@@ -164,14 +163,16 @@ void BuildChart(platform::Engine& engine, Object* body, FactsScene* scene) {
         const char* swatch;
         unsigned color;
     };
-    const Key keys[3] = {{"facts_rows", "", BAR}, {"facts_accuracy", "mark_dot", ui::AMBER}, {"facts_times", nullptr, ui::PALE}};
+    const Key keys[3] = {
+        {"facts_rows", "", BAR}, {"facts_accuracy", "mark_dot", ui::AMBER}, {"facts_times", nullptr, ui::PALE}};
     for (int i = 0; i < 3; ++i) {
         const float slot = CHART_W / 3;
         Object* item = ui::AddRect(engine, legend, std::string("Key") + std::to_string(i), {0, 0.5f}, {slot, 40},
                                    {slot * (static_cast<float>(i) + 0.5f), 0});
         float textLeft = 0;
         if (keys[i].swatch) {
-            platform::Image* s = ui::AddImage(engine, item, "Swatch", keys[i].swatch, {0, 0.5f}, {28, 28}, {4, 0}, {0, 0.5f});
+            platform::Image* s =
+                ui::AddImage(engine, item, "Swatch", keys[i].swatch, {0, 0.5f}, {28, 28}, {4, 0}, {0, 0.5f});
             s->color = platform::Color::Hex(keys[i].color);
             textLeft = 40;
         }
@@ -213,8 +214,8 @@ void BuildChart(platform::Engine& engine, Object* body, FactsScene* scene) {
         Label(engine, chart, "Rows" + n, d.rowsSolved > 0 ? std::to_string(d.rowsSolved) : "", 34, corner,
               {pitch, LABEL_ROW}, FromTopLeft(x, COUNT_TOP + LABEL_ROW / 2));
         scene->dayTimes[static_cast<std::size_t>(i)] =
-            Label(engine, chart, "Time" + n, "", 31, corner, {pitch, LABEL_ROW}, FromTopLeft(x, TIME_TOP + LABEL_ROW / 2),
-                  ui::PALE);
+            Label(engine, chart, "Time" + n, "", 31, corner, {pitch, LABEL_ROW},
+                  FromTopLeft(x, TIME_TOP + LABEL_ROW / 2), ui::PALE);
         Label(engine, chart, "Day" + n, std::to_string(DayOfMonth(d.day)), 31, corner, {pitch, LABEL_ROW},
               FromTopLeft(x, DAY_TOP + LABEL_ROW / 2), i == FactsView::DAYS - 1 ? ui::AMBER : DIM);
         const float accuracy =
@@ -300,7 +301,8 @@ void BuildToast(platform::Engine& engine, Object* body, FactsScene* scene) {
 void BuildFactsScreenFrom(platform::Engine& engine, const FactsView& view, FactsHooks hooks) {
     ui::AddCameraAndBackground(engine);
     Object* canvas = ui::AddCanvas(engine);
-    platform::Image* banner = ui::AddImage(engine, canvas, "Title", "title", {0.5f, 1}, {900, 190}, {0, -24}, {0.5f, 1});
+    platform::Image* banner =
+        ui::AddImage(engine, canvas, "Title", "title", {0.5f, 1}, {900, 190}, {0, -24}, {0.5f, 1});
     ui::AddLangLabel(engine, &banner->gameObject(), "Text", "facts", 96, {0.5f, 0.5f}, {600, 100}, {0, 6});
 
     Object* holder = engine.CreateObject("FactsScene");

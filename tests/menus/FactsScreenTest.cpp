@@ -41,9 +41,7 @@ protected:
         facts::FactRecord::ResetInstanceForTests();
     }
     static facts::FactRecord& Record() { return facts::FactRecord::GetInstance(); }
-    static std::string CellPath(int a, int b) {
-        return "Canvas/Body/Map/Cell" + std::to_string(a) + std::to_string(b);
-    }
+    static std::string CellPath(int a, int b) { return "Canvas/Body/Map/Cell" + std::to_string(a) + std::to_string(b); }
     // What the last frame drew for an object.
     std::vector<DrawCommand> DrawnBy(const platform::Object* o) const {
         std::vector<DrawCommand> out;
@@ -142,11 +140,20 @@ TEST_F(FactsScreenTest, LastSeenAndSecondsReadAsAPlayerSaysThem) {
         const char* text;
     };
     const Case cases[] = {
-        {"en", 0, "Today"},          {"en", 1, "Yesterday"},       {"en", 2, "2 days ago"},
-        {"en", -1, "Not yet"},       {"ru", 1, "Вчера"},           {"ru", 3, "3 дня назад"},
-        {"ru", 5, "5 дней назад"},   {"ru", 11, "11 дней назад"},  {"ru", 21, "21 день назад"},
-        {"ru", 22, "22 дня назад"},  {"ru", 112, "112 дней назад"}, {"uz", 0, "Bugun"},
-        {"uz", 4, "4 kun oldin"},    {"uz", 1, "Kecha"},
+        {"en", 0, "Today"},
+        {"en", 1, "Yesterday"},
+        {"en", 2, "2 days ago"},
+        {"en", -1, "Not yet"},
+        {"ru", 1, "Вчера"},
+        {"ru", 3, "3 дня назад"},
+        {"ru", 5, "5 дней назад"},
+        {"ru", 11, "11 дней назад"},
+        {"ru", 21, "21 день назад"},
+        {"ru", 22, "22 дня назад"},
+        {"ru", 112, "112 дней назад"},
+        {"uz", 0, "Bugun"},
+        {"uz", 4, "4 kun oldin"},
+        {"uz", 1, "Kecha"},
     };
     for (const Case& c : cases) {
         MultiLangList::GetInstance().ChangeLang(c.lang);

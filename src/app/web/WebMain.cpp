@@ -21,8 +21,8 @@
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebLog.h"
 #include "platform/web/WebShare.h"
-#include "platform/web/WebTextExport.h"
 #include "platform/web/WebStorage.h"
+#include "platform/web/WebTextExport.h"
 
 #include "app/CommandLine.h"
 #include "app/GameStart.h"

@@ -14,8 +14,8 @@
 #include "platform/BuildSettings.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlShare.h"
-#include "platform/sdl/SdlTextExport.h"
 #include "platform/sdl/SdlTestSupport.h"
+#include "platform/sdl/SdlTextExport.h"
 
 // Tests never start a real browser: they hand OpenURL an opener of their own, and the one test that goes
 // through SDL_OpenURL puts a fake xdg-open first on PATH and uses an address under .invalid, which can
@@ -140,7 +140,8 @@ TEST_F(SdlAppTest, ShareWithoutAClipboardSaysNotShared) {
 
 TEST_F(SdlAppTest, TextExportPutsTheTextOnTheClipboardAndFailsWithoutVideo) {
     platform::SdlTextExport exporter;
-    const std::string csv = "a,b,attempts,wrong,median_ms,level,carry_attempts,carry_wrong\n7,8,2,1,1900,learning,0,0\n";
+    const std::string csv =
+        "a,b,attempts,wrong,median_ms,level,carry_attempts,carry_wrong\n7,8,2,1,1900,learning,0,0\n";
     const platform::ExportResult without = exporter.Export("Facts.csv", csv);
     EXPECT_EQ(without.outcome, platform::ExportOutcome::Failed);
     EXPECT_NE(without.error.find("clipboard"), std::string::npos) << without.error;
