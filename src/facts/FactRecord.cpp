@@ -28,9 +28,13 @@ FactRecord* FactRecord::instance = nullptr;
 
 FactRecord& FactRecord::GetInstance() {
     // Never deleted, as Game: components may still record while the app shuts down.
-    if (!instance) {
-        instance = new FactRecord();
-        instance->Load(platform::Services::Get().storage().PersistentDataPath() + FILE_NAME);
+    platform::Storage& storage = platform::Services::Get().storage();
+    if (!instance) instance = new FactRecord();
+    if (instance->storage_ != &storage) {
+        std::shared_ptr<FactClock> clock = instance->clock_;
+        *instance = FactRecord(std::move(clock));
+        instance->storage_ = &storage;
+        instance->Load(storage.PersistentDataPath() + FILE_NAME);
     }
     return *instance;
 }
@@ -38,11 +42,16 @@ FactRecord& FactRecord::GetInstance() {
 void FactRecord::ResetInstanceForTests(std::shared_ptr<FactClock> clock) {
     delete instance;
     instance = new FactRecord(std::move(clock));
+    instance->storage_ = &platform::Services::Get().storage();
     instance->Load(platform::Services::Get().storage().PersistentDataPath() + FILE_NAME);
 }
 
 FactRecord::FactRecord(std::shared_ptr<FactClock> clock)
     : clock_(clock ? std::move(clock) : std::make_shared<SystemFactClock>()) {}
+
+void FactRecord::SetClock(std::shared_ptr<FactClock> clock) {
+    clock_ = clock ? std::move(clock) : std::make_shared<SystemFactClock>();
+}
 
 int FactRecord::DayOf(std::int64_t ms) const {
     const std::int64_t local = ms + std::int64_t{clock_->UtcOffsetSeconds()} * 1000;

@@ -86,7 +86,8 @@ public:
     static constexpr int THRESHOLDS_MS[] = {3000, 5000, 8000};
     static constexpr int DEFAULT_THRESHOLD_MS = 3000;
 
-    // The one record of the run, read from the storage service's data folder on first use.
+    // The one record of the run, read from the storage service's data folder on first use. A storage service
+    // put in its place later (a test's next run) starts it again from that storage's file, in the same object.
     static FactRecord& GetInstance();
     // Test-only: a fresh instance reading the storage in force now, with this clock (the system's when null).
     // References taken before dangle.
@@ -113,6 +114,8 @@ public:
     bool SetThresholdMs(int ms);
 
     [[nodiscard]] const FactClock& Clock() const { return *clock_; }
+    // Another clock from now on (the system's when null): headless runs keep the record on simulated time.
+    void SetClock(std::shared_ptr<FactClock> clock);
     [[nodiscard]] std::int64_t NowMs() const { return clock_->NowMs(); }
     [[nodiscard]] int Today() const;
 
@@ -153,6 +156,8 @@ private:
     int frozenThrough_ = -1'000'000;
 
     static FactRecord* instance;
+    // The storage service the instance was read from; only compared, never reached through.
+    const void* storage_ = nullptr;
 };
 
 }  // namespace sumfall::facts

@@ -10,7 +10,8 @@ std::int64_t FactSchedule::NextDueMs(FactLevel after, bool right, std::int64_t n
     return nowMs + AFTER_RIGHT_MS[static_cast<int>(after)];
 }
 
-std::vector<Fact> FactSchedule::Pick(const FactRecord& record, std::int64_t nowMs, int count) {
+std::vector<Fact> FactSchedule::Pick(const FactRecord& record, std::int64_t nowMs, int count,
+                                     std::span<const Fact> waiting) {
     std::vector<Fact> out;
     if (count <= 0) return out;
     out.reserve(static_cast<std::size_t>(count));
@@ -18,14 +19,27 @@ std::vector<Fact> FactSchedule::Pick(const FactRecord& record, std::int64_t nowM
     auto wrongShare = [](const FactStats& s) { return s.attempts ? double(s.wrong) / s.attempts : 0.0; };
 
     // Due facts first: lowest level, then the larger share wrong, then the longest overdue.
+    // A fact on the wall already is held back; one answered wrong before may stand there twice.
+    auto isWaiting = [&](int i) {
+        const auto n = std::count(waiting.begin(), waiting.end(), Fact::FromIndex(i));
+        return n >= (all[static_cast<std::size_t>(i)].wrong > 0 ? 2 : 1);
+    };
     std::vector<int> due;
     std::vector<int> rest;
+    std::vector<int> held;  // wanted, but waiting on the wall already
     int learning = 0;
     for (int i = 0; i < FACT_COUNT; ++i) {
         const FactStats& s = all[static_cast<std::size_t>(i)];
-        if (s.attempts == 0) continue;
-        if (s.level < FactLevel::Growing) ++learning;
-        (s.dueMs <= nowMs ? due : rest).push_back(i);
+        if (s.attempts == 0) {
+            // A new fact on the wall already is being brought in.
+            if (isWaiting(i)) ++learning;
+            continue;
+        }
+        if (s.level == FactLevel::New) ++learning;
+        if (isWaiting(i))
+            held.push_back(i);
+        else
+            (s.dueMs <= nowMs ? due : rest).push_back(i);
     }
     auto weaker = [&](int x, int y) {
         const FactStats& a = all[static_cast<std::size_t>(x)];
@@ -43,7 +57,8 @@ std::vector<Fact> FactSchedule::Pick(const FactRecord& record, std::int64_t nowM
         int best = -1;
         for (int i = 0; i < FACT_COUNT; ++i) {
             const Fact f = Fact::FromIndex(i);
-            if (all[static_cast<std::size_t>(i)].attempts != 0 || std::find(out.begin(), out.end(), f) != out.end())
+            if (all[static_cast<std::size_t>(i)].attempts != 0 || isWaiting(i) ||
+                std::find(out.begin(), out.end(), f) != out.end())
                 continue;
             if (best < 0) {
                 best = i;
@@ -56,6 +71,9 @@ std::vector<Fact> FactSchedule::Pick(const FactRecord& record, std::int64_t nowM
         out.push_back(Fact::FromIndex(best));
         ++brought;
     }
+    if (!out.empty()) return out;
+    // Nothing due and nothing new: the weakest, even those on the wall already.
+    rest.insert(rest.end(), held.begin(), held.end());
     std::sort(rest.begin(), rest.end(), weaker);
     for (int i : rest) {
         if (static_cast<int>(out.size()) >= count) break;

@@ -11,7 +11,7 @@ inline constexpr const char* MENU_SCREEN = "Scenes/MenuScene";
 inline constexpr const char* STAGES_SCREEN = "Scenes/StagesScene";
 inline constexpr const char* GAME_SCREEN = "Scenes/GameScene";
 inline constexpr const char* CREDITS_SCREEN = "Scenes/CreditsScene";
-// How well each sum a + b is known, the last days' play, and the way into practice.
+// How well each sum a + b is known, the last days' play, and the way into practice (which returns there).
 inline constexpr const char* FACTS_SCREEN = "Scenes/FactsScene";
 // Every name of the game's own screens.
 inline constexpr std::array<const char*, 5> SCREEN_NAMES = {MENU_SCREEN, STAGES_SCREEN, GAME_SCREEN, CREDITS_SCREEN,

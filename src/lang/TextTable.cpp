@@ -46,11 +46,11 @@ const std::vector<TextItem>& TextTable::Rows() {
 
         // The Facts screen: how well each sum a + b is known. "%d" stands for a number the code puts in.
         {"facts", "Facts", "Примеры", "Misollar"},
-        {"fact_new", "New", "Новый", "Yangi"},
-        {"fact_learning", "Learning", "Учим", "Oʻrganilmoqda"},
-        {"fact_growing", "Growing", "Растёт", "Oʻsmoqda"},
-        {"fact_strong", "Strong", "Прочный", "Mustahkam"},
-        {"fact_mastered", "Mastered", "Выучен", "Oʻzlashtirilgan"},
+        {"level_new", "New", "Новый", "Yangi"},
+        {"level_learning", "Learning", "Учим", "Oʻrganilmoqda"},
+        {"level_growing", "Growing", "Растёт", "Oʻsmoqda"},
+        {"level_strong", "Strong", "Прочный", "Mustahkam"},
+        {"level_mastered", "Mastered", "Выучен", "Oʻzlashtirilgan"},
         {"facts_hint", "Tap a sum to see how it goes", "Нажмите на пример, чтобы увидеть подробности",
          "Tafsilotlarni koʻrish uchun misolni bosing"},
         {"fact_attempts", "Attempts", "Попытки", "Urinishlar"},
@@ -70,7 +70,6 @@ const std::vector<TextItem>& TextTable::Rows() {
         {"facts_accuracy", "Right, %", "Верно, %", "Toʻgʻri, %"},
         {"facts_times", "Answer time, s", "Время ответа, с", "Javob vaqti, s"},
         {"facts_threshold", "Quick answer", "Быстрый ответ", "Tez javob"},
-        {"practice", "Practice", "Тренировка", "Mashq"},
         {"export", "Export", "Экспорт", "Eksport"},
         {"export_copied", "Copied to the clipboard", "Скопировано в буфер обмена", "Buferga nusxalandi"},
         {"export_downloaded", "Saved as Facts.csv", "Сохранено в Facts.csv", "Facts.csv fayliga saqlandi"},
@@ -106,6 +105,11 @@ const std::vector<TextItem>& TextTable::Rows() {
          "Очки отнимают жизнь захватчика. Опустошите её, очистите стену, и откроется следующий уровень.",
          "Ochkolaringiz bosqinchining jonini kamaytiradi. Uni tugating, devorni tozalang, keyingi bosqich "
          "ochiladi."},
+        // Practice: its caption, the line naming the facts it works on now ("Practising: 7 + 8, 6 + 9"), and
+        // the word after a fact that has just reached the top of the ladder ("7 + 8: mastered!").
+        {"practice", "Practice", "Тренировка", "Mashq"},
+        {"practising", "Practising", "Тренируем", "Mashq qilamiz"},
+        {"fact_mastered", "mastered!", "выучено!", "oʻzlashtirildi!"},
     };
     return rows;
 }

@@ -42,7 +42,7 @@ struct FactsView {
 
 // The text keys of the levels, in level order.
 inline constexpr std::array<const char*, FactsView::LEVELS> FACT_LEVEL_KEYS = {
-    "fact_new", "fact_learning", "fact_growing", "fact_strong", "fact_mastered"};
+    "level_new", "level_learning", "level_growing", "level_strong", "level_mastered"};
 // The mark drawn on a cell of each level, so the map reads without its colours.
 inline constexpr std::array<const char*, FactsView::LEVELS> FACT_LEVEL_MARKS = {"", "mark_dot", "mark_triangle",
                                                                                 "mark_square", "mark_star"};

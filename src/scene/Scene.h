@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Component.h"
@@ -20,6 +21,10 @@ class TextLabel;
 }  // namespace platform
 class InvaderLife;
 class Wall;
+class FactTracker;
+namespace facts {
+class PracticeRows;
+}
 
 // The game screen's controller: stage start, win and loss, pause, sound and guide, scoring, rewards,
 // lives and the five option symbols. The wall and the controls reach it as their PlayField.
@@ -55,10 +60,16 @@ public:
     platform::Object* option3 = nullptr;
     platform::Object* option4 = nullptr;
     platform::Object* option5 = nullptr;
+    // Practice only: the line naming the facts it works on now.
+    platform::TextLabel* practiceLine = nullptr;
 
+    Scene();
+    ~Scene() override;
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void FixedUpdate() override;
+    void Update() override;
 
     // Stage lifecycle.
     void HideStageTitle();
@@ -93,6 +104,12 @@ public:
     void Pause() override;
     void Continue() override;
     [[nodiscard]] bool IsGuideOpen() const;
+    // The learning record's side of play: every shot at a hidden cell, and practice's rows.
+    void CellAnswered(platform::Object& cell, platform::Object& shot, bool right) override;
+    bool NextPracticeRow(std::vector<RowCell>& cells) override;
+    // The rows practice has dealt in this screen, and the facts it served; null outside practice.
+    [[nodiscard]] const facts::PracticeRows* Practice() const { return practiceRows.get(); }
+    [[nodiscard]] const FactTracker& Facts() const { return *factTracker; }
 
     [[nodiscard]] bool IsWon() const { return isWon; }
     [[nodiscard]] bool IsLose() const { return isLose; }
@@ -105,6 +122,8 @@ private:
     platform::Vec2 min;
     platform::ObjectRef catapultObj;
     platform::ObjectRef targetsWall;
+    std::unique_ptr<FactTracker> factTracker;
+    std::unique_ptr<facts::PracticeRows> practiceRows;
     bool isWon = false;
     bool isLose = false;
     std::int32_t curStage = 1;

@@ -37,6 +37,7 @@ void Wall::Start() {
     camera = Required<platform::Camera>(Find("MainCamera"), "MainCamera");
     rows = std::make_unique<std::vector<Row>>();
     generator = std::make_unique<RowGenerator>(engine(), field->State(), target);
+    generator->practiceRows = field;
     Add(generator->CreateRow());
     field->GenerateRandomSymbols(GetRowUndisplayedSymbols());
 }
@@ -93,7 +94,8 @@ void Wall::FixedUpdate() {
 
     if (y < LOSS_HEIGHT) field->GameOver();
 
-    if (!field->State().isPaused) {
+    // Practice has no skull: nothing there punishes.
+    if (!field->State().isPaused && !field->State().IsPractice()) {
         skullBirthInterval -= DeltaTime();
         if (skullBirthInterval <= 0.0f && !rows->empty()) {
             platform::Object* hazard = Instantiate(skull, {0.0f, 0.0f, ROW_Z});

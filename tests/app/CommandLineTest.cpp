@@ -187,7 +187,9 @@ TEST(PageAddressTest, EachFaultIsOneProblemAndLeavesThatOptionAsItWas) {
         {"screen=", "screen must be one of Scenes/MenuScene, "},
         {"screen=Scenes/NoSuch", "not 'Scenes/NoSuch'"},
         {"autoplay=maybe", "autoplay is a switch (autoplay, autoplay=1 or autoplay=0), not 'maybe'"},
-        {"sound=off", "unknown option 'sound' (known: lang, seed, screen, stage, autoplay, frames, noads, stats"},
+        {"sound=off",
+         "unknown option 'sound' (known: lang, seed, screen, stage, practice, autoplay, bot-errors, frames, noads, "
+         "stats"},
         // The command line's own options and spellings are not the address's.
         {"headless", "unknown option 'headless'"},
         {"no-ads", "unknown option 'no-ads'"},

@@ -104,9 +104,11 @@ public:
         progressPath_ = Game::GetInstance().UserProgressPath();
         if (!storage_->ReadText(progressPath_, progressAtStart_)) progressAtStart_.clear();
         // A bad address option is reported and left at its default: the page has no exit status to give.
-        const app::Started started = app::StartGame(*engine_, {options.language, options.stage, options.screen});
+        const app::Started started =
+            app::StartGame(*engine_, {options.language, options.stage, options.screen, options.practice});
         if (!started.problem.empty()) services.log().Error("Address option ignored: " + started.problem);
         bot_.seed = seed_;
+        bot_.wrongFirst = options.botErrors;
     }
 
     void Run() {
