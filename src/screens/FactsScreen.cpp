@@ -13,6 +13,8 @@
 #include "platform/TextLabel.h"
 
 #include "facts/FactRecord.h"
+#include "game/Game.h"
+#include "game/ScreenNames.h"
 #include "menus/FactsScene.h"
 #include "screens/UiParts.h"
 
@@ -329,6 +331,11 @@ void BuildFactsScreen(platform::Engine& engine) {
         if (record.SetThresholdMs(ms)) record.SaveIfChanged();
     };
     hooks.exportCsv = [] { return facts::FactRecord::GetInstance().ToCsv(); };
+    // As --practice starts it: practice on the game screen, which comes back here when it is left.
+    hooks.startPractice = [&engine] {
+        Game::GetInstance().LoadPractice();
+        engine.LoadScreen(GAME_SCREEN);
+    };
     BuildFactsScreenFrom(engine, FactsView::Of(facts::FactRecord::GetInstance()), std::move(hooks));
 }
 

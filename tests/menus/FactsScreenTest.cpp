@@ -228,6 +228,15 @@ TEST_F(FactsScreenTest, ExportHandsOutTheRecordsCsvAndSaysWhereItWent) {
     EXPECT_TRUE(log->Contains("could not be exported: no clipboard"));
 }
 
+TEST_F(FactsScreenTest, PracticeStartsPracticeOnTheGameScreen) {
+    Open(screens::FACTS_SCREEN);
+    ASSERT_FALSE(Game::GetInstance().IsPractice());
+    Tap("Canvas/Body/Buttons/PracticeButton");
+    Frames(1);
+    EXPECT_TRUE(Game::GetInstance().IsPractice());
+    EXPECT_EQ(gameScreenLoads, 1);
+}
+
 TEST_F(FactsScreenTest, TheMenuOpensItAndBackReturnsToTheMenu) {
     Open(screens::MENU_SCREEN);
     Tap("Canvas/FactsButton");
