@@ -66,6 +66,7 @@ const std::vector<TextItem>& TextTable::Rows() {
         {"days_ago_many", "%d days ago", "%d дней назад", "%d kun oldin"},
         {"seconds_unit", "s", "с", "s"},
         {"facts_days", "Last 14 days", "Последние 14 дней", "Soʻnggi 14 kun"},
+        {"facts_no_days", "No play in these 14 days", "За эти 14 дней игр не было", "Bu 14 kunda oʻyin boʻlmagan"},
         {"facts_rows", "Rows solved", "Решено рядов", "Yechilgan qatorlar"},
         {"facts_accuracy", "Right, %", "Верно, %", "Toʻgʻri, %"},
         {"facts_times", "Answer time, s", "Время ответа, с", "Javob vaqti, s"},

@@ -224,6 +224,13 @@ void BuildChart(platform::Engine& engine, Object* body, FactsScene* scene) {
             d.attempts > 0 ? static_cast<float>(d.attempts - d.wrong) / static_cast<float>(d.attempts) : 0.0f;
         points[i] = {x, BARS_TOP + BARS_H * (1.0f - accuracy), d.attempts > 0};
     }
+    // An empty chart says why it is empty.
+    const bool played = std::any_of(view.days.begin(), view.days.end(),
+                                    [](const FactsView::Day& d) { return d.attempts > 0 || d.rowsSolved > 0; });
+    if (!played)
+        ui::AddLangLabel(engine, chart, "NoDays", "facts_no_days", 40, corner, {columns, BARS_H},
+                         FromTopLeft(columns / 2, BARS_TOP + BARS_H / 2), ui::PALE)
+            ->minFontSize = 28;
     // The accuracy line: dots between neighbouring days that both were played, then a point on each day.
     constexpr float STEP = 9, DOT = 6;
     for (int i = 1; i < FactsView::DAYS; ++i) {

@@ -279,6 +279,17 @@ TEST_F(FactsScreenTest, TheChartShowsTheLastFourteenDays) {
     // Today is the last column: the 24th.
     EXPECT_EQ(TextOf("Canvas/Body/Chart/Day13"), "24");
     EXPECT_EQ(TextOf("Canvas/Body/Chart/Day0"), "11");
+    EXPECT_EQ(engine->Find("Canvas/Body/Chart/NoDays"), nullptr);
+
+    // A fresh record: no bars, no points, and the chart says so.
+    storage->files_.clear();
+    facts::FactRecord::ResetInstanceForTests(clock);
+    Open(screens::FACTS_SCREEN);
+    EXPECT_EQ(TextOf("Canvas/Body/Chart/NoDays"), "No play in these 14 days");
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_EQ(engine->Find("Canvas/Body/Chart/Bar" + std::to_string(i)), nullptr);
+        EXPECT_EQ(engine->Find("Canvas/Body/Chart/Point" + std::to_string(i)), nullptr);
+    }
 }
 
 }  // namespace
