@@ -1,13 +1,10 @@
 #include "app/App.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -109,16 +106,16 @@ private:
     int offset_;
 };
 
-// --export-facts: the record of the data folder as CSV, written whole or reported.
+// --export-facts: the record of the data folder as CSV, written whole (a temporary file renamed over the
+// target, so a full disk leaves no torn table) or reported.
 int ExportFacts(const std::string& path) {
     const std::string csv = facts::FactRecord::GetInstance().ToCsv();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(csv.data(), static_cast<std::streamsize>(csv.size()));
-    if (out) out.close();
-    if (!out) {
-        const int err = errno;
-        std::fprintf(stderr, "sumfall: could not write the facts to %s: %s\n", path.c_str(),
-                     err ? std::strerror(err) : "write failed");
+    // No data folder of its own: the file goes exactly where it was asked for, no folder is made for it.
+    platform::FileStorage files("");
+    const platform::WriteResult written = files.WriteTextAtomic(path, csv);
+    if (!written.ok) {
+        Services::Get().log().Error("No facts exported: " + written.error);
+        std::fprintf(stderr, "sumfall: could not write the facts to %s\n", path.c_str());
         return 1;
     }
     Services::Get().log().Info("Facts written to " + path);

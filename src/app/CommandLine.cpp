@@ -149,7 +149,8 @@ std::string SetSpeed(Options& o, const std::string& f, const std::string& v) {
     return {};
 }
 
-// "7+8,6+9": column facts, each two digits joined by '+', separated by commas.
+// "7+8,6+9": column facts, each two digits joined by '+', separated by commas. A page's address decodes a '+'
+// to a space, so "?bot-errors=7+8" arrives as "7 8" and is taken the same.
 std::string SetBotErrors(Options& o, const std::string& f, const std::string& v) {
     const std::string wrong = f + " must be column facts like 7+8,6+9 (digits 0 to 9 joined by +), not '" + v + "'";
     std::vector<facts::Fact> list;
@@ -159,8 +160,8 @@ std::string SetBotErrors(Options& o, const std::string& f, const std::string& v)
         if (end == std::string::npos) end = v.size();
         const std::string item = v.substr(start, end - start);
         start = end + 1;
-        if (item.size() != 3 || item[1] != '+' || !std::isdigit(static_cast<unsigned char>(item[0])) ||
-            !std::isdigit(static_cast<unsigned char>(item[2])))
+        if (item.size() != 3 || (item[1] != '+' && item[1] != ' ') ||
+            !std::isdigit(static_cast<unsigned char>(item[0])) || !std::isdigit(static_cast<unsigned char>(item[2])))
             return wrong;
         list.push_back({item[0] - '0', item[2] - '0'});
     }

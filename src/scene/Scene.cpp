@@ -109,7 +109,7 @@ void Scene::FixedUpdate() {
         const auto rows = w->Rows();
         factTracker->Step(rows.empty() ? nullptr : rows.front(), engine().Time(), Game::GetInstance().isPaused);
     }
-    if (w && !w->HasRows() && !isWon) Win();
+    if (w && !w->HasRows() && !isWon && !Game::GetInstance().IsPractice()) Win();
 }
 
 void Scene::Update() {

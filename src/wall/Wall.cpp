@@ -116,6 +116,8 @@ void Wall::RemoveRow() {
     face->MakeHurt();
     Destroy(rows->front().object.get());
     rows->erase(rows->begin());
+    // Practice never runs dry: the last row gone, the next one comes at once.
+    if (rows->empty() && field && generator && field->State().IsPractice()) Add(generator->CreateRow());
 }
 
 void Wall::SlowdownFall() {
