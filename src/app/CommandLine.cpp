@@ -152,7 +152,7 @@ std::string SetSpeed(Options& o, const std::string& f, const std::string& v) {
 // "7+8,6+9": column facts, each two digits joined by '+', separated by commas. A page's address decodes a '+'
 // to a space, so "?bot-errors=7+8" arrives as "7 8" and is taken the same.
 std::string SetBotErrors(Options& o, const std::string& f, const std::string& v) {
-    const std::string wrong = f + " must be column facts like 7+8,6+9 (digits 0 to 9 joined by +), not '" + v + "'";
+    std::string wrong = f + " must be column facts like 7+8,6+9 (digits 0 to 9 joined by +), not '" + v + "'";
     std::vector<facts::Fact> list;
     std::size_t start = 0;
     while (start <= v.size()) {

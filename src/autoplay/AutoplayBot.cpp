@@ -40,7 +40,7 @@ Vec2 RectCentre(const Object& o) {
 bool IsDigit(char16_t s) { return s >= u'0' && s <= u'9'; }
 }  // namespace
 
-AutoplayBot::AutoplayBot(AutoplayOptions o) : options(o), rng(static_cast<std::mt19937::result_type>(o.seed)) {}
+AutoplayBot::AutoplayBot(const AutoplayOptions& o) : options(o), rng(static_cast<std::mt19937::result_type>(o.seed)) {}
 
 float AutoplayBot::NextPause() { return std::uniform_real_distribution<float>(MIN_PAUSE, MAX_PAUSE)(rng); }
 

@@ -42,7 +42,7 @@ public:
     static constexpr int DRAG_POINTER = 71;
     static constexpr int PRESS_POINTER = 72;
 
-    explicit AutoplayBot(AutoplayOptions options);
+    explicit AutoplayBot(const AutoplayOptions& options);
 
     void Update() override;
 

@@ -21,11 +21,13 @@ struct Value {
     std::int64_t number = 0;
     std::string text;
     std::vector<Value> items;
-    std::vector<std::pair<std::string, Value>> members;
+    // An object's members: keys[i] names values[i].
+    std::vector<std::string> keys;
+    std::vector<Value> values;
 
     [[nodiscard]] const Value* Get(std::string_view key) const {
-        for (const auto& [k, v] : members)
-            if (k == key) return &v;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == key) return &values[i];
         return nullptr;
     }
 };
@@ -93,7 +95,8 @@ private:
                 if (!Expect(':')) return Fail("expected ':'");
                 Value v;
                 if (!ReadValue(v, depth + 1)) return false;
-                out.members.emplace_back(std::move(key), std::move(v));
+                out.keys.push_back(std::move(key));
+                out.values.push_back(std::move(v));
             } while (Expect(','));
             return Expect('}') || Fail("expected '}'");
         }
@@ -185,7 +188,7 @@ void Append(std::string& out, std::string_view key, std::int64_t value) {
 
 std::string FactRecord::ToJson() const {
     std::string out;
-    out.reserve(48 * 1024);
+    out.reserve(std::size_t{48} * 1024);
     out += "{\"version\":" + std::to_string(FORMAT_VERSION) + ",\"threshold_ms\":" + std::to_string(thresholdMs_) +
            ",\"frozen_through\":" + std::to_string(frozenThrough_) + ",\n\"facts\":[";
     bool first = true;
@@ -279,7 +282,7 @@ bool FactRecord::FromJson(const std::string& text, std::string& error) {
         int a = 0;
         int b = 0;
         if (!f.Int("a", 0, 9, a) || !f.Int("b", 0, 9, b)) return false;
-        FactStats& s = facts[static_cast<std::size_t>(a * 10 + b)];
+        FactStats& s = facts[static_cast<std::size_t>(Fact{a, b}.Index())];
         if (s.attempts != 0) {
             error = "holds the fact " + std::to_string(a) + " + " + std::to_string(b) + " twice";
             return false;

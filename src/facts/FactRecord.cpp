@@ -76,8 +76,8 @@ void FactRecord::FreezeDayMedian(int day) {
     std::vector<int> times;
     for (const Attempt& a : log_)
         if (a.day == day && a.right) times.push_back(a.recallMs);
-    for (DayStats& d : days_)
-        if (d.day == day) d.medianMs = Median(std::move(times));
+    const auto d = std::find_if(days_.begin(), days_.end(), [day](const DayStats& s) { return s.day == day; });
+    if (d != days_.end()) d->medianMs = Median(std::move(times));
 }
 
 AttemptOutcome FactRecord::RecordAttempt(Fact fact, bool carry, bool right, int recallMs, int source, bool afterWrong) {

@@ -15,7 +15,7 @@ namespace sumfall::facts {
 class FactSchedule {
 public:
     static constexpr std::int64_t MINUTE_MS = 60'000;
-    static constexpr std::int64_t DAY_MS = 24 * 60 * MINUTE_MS;
+    static constexpr std::int64_t DAY_MS = MINUTE_MS * 60 * 24;
     // After a wrong answer, whatever the level.
     static constexpr std::int64_t AFTER_WRONG_MS = 1 * MINUTE_MS;
     // After a right one, by the level it leaves the fact at: new, learning, growing, strong, mastered.

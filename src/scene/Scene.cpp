@@ -392,13 +392,7 @@ void Scene::CellAnswered(platform::Object& cell, platform::Object& shot, bool ri
         const double pressed = bullet && bullet->pressedAt >= 0.0 ? bullet->pressedAt : now;
         const int source = Game::GetInstance().IsPractice() ? facts::PRACTICE_SOURCE : curStage;
         const auto outcome = factTracker->Answered(cell, right, pressed, source, record);
-        if (outcome && outcome->Mastered() && practiceRows)
-            if (platform::Object* floating = FloatingDisplay(floatingTextTemplate))
-                if (auto* label = floating->GetComponentInChildren<platform::TextLabel>()) {
-                    const auto column = factTracker->FactOf(cell);
-                    label->text = (column ? FactText(column->fact) + ": " : std::string()) +
-                                  MultiLangList::GetInstance().GetText("fact_mastered");
-                }
+        if (outcome && outcome->Mastered() && practiceRows) CelebrateMastered(cell);
     }
     if (!right) return;
     factTracker->Revealed(now);
@@ -407,6 +401,20 @@ void Scene::CellAnswered(platform::Object& cell, platform::Object& shot, bool ri
         record.RecordRowSolved();
         record.SaveIfChanged();
     }
+}
+
+void Scene::CelebrateMastered(const platform::Object& cell) {
+    platform::Object* floating = FloatingDisplay(floatingTextTemplate);
+    if (!floating) return;
+    // Wider than a score's "+N": the fact and its word, in any of the three languages.
+    if (auto* rect = floating->GetComponent<platform::RectTransform>())
+        rect->sizeDelta = {MASTERED_TEXT_WIDTH, rect->sizeDelta.y};
+    if (auto* label = floating->GetComponentInChildren<platform::TextLabel>()) {
+        const auto column = factTracker->FactOf(cell);
+        label->text = (column ? FactText(column->fact) + ": " : std::string()) +
+                      MultiLangList::GetInstance().GetText("fact_mastered");
+    }
+    Play(*this, "reward");
 }
 
 bool Scene::NextPracticeRow(std::vector<RowCell>& cells) {

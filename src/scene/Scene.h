@@ -35,6 +35,8 @@ public:
     // After a loss the menu comes back by itself once these seconds have passed; the loss panel counts them down.
     static constexpr float LOSS_COUNTDOWN_SECONDS = 10.0f;
     static constexpr int OPTIONS_COUNT = 5;
+    // The width of practice's "7 + 8: mastered!" in canvas units.
+    static constexpr float MASTERED_TEXT_WIDTH = 900.0f;
 
     platform::Canvas* canvas = nullptr;
     platform::Object* guide = nullptr;
@@ -118,6 +120,7 @@ private:
     [[nodiscard]] Wall* TheWall() const;
     platform::Object* FloatingDisplay(const platform::Template& t);
     void GiveOptions(const std::vector<char16_t>& symbols);
+    void CelebrateMastered(const platform::Object& cell);
 
     platform::Vec2 min;
     platform::ObjectRef catapultObj;

@@ -12,6 +12,7 @@
 #include "controls/GameScreenFixture.h"
 #include "facts/ColumnFacts.h"
 #include "facts/FactRecord.h"
+#include "facts/FactSchedule.h"
 #include "facts/PracticeRows.h"
 #include "game/ScreenNames.h"
 
@@ -151,6 +152,33 @@ TEST_F(FactsInPlayTest, PracticeLosesNothingHasNoSkullNoRewardAndShowsItsFacts) 
     Frames(1);
     EXPECT_EQ(engine->CurrentScreenName(), screens::FACTS_SCREEN);
     EXPECT_TRUE(log->lines.empty() || !log->HasProblems());
+}
+
+TEST_F(FactsInPlayTest, AFactReachingMasteredInPracticeIsCelebratedInTheLanguageInForce) {
+    // Every fact known well and not due; 3 + 4 one answer short of mastered and due now.
+    for (int i = 0; i < facts::FACT_COUNT; ++i) {
+        const int times = Fact::FromIndex(i) == Fact{3, 4} ? 3 : 4;
+        for (int k = 0; k < times; ++k) Record().RecordAttempt(Fact::FromIndex(i), true, true, 500, 1);
+    }
+    clock->Advance(2 * facts::FactSchedule::DAY_MS);
+    ASSERT_EQ(Record().Stats({3, 4}).level, FactLevel::Strong);
+    MultiLangList::GetInstance().ChangeLang("uz");
+    Practise();
+    Target* cell = HiddenTarget();
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(FactOf(*cell).fact, (Fact{3, 4}));
+    StandUnder(cell->gameObject().position().x);
+    Show(0, cell->symbol);
+    Tap(0);
+    std::string shown;
+    for (int i = 0; i < 120 && shown.empty(); ++i) {
+        Frames(1);
+        // Practice pays no "+N", so the one floating text is the celebration.
+        if (platform::Object* o = engine->Find("Canvas/FloatingText"))
+            if (auto* label = o->GetComponent<platform::TextLabel>()) shown = label->text;
+    }
+    EXPECT_EQ(Record().Stats({3, 4}).level, FactLevel::Mastered);
+    EXPECT_EQ(shown, "3 + 4: oʻzlashtirildi!");
 }
 
 // A child who does not know 7 + 8 and 6 + 9, played by the bot in practice from a fresh record.
