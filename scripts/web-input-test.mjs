@@ -1,6 +1,7 @@
 // Plays the served web build through Chromium's DevTools protocol, in real time: a finger tap, a mouse click and
 // keys reach the game once each, a hidden page pauses the game, sound unlocks on the first touch, the page's
-// sound mix stays under -1 dBFS when cues pile up, and the frame time of a stage played by the bot is measured.
+// sound mix stays under -1 dBFS when cues pile up, the Facts screen's Export downloads Facts.csv, and the frame
+// time of a stage played by the bot is measured.
 // Run by web-test.sh:
 //   node --experimental-websocket scripts/web-input-test.mjs http://127.0.0.1:PORT/sumfall.html SCREENSHOT_DIR
 // Exits 1 on a failed check, 2 when the browser cannot be driven at all.
@@ -162,6 +163,30 @@ try {
   await s.tap(...EXIT);
   await s.waitFor('Exit ends the game', (x) => x.state === 'ended');
   check('and the page says how to play again', await s.eval(`!document.getElementById('ended').hidden`));
+
+  // Export on the Facts screen hands the record to the browser as a download of Facts.csv.
+  await s.load('?screen=Scenes/FactsScene&seed=7&noads');
+  await s.waitFor('the Facts screen is up', (x) => x.screen === 'Scenes/FactsScene');
+  await s.eval(`(function () {
+    HTMLAnchorElement.prototype.click = function () {
+      window.exportedName = this.download;
+      var href = this.href;
+      fetch(href).then(function (r) { return r.text(); }).then(function (t) { window.exportedCsv = t; });
+    };
+    return true; })()`);
+  await sleep(500);
+  const EXPORT = [209, 740];
+  await s.tap(...EXPORT);
+  let exported = null;
+  for (let i = 0; i < 30 && !exported; i++) {
+    await sleep(100);
+    exported = await s.eval(`window.exportedCsv ? [window.exportedName, window.exportedCsv] : null`);
+  }
+  check('Export on the Facts screen downloads the record as Facts.csv',
+        exported && exported[0] === 'Facts.csv' &&
+            exported[1].startsWith('a,b,attempts,wrong,median_ms,level,carry_attempts,carry_wrong\n0,0,0,0,0,new,0,0\n'),
+        JSON.stringify(exported && [exported[0], exported[1].slice(0, 80)]));
+  await s.screenshot(shots, 'input-facts.png');
 
   // Frame time in real time (no virtual time here): the bot plays stage 1 for eight seconds.
   await s.load('?stage=1&autoplay&seed=7&noads');

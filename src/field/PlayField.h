@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "equations/RowCell.h"
+
 namespace sumfall {
 
 namespace platform {
@@ -43,6 +45,12 @@ public:
     virtual void GameOver() = 0;
     virtual void Pause() = 0;
     virtual void Continue() = 0;
+
+    // A shot reached a hidden cell: right (now revealed) or wrong. The shot is the bullet, or the universal
+    // bullet (which answers nothing). The learning record listens here.
+    virtual void CellAnswered(platform::Object& /*cell*/, platform::Object& /*shot*/, bool /*right*/) {}
+    // Practice deals its own rows: true with the next row's cells in practice, false in a stage.
+    virtual bool NextPracticeRow(std::vector<RowCell>& /*cells*/) { return false; }
 };
 
 }  // namespace sumfall

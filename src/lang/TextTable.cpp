@@ -47,6 +47,38 @@ const std::vector<TextItem>& TextTable::Rows() {
         {"blocked_shot", "Only the lowest row can be hit", "Попасть можно только в нижний ряд",
          "Oʻq faqat eng pastki qatorga tegadi"},
 
+        // The Facts screen: how well each sum a + b is known. "%d" stands for a number the code puts in.
+        {"facts", "Facts", "Примеры", "Misollar"},
+        {"level_new", "New", "Новый", "Yangi"},
+        {"level_learning", "Learning", "Учим", "Oʻrganilmoqda"},
+        {"level_growing", "Growing", "Растёт", "Oʻsmoqda"},
+        {"level_strong", "Strong", "Прочный", "Mustahkam"},
+        {"level_mastered", "Mastered", "Выучен", "Oʻzlashtirilgan"},
+        {"facts_hint", "Tap a sum to see how it goes", "Нажмите на пример, чтобы увидеть подробности",
+         "Tafsilotlarni koʻrish uchun misolni bosing"},
+        {"fact_attempts", "Attempts", "Попытки", "Urinishlar"},
+        {"fact_right", "Right", "Верно", "Toʻgʻri"},
+        {"fact_time", "Answer time", "Время ответа", "Javob vaqti"},
+        {"fact_seen", "Last seen", "Последний раз", "Oxirgi marta"},
+        {"seen_never", "Not yet", "Ещё не было", "Hali yoʻq"},
+        {"seen_today", "Today", "Сегодня", "Bugun"},
+        {"seen_yesterday", "Yesterday", "Вчера", "Kecha"},
+        // Days ago: Russian picks the form by the number (1, 21: one; 2-4, 22-24: few; else many).
+        {"days_ago_one", "%d day ago", "%d день назад", "%d kun oldin"},
+        {"days_ago_few", "%d days ago", "%d дня назад", "%d kun oldin"},
+        {"days_ago_many", "%d days ago", "%d дней назад", "%d kun oldin"},
+        {"seconds_unit", "s", "с", "s"},
+        {"facts_days", "Last 14 days", "Последние 14 дней", "Soʻnggi 14 kun"},
+        {"facts_no_days", "No play in these 14 days", "За эти 14 дней игр не было", "Bu 14 kunda oʻyin boʻlmagan"},
+        {"facts_rows", "Rows solved", "Решено рядов", "Yechilgan qatorlar"},
+        {"facts_accuracy", "Right, %", "Верно, %", "Toʻgʻri, %"},
+        {"facts_times", "Answer time, s", "Время ответа, с", "Javob vaqti, s"},
+        {"facts_threshold", "Quick answer", "Быстрый ответ", "Tez javob"},
+        {"export", "Export", "Экспорт", "Eksport"},
+        {"export_copied", "Copied to the clipboard", "Скопировано в буфер обмена", "Buferga nusxalandi"},
+        {"export_downloaded", "Saved as Facts.csv", "Сохранено в Facts.csv", "Facts.csv fayliga saqlandi"},
+        {"export_failed", "Could not export", "Не удалось экспортировать", "Eksport qilib boʻlmadi"},
+
         // The guide pages. Their Uzbek texts write oʻ and gʻ with the modifier letter U+02BB; "\u00A0"
         // (no-break space) keeps a sum or a number with its unit on one line.
         {"tap", "Tap to continue", "Нажмите, чтобы продолжить", "Davom etish uchun bosing"},
@@ -79,6 +111,11 @@ const std::vector<TextItem>& TextTable::Rows() {
          "Очки отнимают жизнь захватчика. Опустошите её, очистите стену, и откроется следующий уровень.",
          "Ochkolaringiz bosqinchining jonini kamaytiradi. Uni tugating, devorni tozalang, keyingi bosqich "
          "ochiladi."},
+        // Practice: its caption, the line naming the facts it works on now ("Practising: 7 + 8, 6 + 9"), and
+        // the word after a fact that has just reached the top of the ladder ("7 + 8: mastered!").
+        {"practice", "Practice", "Тренировка", "Mashq"},
+        {"practising", "Practising", "Тренируем", "Mashq qilamiz"},
+        {"fact_mastered", "mastered!", "выучено!", "oʻzlashtirildi!"},
     };
     return rows;
 }

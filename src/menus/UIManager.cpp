@@ -40,6 +40,8 @@ void UIManager::Guide() {
 
 void UIManager::Author() { engine().LoadScreen(screens::CREDITS_SCREEN); }
 
+void UIManager::Facts() { engine().LoadScreen(screens::FACTS_SCREEN); }
+
 void UIManager::Exit() {
     platform::Services::Get().app().Quit();
     engine().RequestQuit();

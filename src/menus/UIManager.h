@@ -15,6 +15,8 @@ public:
     void Privacy();
     void Guide();
     void Author();
+    // The Facts screen: how well each sum is known.
+    void Facts();
     void Exit();
     void ChangeLanguage();
     // Opens the share sheet at the end of this frame, once the frame with the pressed button is drawn.

@@ -15,8 +15,11 @@
 #include "platform/Services.h"
 #include "platform/TextLabel.h"
 
+#include "controls/Bullet.h"
 #include "controls/Catapult.h"
 #include "controls/ControlSymbolView.h"
+#include "facts/FactRecord.h"
+#include "facts/PracticeRows.h"
 #include "game/Game.h"
 #include "game/ScreenNames.h"
 #include "hud/FloatUp.h"
@@ -26,6 +29,8 @@
 #include "lang/MultiLangList.h"
 #include "menus/RewardedAdsScript.h"
 #include "scene/BlockedShotHint.h"
+#include "scene/FactTracker.h"
+#include "wall/TargetsRow.h"
 #include "wall/Wall.h"
 
 namespace sumfall {
@@ -55,9 +60,18 @@ void Play(const platform::Component& scene, const char* clip) {
 }
 
 std::string StageCaption(int stage) {
+    if (Game::GetInstance().IsPractice()) return MultiLangList::GetInstance().GetText("practice");
     return MultiLangList::GetInstance().GetText("stage") + " " + std::to_string(stage);
 }
+
+std::string FactText(facts::Fact f) { return std::to_string(f.a) + " + " + std::to_string(f.b); }
 }  // namespace
+
+Scene::Scene() : factTracker(std::make_unique<FactTracker>()) {}
+
+Scene::~Scene() = default;
+
+void Scene::OnDestroy() { facts::FactRecord::GetInstance().SaveIfChanged(); }
 
 void Scene::Awake() {
     RegisterCall("HideStageTitle", [this] { HideStageTitle(); });
@@ -68,6 +82,7 @@ void Scene::Awake() {
 void Scene::Start() {
     Game& game = Game::GetInstance();
     curStage = game.GetCurStageID();
+    if (game.IsPractice()) practiceRows = std::make_unique<facts::PracticeRows>(facts::FactRecord::GetInstance());
     Need(lifeBar, "life bar").SetMaxLife(game.GetImpLife());
     if (auto* title = Need(curStageTitle, "stage title").GetComponentInChildren<platform::TextLabel>())
         title->text = StageCaption(curStage);
@@ -94,7 +109,19 @@ void Scene::Start() {
 
 void Scene::FixedUpdate() {
     const Wall* w = TheWall();
-    if (w && !w->HasRows() && !isWon) Win();
+    if (w) {
+        const auto rows = w->Rows();
+        factTracker->Step(rows.empty() ? nullptr : rows.front(), engine().Time(), Game::GetInstance().isPaused);
+    }
+    if (w && !w->HasRows() && !isWon && !Game::GetInstance().IsPractice()) Win();
+}
+
+void Scene::Update() {
+    // Again after the fixed steps, which may have removed the lowest row: the next one is ready from this frame.
+    if (const Wall* w = TheWall()) {
+        const auto rows = w->Rows();
+        factTracker->Step(rows.empty() ? nullptr : rows.front(), engine().Time(), Game::GetInstance().isPaused);
+    }
 }
 
 Wall* Scene::TheWall() const { return targetsWall ? targetsWall->GetComponentInChildren<Wall>() : nullptr; }
@@ -153,6 +180,7 @@ void Scene::Win() {
     FlashOf(background).SlowUnhide();
     // Saved now, not when the next stage loads: a window closed during "You Win" keeps the stage won.
     game.SaveUserProgress(curStage + 1);
+    facts::FactRecord::GetInstance().SaveIfChanged();
     platform::Services::Get().analytics().CustomEvent("Player Win", {{"Level", game.GetCurStageID()}});
     Invoke("GoToNextStage", NEXT_STAGE_SECONDS);
 }
@@ -166,6 +194,14 @@ void Scene::GoToNextStage() {
 
 void Scene::GameOver() {
     if (isWon || isLose) return;
+    if (Game::GetInstance().IsPractice()) {
+        // Practice cannot be lost: a row that reaches the line goes, and the next one comes.
+        if (Wall* w = TheWall()) {
+            w->RemoveRow();
+            GenerateRandomSymbols(w->GetRowUndisplayedSymbols());
+        }
+        return;
+    }
     isLose = true;
     Need(gameOverPanel, "loss panel").SetActive(true);
     Game& game = Game::GetInstance();
@@ -185,7 +221,12 @@ void Scene::PlayAgain() {
     engine().LoadScreen(screens::GAME_SCREEN);
 }
 
-void Scene::ExitGame() { engine().LoadScreen(screens::MENU_SCREEN); }
+void Scene::ExitGame() {
+    facts::FactRecord::GetInstance().SaveIfChanged();
+    // Practice is started from the learning record's screen and goes back there.
+    const bool toFacts = Game::GetInstance().IsPractice() && engine().HasScreen(screens::FACTS_SCREEN);
+    engine().LoadScreen(toFacts ? screens::FACTS_SCREEN : screens::MENU_SCREEN);
+}
 
 void Scene::PauseButtonClick() {
     Game::GetInstance().isPaused = true;
@@ -283,6 +324,12 @@ void Scene::FloatScore(std::int32_t points) {
 void Scene::AddPoints(std::int32_t score) {
     Game& game = Game::GetInstance();
     game.AddScore(score);
+    if (game.IsPractice()) {
+        // Endless and without rewards: the points show, the invader keeps its life.
+        Need(scoreText, "score label").text = std::to_string(game.GetScore());
+        GenerateRandomSymbols(Need(TheWall(), "wall").GetRowUndisplayedSymbols());
+        return;
+    }
     if (game.IsLevelUp()) {
         Play(*this, "reward");
         const std::string k = game.GetRandomAbility();
@@ -314,6 +361,7 @@ void Scene::plusPlayerLife() {
 
 void Scene::minusPlayerLife() {
     Game& game = Game::GetInstance();
+    if (game.IsPractice()) return;  // a wrong digit costs nothing in practice
     game.userLifeCount -= 1;
     Need(heartCountText, "hearts label").text = std::to_string(game.userLifeCount);
     if (game.userLifeCount <= 0) GameOver();
@@ -377,6 +425,54 @@ void Scene::GiveOptions(const std::vector<char16_t>& symbols) {
         auto* view = options[k] ? options[k]->GetComponentInChildren<ControlSymbolView>(true) : nullptr;
         Need(view, "option's ControlSymbolView").SetSymbol(symbols[k]);
     }
+}
+
+// ----- the learning record -----
+
+void Scene::CellAnswered(platform::Object& cell, platform::Object& shot, bool right) {
+    const double now = engine().Time();
+    facts::FactRecord& record = facts::FactRecord::GetInstance();
+    if (!shot.CompareTag("UniversalBullet")) {
+        const auto* bullet = shot.GetComponent<Bullet>();
+        const double pressed = bullet && bullet->pressedAt >= 0.0 ? bullet->pressedAt : now;
+        const int source = Game::GetInstance().IsPractice() ? facts::PRACTICE_SOURCE : curStage;
+        const auto outcome = factTracker->Answered(cell, right, pressed, source, record);
+        if (outcome && outcome->Mastered() && practiceRows) CelebrateMastered(cell);
+    }
+    if (!right) return;
+    factTracker->Revealed(now);
+    const auto* row = cell.parent() ? cell.parent()->GetComponentInChildren<TargetsRow>() : nullptr;
+    if (row && row->IsRowFixed()) {
+        record.RecordRowSolved();
+        record.SaveIfChanged();
+    }
+}
+
+void Scene::CelebrateMastered(const platform::Object& cell) {
+    platform::Object* floating = FloatingDisplay(floatingTextTemplate);
+    if (!floating) return;
+    // Wider than a score's "+N": the fact and its word, in any of the three languages.
+    if (auto* rect = floating->GetComponent<platform::RectTransform>())
+        rect->sizeDelta = {MASTERED_TEXT_WIDTH, rect->sizeDelta.y};
+    if (auto* label = floating->GetComponentInChildren<platform::TextLabel>()) {
+        const auto column = factTracker->FactOf(cell);
+        label->text = (column ? FactText(column->fact) + ": " : std::string()) +
+                      MultiLangList::GetInstance().GetText("fact_mastered");
+    }
+    Play(*this, "reward");
+}
+
+bool Scene::NextPracticeRow(std::vector<RowCell>& cells) {
+    if (!practiceRows) return false;
+    const facts::FactRecord& record = facts::FactRecord::GetInstance();
+    cells = practiceRows->Next(record.NowMs(), platform::Services::Get().random());
+    if (practiceLine) {
+        std::string line = MultiLangList::GetInstance().GetText("practising") + ":";
+        const auto& focus = practiceRows->Focus();
+        for (std::size_t i = 0; i < focus.size(); ++i) line += (i ? ", " : " ") + FactText(focus[i]);
+        practiceLine->text = line;
+    }
+    return true;
 }
 
 }  // namespace sumfall

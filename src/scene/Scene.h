@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Component.h"
@@ -22,6 +23,10 @@ class BlockedShotHint;
 class FloatUp;
 class InvaderLife;
 class Wall;
+class FactTracker;
+namespace facts {
+class PracticeRows;
+}
 
 // The game screen's controller: stage start, win and loss, pause, sound and guide, scoring, rewards,
 // lives and the five option symbols. The wall and the controls reach it as their PlayField.
@@ -32,6 +37,8 @@ public:
     // After a loss the menu comes back by itself once these seconds have passed; the loss panel counts them down.
     static constexpr float LOSS_COUNTDOWN_SECONDS = 10.0f;
     static constexpr int OPTIONS_COUNT = 5;
+    // The width of practice's "7 + 8: mastered!" in canvas units.
+    static constexpr float MASTERED_TEXT_WIDTH = 900.0f;
 
     platform::Canvas* canvas = nullptr;
     platform::Object* guide = nullptr;
@@ -59,10 +66,16 @@ public:
     platform::Object* option3 = nullptr;
     platform::Object* option4 = nullptr;
     platform::Object* option5 = nullptr;
+    // Practice only: the line naming the facts it works on now.
+    platform::TextLabel* practiceLine = nullptr;
 
+    Scene();
+    ~Scene() override;
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void FixedUpdate() override;
+    void Update() override;
 
     // Stage lifecycle.
     void HideStageTitle();
@@ -102,6 +115,12 @@ public:
     // option buttons' top. What floats up from the launcher stays between them.
     [[nodiscard]] float LowestRowBottomOnScreen() const;
     [[nodiscard]] float OptionsTopOnScreen() const;
+    // The learning record's side of play: every shot at a hidden cell, and practice's rows.
+    void CellAnswered(platform::Object& cell, platform::Object& shot, bool right) override;
+    bool NextPracticeRow(std::vector<RowCell>& cells) override;
+    // The rows practice has dealt in this screen, and the facts it served; null outside practice.
+    [[nodiscard]] const facts::PracticeRows* Practice() const { return practiceRows.get(); }
+    [[nodiscard]] const FactTracker& Facts() const { return *factTracker; }
 
     [[nodiscard]] bool IsWon() const { return isWon; }
     [[nodiscard]] bool IsLose() const { return isLose; }
@@ -112,10 +131,13 @@ private:
     platform::Object* FloatingDisplay(const platform::Template& t, float sideways = 0.0f);
     void FloatScore(std::int32_t points);
     void GiveOptions(const std::vector<char16_t>& symbols);
+    void CelebrateMastered(const platform::Object& cell);
 
     platform::Vec2 min;
     platform::ObjectRef catapultObj;
     platform::ObjectRef targetsWall;
+    std::unique_ptr<FactTracker> factTracker;
+    std::unique_ptr<facts::PracticeRows> practiceRows;
     bool isWon = false;
     bool isLose = false;
     std::int32_t curStage = 1;

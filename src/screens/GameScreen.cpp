@@ -13,6 +13,7 @@
 #include "platform/TextLabel.h"
 
 #include "effects/Counter.h"
+#include "game/Game.h"
 #include "hud/Face.h"
 #include "hud/FaceLook.h"
 #include "hud/ImageFlash.h"
@@ -128,6 +129,15 @@ void BuildTopBand(platform::Engine& e, Object* canvas, Scene* scene) {
                              TextLabel::Align::Right, ui::AMBER);
     scene->scoreText->text = "0";
     scene->lifeBar = lifeBar;
+
+    if (Game::GetInstance().IsPractice()) {
+        // Practice has no invader to beat and no life to lose: its row shows the facts it works on instead.
+        for (Object* o : {&back->gameObject(), &lifeBar->lifeStatusText->gameObject(), hearts,
+                          &scene->heartCountText->gameObject()})
+            o->SetActive(false);
+        scene->practiceLine =
+            Label(e, canvas, "PracticeLine", TOP_LEFT, {1040, 80}, At(24, 1040, ROW_B_Y), 48, TextLabel::Align::Left);
+    }
 }
 
 Object* Panel(platform::Engine& e, Object* canvas, const std::string& name, Vec2 size) {

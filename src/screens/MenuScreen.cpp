@@ -29,6 +29,9 @@ void BuildMenuScreen(platform::Engine& engine) {
     const Vec2 centre{0.5f, 0.5f};
     ui::AddPillButton(engine, canvas, "NewGameButton", "icon_play", "play_game", centre, {800, 210}, {0, 330},
                       ui::Bind(ui, &UIManager::NewGame));
+    // The Facts screen in one tap, in the free band between the title and Play.
+    ui::AddPillButton(engine, canvas, "FactsButton", "icon_facts", "facts", centre, {560, 150}, {0, 540},
+                      ui::Bind(ui, &UIManager::Facts));
 
     struct Entry {
         const char* name;

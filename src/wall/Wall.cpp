@@ -38,6 +38,7 @@ void Wall::Start() {
     camera = Required<platform::Camera>(Find("MainCamera"), "MainCamera");
     rows = std::make_unique<std::vector<Row>>();
     generator = std::make_unique<RowGenerator>(engine(), field->State(), target);
+    generator->practiceRows = field;
     Add(generator->CreateRow());
     field->GenerateRandomSymbols(GetRowUndisplayedSymbols());
 }
@@ -112,7 +113,8 @@ void Wall::FixedUpdate() {
 
     if (y < LOSS_HEIGHT) field->GameOver();
 
-    if (!field->State().isPaused) {
+    // Practice has no skull: nothing there punishes.
+    if (!field->State().isPaused && !field->State().IsPractice()) {
         skullBirthInterval -= DeltaTime();
         if (skullBirthInterval <= 0.0f && !rows->empty()) {
             platform::Object* hazard = Instantiate(skull, {0.0f, 0.0f, ROW_Z});
@@ -133,6 +135,8 @@ void Wall::RemoveRow() {
     face->MakeHurt();
     Destroy(rows->front().object.get());
     rows->erase(rows->begin());
+    // Practice never runs dry: the last row gone, the next one comes at once.
+    if (rows->empty() && field && generator && field->State().IsPractice()) Add(generator->CreateRow());
 }
 
 void Wall::SlowdownFall() {

@@ -192,7 +192,7 @@ TEST_F(LowestRowTest, OverBotPlayedStagesNoEffectCoversTheLowestRowAndFloatingSc
         Play(stage);
         int scoresSeen = 0, effectsOverTheWall = 0;
         for (int frame = 0; frame < 2400 && !TheScene().IsOver(); ++frame) {
-            InstallAutoplay(*engine, {static_cast<std::uint64_t>(stage), false});
+            InstallAutoplay(*engine, {static_cast<std::uint64_t>(stage), false, {}});
             Frames(1);
             std::size_t lastGlyph = 0;
             const std::vector<Rect> glyphs = LowestGlyphs(&lastGlyph);
