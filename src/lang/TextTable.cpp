@@ -46,6 +46,14 @@ const std::vector<TextItem>& TextTable::Rows() {
         {"install", "Install", "Установить", "Oʻrnatish"},
         // The credits' heading of the game's licence.
         {"licence", "Licence", "Лицензия", "Litsenziya"},
+        // The end-of-stage panels: the points of the stage and of the run, why a stage was lost, and their
+        // buttons.
+        {"stage_points", "This stage", "За уровень", "Shu bosqichda"},
+        {"total_points", "Total", "Всего", "Jami"},
+        {"lost_no_lives", "No lives left", "Жизни закончились", "Jonlar tugadi"},
+        {"lost_wall", "The wall reached the line", "Стена дошла до черты", "Devor chiziqqa yetib keldi"},
+        {"next", "Next", "Дальше", "Keyingi"},
+        {"menu", "Menu", "Меню", "Menyu"},
 
         // The guide pages. Their Uzbek texts write oʻ and gʻ with the modifier letter U+02BB; "\u00A0"
         // (no-break space) keeps a sum or a number with its unit on one line.

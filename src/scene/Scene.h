@@ -9,6 +9,7 @@
 #include "platform/Template.h"
 
 #include "field/PlayField.h"
+#include "scene/StageResult.h"
 
 namespace sumfall {
 
@@ -19,6 +20,7 @@ class Object;
 class TextLabel;
 }  // namespace platform
 class InvaderLife;
+class ResultPanel;
 class Wall;
 
 // The game screen's controller: stage start, win and loss, pause, sound and guide, scoring, rewards,
@@ -49,6 +51,9 @@ public:
     platform::Template floatingShieldTemplate;
     platform::Object* gameOverPanel = nullptr;
     platform::TextLabel* winTitle = nullptr;
+    // The end panels: what the stage brought, and the buttons that go on without waiting.
+    ResultPanel* winPanel = nullptr;
+    ResultPanel* lossPanel = nullptr;
     std::vector<char16_t> optionsSymbols;
     platform::Object* option1 = nullptr;
     platform::Object* option2 = nullptr;
@@ -64,6 +69,8 @@ public:
     void HideStageTitle();
     void Win();
     void GoToNextStage();
+    // The win panel's "Next": the next stage (or the credits) at once instead of after the pause.
+    void NextStageNow();
     void GameOver() override;
     void PlayAgain();
     void ExitGame();
@@ -96,6 +103,8 @@ public:
 
     [[nodiscard]] bool IsWon() const { return isWon; }
     [[nodiscard]] bool IsLose() const { return isLose; }
+    // The stage so far: its points, the run's total and the lives it cost.
+    [[nodiscard]] StageResult Result(StageResult::Ending ending) const;
 
 private:
     [[nodiscard]] Wall* TheWall() const;
@@ -107,7 +116,10 @@ private:
     platform::ObjectRef targetsWall;
     bool isWon = false;
     bool isLose = false;
+    bool isLeaving = false;
     std::int32_t curStage = 1;
+    std::int32_t startScore = 0;
+    std::int32_t livesLost = 0;
 };
 
 }  // namespace sumfall

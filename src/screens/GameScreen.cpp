@@ -12,7 +12,6 @@
 #include "platform/RectTransform.h"
 #include "platform/TextLabel.h"
 
-#include "effects/Counter.h"
 #include "hud/Face.h"
 #include "hud/FaceLook.h"
 #include "hud/ImageFlash.h"
@@ -22,9 +21,11 @@
 #include "hud/UserHearts.h"
 #include "hud/VolumeIcon.h"
 #include "menus/RewardedAdsScript.h"
+#include "scene/ResultPanel.h"
 #include "scene/Scene.h"
 #include "screens/ControlTemplates.h"
 #include "screens/GuidePanel.h"
+#include "screens/ResultPanels.h"
 #include "screens/UiParts.h"
 #include "screens/WallTemplates.h"
 
@@ -170,26 +171,11 @@ void BuildOverlays(platform::Engine& e, Object* canvas, Scene* scene) {
     pause->SetActive(false);
     scene->menu = pause->GetComponent<platform::Image>();
 
-    TextLabel* win = ui::AddLangLabel(e, canvas, "WinTitle", "you_win", 130, MIDDLE, {900, 240}, {0, 120}, ui::AMBER);
-    Picture(e, &win->gameObject(), "StarLeft", "star", {0.0f, 1.0f}, {110, 110}, {40, 10});
-    Picture(e, &win->gameObject(), "StarRight", "star", {1.0f, 1.0f}, {110, 110}, {-40, 10});
-    win->gameObject().SetActive(false);
-    scene->winTitle = win;
-
-    Object* lost = Panel(e, canvas, "GameOverPanel", {900, 960});
-    ui::AddLangLabel(e, lost, "Title", "game_over", 96, {0.5f, 1.0f}, {780, 150}, {0, -120});
-    // The seconds left before the menu comes back, with a clock beside them.
-    Picture(e, lost, "TimerIcon", "icon_timer", MIDDLE, {110, 110}, {-110, 140});
-    TextLabel* counter =
-        Label(e, lost, "Counter", MIDDLE, {200, 150}, {60, 140}, 120, TextLabel::Align::Left, ui::AMBER);
-    counter->text = std::to_string(static_cast<int>(Scene::LOSS_COUNTDOWN_SECONDS));
-    counter->gameObject().AddComponent<Counter>()->counter = Scene::LOSS_COUNTDOWN_SECONDS;
-    ui::AddPillButton(e, lost, "PlayAgainButton", "icon_replay", "try_again", MIDDLE, {740, 160}, {0, -60},
-                      ui::Bind(scene, &Scene::PlayAgain));
-    ui::AddPillButton(e, lost, "ExitButton", "icon_home", "exit", MIDDLE, {740, 160}, {0, -250},
-                      ui::Bind(scene, &Scene::ExitGame));
-    lost->SetActive(false);
-    scene->gameOverPanel = lost;
+    scene->winPanel = BuildWinPanel(e, *canvas, Scene::NEXT_STAGE_SECONDS, ui::Bind(scene, &Scene::NextStageNow));
+    scene->winTitle = scene->winPanel->gameObject().Find("Title")->GetComponent<TextLabel>();
+    scene->lossPanel = BuildLossPanel(e, *canvas, Scene::LOSS_COUNTDOWN_SECONDS, ui::Bind(scene, &Scene::PlayAgain),
+                                      ui::Bind(scene, &Scene::ExitGame));
+    scene->gameOverPanel = &scene->lossPanel->gameObject();
 }
 }  // namespace
 

@@ -104,6 +104,7 @@ TEST_F(PressedButtonsTest, EveryButtonOfEveryScreenLooksPressedOnlyWhileAFingerH
         {"game", screens::GAME_SCREEN, nullptr, nullptr},
         {"pause menu", screens::GAME_SCREEN, "PauseMenu", &Scene::PauseButtonClick},
         {"loss panel", screens::GAME_SCREEN, "GameOverPanel", &Scene::GameOver},
+        {"win panel", screens::GAME_SCREEN, "WinPanel", &Scene::Win},
     };
     for (const Case& c : cases) {
         Game::GetInstance().SaveUserProgress(3);
