@@ -45,6 +45,7 @@ constexpr float ROW_A_Y = -100.0f;  // pause, guide, face, sound (160 high)
 constexpr float ROW_B_Y = -232.0f;  // life bar and its number, hearts and their count
 constexpr float ROW_C_Y = -318.0f;  // stage caption, score
 constexpr float HUD_PANEL_HEIGHT = 366.0f;
+constexpr float HUD_EDGE = 5.0f;
 constexpr float ICON_BUTTON = 140.0f;
 constexpr int HEART_SLOTS = 5;
 constexpr float HEART = 56.0f;
@@ -70,9 +71,13 @@ platform::Image* Picture(platform::Engine& e, Object* parent, const std::string&
 Vec2 At(float left, float width, float centreY) { return {left + width * 0.5f, centreY}; }
 
 void BuildTopBand(platform::Engine& e, Object* canvas, Scene* scene) {
-    // A veil keeps the numbers legible over the rows that enter beneath them.
-    platform::Image* veil = ui::AddImage(e, canvas, "HudPanel", "", TOP, {1080, HUD_PANEL_HEIGHT}, {}, {0.5f, 1});
-    veil->color = platform::Color::Hex(NIGHT, 0.6f);
+    // A solid band behind the numbers: the rows enter from beneath its lower edge instead of sliding under the
+    // lives, hearts and score, and a thin rule marks where the play area begins.
+    platform::Image* band = ui::AddImage(e, canvas, "HudPanel", "", TOP, {1080, HUD_PANEL_HEIGHT}, {}, {0.5f, 1});
+    band->color = platform::Color::Hex(NIGHT);
+    platform::Image* rule =
+        ui::AddImage(e, &band->gameObject(), "Edge", "", {0.5f, 0}, {1080, HUD_EDGE}, {}, {0.5f, 0});
+    rule->color = platform::Color::Hex(ui::PALE, 0.35f);
 
     ui::AddIconButton(e, canvas, "PauseButton", "icon_pause", TOP_LEFT, ICON_BUTTON, At(20, ICON_BUTTON, ROW_A_Y),
                       ui::Bind(scene, &Scene::PauseButtonClick));

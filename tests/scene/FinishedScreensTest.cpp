@@ -246,5 +246,49 @@ TEST_F(FinishedScreensTest, TheLossPanelSaysWhyTheStageWasLostAndShowsItsPoints)
     }
 }
 
+// The rows enter from the top of the screen, behind the HUD: the band hides them there, and everything of the
+// HUD is drawn over the band.
+TEST_F(FinishedScreensTest, TheHudBandIsDrawnOpaqueOverEnteringRowsAndUnderTheLivesHeartsAndScore) {
+    Play(1);
+    Frames(3);
+    const auto& commands = backend->last().commands;
+    auto indexOf = [&](const platform::Object* o) {
+        for (std::size_t i = 0; i < commands.size(); ++i)
+            if (commands[i].source == o) return static_cast<int>(i);
+        return -1;
+    };
+    platform::Object* band = engine->Find("HudPanel");
+    ASSERT_NE(band, nullptr);
+    const int bandAt = indexOf(band);
+    ASSERT_GE(bandAt, 0);
+    const platform::Rect bandRect = commands[bandAt].rect;
+    EXPECT_EQ(commands[bandAt].color.a, 1.0f) << "a veil lets the rows show through the numbers";
+
+    // Cells of a row still entering lie partly under the band, and are drawn before it.
+    int cellsUnder = 0;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const platform::Object* src = commands[i].source;
+        while (src && !src->GetComponent<TargetsRow>()) src = src->parent();
+        if (!src) continue;
+        if (commands[i].rect.y < bandRect.y + bandRect.h) {
+            ++cellsUnder;
+            EXPECT_LT(static_cast<int>(i), bandAt) << src->name() << " drawn over the band";
+        }
+    }
+    EXPECT_GT(cellsUnder, 0) << "no row was entering behind the HUD";
+
+    for (const char* name : {"LifeBar", "LifeText", "Hearts/Heart1", "HeartCount", "StageText", "ScoreText"}) {
+        SCOPED_TRACE(name);
+        platform::Object* o = engine->Find(name);
+        ASSERT_NE(o, nullptr);
+        const int at = indexOf(o);
+        ASSERT_GE(at, 0);
+        EXPECT_GT(at, bandAt);
+        const platform::Rect r = commands[at].rect;
+        EXPECT_GE(r.y, bandRect.y);
+        EXPECT_LE(r.y + r.h, bandRect.y + bandRect.h) << "sticks out below the band";
+    }
+}
+
 }  // namespace
 }  // namespace sumfall::testing
