@@ -33,13 +33,13 @@ void BuildCreditsScreen(platform::Engine& engine) {
     };
     // Headings in amber, who and what in white, the fine print in pale blue.
     const Line lines[] = {
-        {"author", 60, 76, ui::AMBER, 4},   {"me", 52, 70, ui::WHITE, 30},     {"thanks", 60, 76, ui::AMBER, 4},
-        {"person1", 46, 90, ui::WHITE, 30}, {"person2", 60, 76, ui::AMBER, 4}, {"person3", 52, 70, ui::WHITE, 4},
-        {"person4", 42, 110, ui::PALE, 30}, {"licence", 60, 76, ui::AMBER, 4}, {"person5", 46, 190, ui::WHITE, 0},
+        {"author", 60, 70, ui::AMBER, 2},    {"me", 52, 70, ui::WHITE, 20},     {"thanks", 60, 70, ui::AMBER, 2},
+        {"person1", 46, 120, ui::WHITE, 20}, {"person2", 60, 70, ui::AMBER, 2}, {"person3", 52, 66, ui::WHITE, 0},
+        {"person4", 42, 150, ui::PALE, 20},  {"licence", 60, 70, ui::AMBER, 2}, {"person5", 46, 190, ui::WHITE, 0},
     };
-    float top = 100;
+    float top = 105;
     for (const Line& line : lines) {
-        ui::AddLangLabel(engine, panel, line.key, line.key, line.size, {0.5f, 1}, {760, line.height},
+        ui::AddLangLabel(engine, panel, line.key, line.key, line.size, {0.5f, 1}, {780, line.height},
                          {0, -top - line.height * 0.5f}, line.color);
         top += line.height + line.gapAfter;
     }
