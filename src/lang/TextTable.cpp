@@ -6,8 +6,8 @@ const std::vector<TextItem>& TextTable::Rows() {
     // Key, English, Russian, Uzbek; each key once in the whole table.
     static const std::vector<TextItem> rows = {
         // The menus and the credits. Uzbek writes oʻ and gʻ with the turned comma, U+02BB, everywhere in the
-        // game. "me" and "person1".."person5" are the credits screen: author, thanks, what the game is built
-        // with.
+        // game. "me" and "person1".."person5" are the credits screen: who made it, thanks, the font and its
+        // licence, the game's licence.
         {"lang", "EN", "РУ", "Oʻz"},
         {"play_game", "Play", "Играть", "Oʻynash"},
         {"exit", "Exit", "Выход", "Chiqish"},
@@ -29,17 +29,18 @@ const std::vector<TextItem>& TextTable::Rows() {
         {"privacy", "Privacy", "Конф-ность", "Maxfiylik"},
         {"guide", "Guide", "Руководство", "Qoʻllanma"},
         {"author", "Author", "Автор", "Muallif"},
-        {"me", "The Sumfall team", "Команда Sumfall", "Sumfall jamoasi"},
-        {"thanks", "Thanks to", "Благодарности", "Tashakurlar"},
+        {"me", "The Sumfall developers", "Разработчики Sumfall", "Sumfall dasturchilari"},
+        {"thanks", "Thanks to", "Благодарности", "Minnatdorchilik"},
         {"person1", "All our players and testers", "Всем нашим игрокам и тестировщикам",
          "Barcha oʻyinchilarimiz va sinovchilarimizga"},
-        {"person2", "Built with", "Сделано с помощью", "Yaratishda foydalanilgan"},
-        {"person3", "SDL2, SDL2_ttf, SDL2_image, SDL2_mixer", "SDL2, SDL2_ttf, SDL2_image, SDL2_mixer",
-         "SDL2, SDL2_ttf, SDL2_image, SDL2_mixer"},
-        {"person4", "DejaVu Fonts (fonts-dejavu), GoogleTest", "DejaVu Fonts (fonts-dejavu), GoogleTest",
-         "DejaVu Fonts (fonts-dejavu), GoogleTest"},
-        {"person5", "\"The Sumfall team\"\nThank you for playing!", "\"The Sumfall team\"\nСпасибо за игру!",
-         "\"The Sumfall team\"\nOʻynaganingiz uchun rahmat!"},
+        {"person2", "Font", "Шрифт", "Shrift"},
+        {"person3", "DejaVu Sans Bold", "DejaVu Sans Bold", "DejaVu Sans Bold"},
+        {"person4", "Bitstream Vera licence, the DejaVu changes in the public domain",
+         "Лицензия Bitstream Vera, изменения DejaVu — общественное достояние",
+         "Bitstream Vera litsenziyasi, DejaVu oʻzgarishlari — jamoat mulki"},
+        {"person5", "Sumfall is free software under the MIT licence.\nThank you for playing!",
+         "Sumfall — свободная программа под лицензией MIT.\nСпасибо за игру!",
+         "Sumfall — MIT litsenziyasi ostidagi erkin dastur.\nOʻynaganingiz uchun rahmat!"},
         {"recommend", "Recommend", "Рекомендую", "Tavsiya qilaman"},
         // The browser's offer to put the game on the home screen, shown on the main menu.
         {"install", "Install", "Установить", "Oʻrnatish"},
@@ -78,6 +79,16 @@ const std::vector<TextItem>& TextTable::Rows() {
         {"export_copied", "Copied to the clipboard", "Скопировано в буфер обмена", "Buferga nusxalandi"},
         {"export_downloaded", "Saved as Facts.csv", "Сохранено в Facts.csv", "Facts.csv fayliga saqlandi"},
         {"export_failed", "Could not export", "Не удалось экспортировать", "Eksport qilib boʻlmadi"},
+        // The credits' heading of the game's licence.
+        {"licence", "Licence", "Лицензия", "Litsenziya"},
+        // The end-of-stage panels: the points of the stage and of the run, why a stage was lost, and their
+        // buttons.
+        {"stage_points", "This stage", "За уровень", "Shu bosqichda"},
+        {"total_points", "Total", "Всего", "Jami"},
+        {"lost_no_lives", "No lives left", "Жизни закончились", "Jonlar tugadi"},
+        {"lost_wall", "The wall reached the line", "Стена дошла до черты", "Devor chiziqqa yetib keldi"},
+        {"next", "Next", "Дальше", "Keyingi"},
+        {"menu", "Menu", "Меню", "Menyu"},
 
         // The guide pages. Their Uzbek texts write oʻ and gʻ with the modifier letter U+02BB; "\u00A0"
         // (no-break space) keeps a sum or a number with its unit on one line.

@@ -31,6 +31,7 @@
 #include "scene/BlockedShotHint.h"
 #include "scene/FactTracker.h"
 #include "wall/TargetsRow.h"
+#include "scene/ResultPanel.h"
 #include "wall/Wall.h"
 
 namespace sumfall {
@@ -98,7 +99,8 @@ void Scene::Start() {
 
     Need(heartCountText, "hearts label").text = std::to_string(game.userLifeCount);
     // The score runs over the stages of a run: a later stage starts at the points already won.
-    Need(scoreText, "score label").text = std::to_string(game.GetScore());
+    startScore = game.GetScore();
+    Need(scoreText, "score label").text = std::to_string(startScore);
 
     platform::Object* wallObj = Instantiate(wall, {0.0f, -min.y - launcher->localScale().y, 0.0f});
     targetsWall = wallObj;
@@ -171,8 +173,20 @@ void Scene::SlowWallFall() {
 
 void Scene::HideStageTitle() { Need(curStageTitle, "stage title").SetActive(false); }
 
+StageResult Scene::Result(StageResult::Ending ending) const {
+    const Game& game = Game::GetInstance();
+    StageResult r;
+    r.ending = ending;
+    r.stage = curStage;
+    r.stagePoints = game.GetScore() - startScore;
+    r.totalPoints = game.GetScore();
+    r.livesLost = livesLost;
+    return r;
+}
+
 void Scene::Win() {
     isWon = true;
+    Need(winPanel, "win panel").Show(Result(StageResult::Ending::Won));
     Need(winTitle, "win title").gameObject().SetActive(true);
     Game& game = Game::GetInstance();
     game.isPaused = true;
@@ -185,7 +199,16 @@ void Scene::Win() {
     Invoke("GoToNextStage", NEXT_STAGE_SECONDS);
 }
 
+void Scene::NextStageNow() {
+    if (!isWon) return;
+    CancelInvoke("GoToNextStage");
+    GoToNextStage();
+}
+
 void Scene::GoToNextStage() {
+    // Once: a press on "Next" and the timer in the same frame must not skip a stage.
+    if (isLeaving) return;
+    isLeaving = true;
     const int next = curStage + 1;
     Game& game = Game::GetInstance();
     game.Load(next);
@@ -203,8 +226,12 @@ void Scene::GameOver() {
         return;
     }
     isLose = true;
-    Need(gameOverPanel, "loss panel").SetActive(true);
     Game& game = Game::GetInstance();
+    // The wall calls this while lives are left; the lives call it once they have run out.
+    Need(lossPanel, "loss panel's result")
+        .Show(
+            Result(game.userLifeCount <= 0 ? StageResult::Ending::NoLivesLeft : StageResult::Ending::WallReachedLine));
+    Need(gameOverPanel, "loss panel").SetActive(true);
     game.isPaused = true;
     Play(*this, "lose");
     FlashOf(background).SlowUnhide();
@@ -363,6 +390,7 @@ void Scene::minusPlayerLife() {
     Game& game = Game::GetInstance();
     if (game.IsPractice()) return;  // a wrong digit costs nothing in practice
     game.userLifeCount -= 1;
+    ++livesLost;
     Need(heartCountText, "hearts label").text = std::to_string(game.userLifeCount);
     if (game.userLifeCount <= 0) GameOver();
 }

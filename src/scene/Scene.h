@@ -10,6 +10,7 @@
 #include "platform/Template.h"
 
 #include "field/PlayField.h"
+#include "scene/StageResult.h"
 
 namespace sumfall {
 
@@ -22,6 +23,7 @@ class TextLabel;
 class BlockedShotHint;
 class FloatUp;
 class InvaderLife;
+class ResultPanel;
 class Wall;
 class FactTracker;
 namespace facts {
@@ -60,6 +62,9 @@ public:
     BlockedShotHint* blockedShotHint = nullptr;
     platform::Object* gameOverPanel = nullptr;
     platform::TextLabel* winTitle = nullptr;
+    // The end panels: what the stage brought, and the buttons that go on without waiting.
+    ResultPanel* winPanel = nullptr;
+    ResultPanel* lossPanel = nullptr;
     std::vector<char16_t> optionsSymbols;
     platform::Object* option1 = nullptr;
     platform::Object* option2 = nullptr;
@@ -81,6 +86,8 @@ public:
     void HideStageTitle();
     void Win();
     void GoToNextStage();
+    // The win panel's "Next": the next stage (or the credits) at once instead of after the pause.
+    void NextStageNow();
     void GameOver() override;
     void PlayAgain();
     void ExitGame();
@@ -124,6 +131,8 @@ public:
 
     [[nodiscard]] bool IsWon() const { return isWon; }
     [[nodiscard]] bool IsLose() const { return isLose; }
+    // The stage so far: its points, the run's total and the lives it cost.
+    [[nodiscard]] StageResult Result(StageResult::Ending ending) const;
 
 private:
     [[nodiscard]] Wall* TheWall() const;
@@ -140,11 +149,14 @@ private:
     std::unique_ptr<facts::PracticeRows> practiceRows;
     bool isWon = false;
     bool isLose = false;
+    bool isLeaving = false;
     std::int32_t curStage = 1;
     // The floating score still on show, and the points it shows: points paid while it is readable join it
     // instead of starting a second text on top of it.
     platform::ObjectRef floatingScore;
     std::int32_t floatingPoints = 0;
+    std::int32_t startScore = 0;
+    std::int32_t livesLost = 0;
 };
 
 }  // namespace sumfall

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/BuildSettings.h"
+#include "platform/Image.h"
 
 #include "lang/GuideTap.h"
 #include "menus/MenuScreensFixture.h"
@@ -124,6 +125,36 @@ TEST_F(MenuScreenTest, ButtonsLeadToTheirScreensAndAPressOnCreditsComesBack) {
     Pointer(platform::InputEvent::Type::PointerDown, 0, 5, 5);
     Frames(1);
     EXPECT_EQ(engine->CurrentScreenName(), "Scenes/MenuScene");
+    // Or the Back button, as on the stage screen.
+    Tap("CreditsButton");
+    Tap("BackButton");
+    EXPECT_EQ(engine->CurrentScreenName(), "Scenes/MenuScene");
+}
+
+TEST_F(MenuScreenTest, TheCreditsBackButtonLooksLikeTheStageScreensBackButton) {
+    struct Look {
+        platform::Rect rect;
+        std::string sprite, icon, text;
+    };
+    auto lookOf = [this](const char* screen) {
+        Open(screen);
+        Look look;
+        platform::Object* back = Get("BackButton");
+        look.rect = back->GetComponent<platform::RectTransform>()->ScreenRect();
+        look.sprite = back->GetComponent<platform::Image>()->sprite;
+        look.icon = Get("BackButton/Icon")->GetComponent<platform::Image>()->sprite;
+        look.text = TextOf("BackButton/Text");
+        return look;
+    };
+    const Look stages = lookOf("Scenes/StagesScene");
+    const Look credits = lookOf("Scenes/CreditsScene");
+    EXPECT_EQ(credits.sprite, stages.sprite);
+    EXPECT_EQ(credits.icon, stages.icon);
+    EXPECT_EQ(credits.text, "Back");
+    EXPECT_EQ(credits.text, stages.text);
+    EXPECT_EQ(credits.rect.w, stages.rect.w);
+    EXPECT_EQ(credits.rect.h, stages.rect.h);
+    EXPECT_EQ(credits.rect.y, stages.rect.y);
 }
 
 TEST_F(MenuScreenTest, GuideButtonShowsTheGuideFromItsFirstPageEveryTime) {

@@ -216,7 +216,7 @@ TEST_F(SceneTest, WinSavesProgressAndLoadsTheNextStageOrTheCreditsFiveSecondsLat
         FillWall();
         WinStage();
         EXPECT_TRUE(Game::GetInstance().isPaused);
-        EXPECT_NE(engine->Find("WinTitle"), nullptr);
+        EXPECT_NE(engine->Find("WinPanel"), nullptr);
         EXPECT_EQ(Shown(), std::vector<char16_t>(5, u' ')) << "an empty wall blanks the options";
         ASSERT_EQ(analytics->Count("Player Win"), 1);
         EXPECT_EQ(analytics->events.back().values.at("Level"), c.stage);
@@ -295,7 +295,7 @@ TEST_F(SceneTest, EveryLabelFitsAtFortyUnitsOrMoreAndEveryButtonIsAFingerWideInA
         SCOPED_TRACE(lang);
         MultiLangList::GetInstance().ChangeLang(lang);
         StartStage(1);
-        for (const char* panel : {"PauseMenu", "GameOverPanel", "WinTitle"}) {
+        for (const char* panel : {"PauseMenu", "GameOverPanel", "WinPanel"}) {
             platform::Object* o = nullptr;
             for (platform::Object* c : engine->MainCanvas()->gameObject().children())
                 if (c->name() == panel) o = c;
