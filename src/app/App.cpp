@@ -35,6 +35,7 @@
 #include "app/StderrLog.h"
 #include "autoplay/AutoplayBot.h"
 #include "game/Game.h"
+#include "lang/MultiLangList.h"
 #include "screens/ShowcaseScreen.h"
 #include "sounds/GameSounds.h"
 
@@ -157,6 +158,7 @@ int Run(const Options& o) {
         services.SetAnalytics(std::make_shared<platform::JsonlAnalytics>(dataDir));
     }
     auto ads = std::make_shared<platform::HouseAds>(!o.noAds);
+    ads->SetTexts([](const std::string& key) { return MultiLangList::GetInstance().GetText(key); });
     services.SetAds(ads);
     // Before the backend: it makes the game's clips when its sound device opens.
     services.SetSounds(std::make_shared<GameSounds>());

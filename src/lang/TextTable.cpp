@@ -26,7 +26,7 @@ const std::vector<TextItem>& TextTable::Rows() {
         {"stage", "Stage", "Уровень", "Bosqich"},
         {"back", "Back", "Назад", "Orqaga"},
         {"try_again", "Try Again", "Ещё раз", "Qayta urinib koʻring"},
-        {"privacy", "Privacy", "Конф-ность", "Maxfiylik"},
+        {"privacy", "Privacy", "Приватность", "Maxfiylik"},
         {"guide", "Guide", "Руководство", "Qoʻllanma"},
         {"author", "Author", "Автор", "Muallif"},
         {"me", "The Sumfall team", "Команда Sumfall", "Sumfall jamoasi"},
@@ -43,6 +43,43 @@ const std::vector<TextItem>& TextTable::Rows() {
         {"recommend", "Recommend", "Рекомендую", "Tavsiya qilaman"},
         // The browser's offer to put the game on the home screen, shown on the main menu.
         {"install", "Install", "Установить", "Oʻrnatish"},
+        // What "Recommend" copies or shares (the store address follows when the build has one), and the note
+        // that says it was copied.
+        {"share_text", "Try Sumfall, a game where you solve falling sums!",
+         "Попробуй Sumfall — игру, где решаешь падающие примеры!",
+         "Sumfall oʻyinini sinab koʻr: tushayotgan misollarni yech!"},
+        {"copied", "Copied", "Скопировано", "Nusxa olindi"},
+        {"copy_failed", "Could not copy", "Не удалось скопировать", "Nusxa olinmadi"},
+        // The privacy page of the main menu: what is kept, that nothing leaves the device, how to delete it.
+        // The deletion line differs between the desktop (the data folder's path follows it) and the browser.
+        {"privacy_kept",
+         "Sumfall keeps these on this device only:\n"
+         "• your progress: the highest stage you reached\n"
+         "• a log of your wins and losses\n"
+         "• which sums you already know (Facts.json)\n\n"
+         "Nothing is sent anywhere.",
+         "Sumfall хранит только на этом устройстве:\n"
+         "• ваш прогресс: самый дальний открытый уровень\n"
+         "• журнал ваших побед и поражений\n"
+         "• какие примеры вы уже знаете (Facts.json)\n\n"
+         "Ничего никуда не отправляется.",
+         "Sumfall faqat shu qurilmada saqlaydi:\n"
+         "• siz yetgan eng yuqori bosqich\n"
+         "• gʻalaba va yutqazishlaringiz roʻyxati\n"
+         "• qaysi misollarni bilishingiz (Facts.json)\n\n"
+         "Hech narsa hech qayerga yuborilmaydi."},
+        {"privacy_delete_folder", "To delete them, delete this folder:", "Чтобы удалить их, удалите эту папку:",
+         "Ularni oʻchirish uchun shu papkani oʻchiring:"},
+        {"privacy_delete_site", "To delete them, clear this site's data in your browser's settings.",
+         "Чтобы удалить их, очистите данные этого сайта в настройках браузера.",
+         "Ularni oʻchirish uchun brauzer sozlamalarida shu sayt saqlaganlarini tozalang."},
+        {"privacy_online", "Read online", "Читать онлайн", "Onlayn oʻqish"},
+        // The house ad's card; "{n}" is the seconds left.
+        {"ad_thanks", "Thanks for playing!", "Спасибо за игру!", "Oʻynaganingiz uchun rahmat!"},
+        {"ad_message", "Solve the falling sums before the wall reaches you!",
+         "Решай падающие примеры, пока стена не дошла до тебя!", "Devor yetib kelguncha tushayotgan misollarni yech!"},
+        {"ad_continue", "Continue in {n}", "Продолжение через {n}", "{n} soniyadan keyin davom etadi"},
+        {"ad_skip", "Skip", "Пропустить", "Oʻtkazish"},
 
         // The guide pages. Their Uzbek texts write oʻ and gʻ with the modifier letter U+02BB; "\u00A0"
         // (no-break space) keeps a sum or a number with its unit on one line.

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/ObjectRef.h"
+
+namespace sumfall::platform {
+class TextLabel;
+}  // namespace sumfall::platform
+
+namespace sumfall {
+
+// The main menu's privacy page: what the game keeps, that it all stays on this device, and how to delete it, in
+// the current language. Its object is hidden until the menu's privacy button shows it.
+class PrivacyPage : public platform::Component {
+public:
+    // The page's text, filled for the language in force.
+    platform::ComponentRef<platform::TextLabel> body;
+    // The button that opens the privacy address; the builder leaves it out when the build has none.
+    platform::ObjectRef onlineButton;
+
+    void Start() override;
+    void Update() override;
+    void Show();
+    void Back();
+    // Opens the build's privacy address through the app's link path (which checks it first).
+    void OpenOnline();
+
+    // The page's text in lang: on the desktop it ends with the data folder, in the browser with the browser's own
+    // way of clearing a site's data.
+    [[nodiscard]] static std::string Text(const std::string& lang, bool inBrowser, const std::string& dataFolder);
+    // Whether this build runs in a browser.
+    [[nodiscard]] static bool InBrowser();
+
+private:
+    void Fill();
+
+    std::string lang;  // the language the body was last filled for
+};
+
+}  // namespace sumfall
