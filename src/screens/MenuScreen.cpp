@@ -34,9 +34,10 @@ PrivacyPage* BuildPrivacyPage(platform::Engine& engine, Object* canvas) {
     page->AddComponent<platform::Image>()->color = platform::Color::Hex(0x050A1C, 0.88f);
     auto* privacy = page->AddComponent<PrivacyPage>();
 
-    Object* panel = &ui::AddImage(engine, page, "Panel", "panel", CENTRE, {1000, 1560})->gameObject();
+    // As tall as a 9:16 phone leaves room for: the text is long and may not shrink below the least size.
+    Object* panel = &ui::AddImage(engine, page, "Panel", "panel", CENTRE, {1000, 1760})->gameObject();
     ui::AddLangLabel(engine, panel, "Title", "privacy", 80, {0.5f, 1}, {860, 120}, {0, -130}, ui::AMBER);
-    platform::TextLabel* body = ui::AddLabel(engine, panel, "Text", "", 46, {0.5f, 1}, {860, 920}, {0, -670});
+    platform::TextLabel* body = ui::AddLabel(engine, panel, "Text", "", 46, {0.5f, 1}, {880, 1120}, {0, -770});
     body->align = platform::TextLabel::Align::Left;
     body->valign = platform::TextLabel::VAlign::Top;
     privacy->body = body;
@@ -53,11 +54,11 @@ PrivacyPage* BuildPrivacyPage(platform::Engine& engine, Object* canvas) {
 
 // "Copied": a pill over the lower part of the menu that fades by itself.
 Toast* BuildToast(platform::Engine& engine, Object* canvas) {
-    platform::Image* back = ui::AddImage(engine, canvas, "Toast", "pill", CENTRE, {640, 150}, {0, -420});
+    platform::Image* back = ui::AddImage(engine, canvas, "Toast", "pill", CENTRE, {800, 150}, {0, -420});
     back->color = platform::Color::Hex(0xFFFFFF, 0.95f);
     auto* toast = back->gameObject().AddComponent<Toast>();
     toast->back = back;
-    toast->label = ui::AddLabel(engine, &back->gameObject(), "Text", "", 56, CENTRE, {540, 90}, {}, ui::WHITE);
+    toast->label = ui::AddLabel(engine, &back->gameObject(), "Text", "", 56, CENTRE, {680, 90}, {}, ui::WHITE);
     back->gameObject().SetActive(false);
     return toast;
 }
