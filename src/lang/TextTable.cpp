@@ -15,8 +15,8 @@ const std::vector<TextItem>& TextTable::Rows() {
         {"record", "RECORD", "РЕКОРД", "REKORD"},
         {"continue", "Continue", "Продолжить", "Davom etish"},
         {"sound", "Sound", "Звук", "Tovush"},
-        {"sound_on", "Sound On", "Звук вкл.", "Tovushni yoqish"},
-        {"sound_off", "Sound Off", "Звук выкл.", "Tovushni oʻchirish"},
+        {"sound_on", "Sound On", "Звук вкл.", "Ovozli"},
+        {"sound_off", "Sound Off", "Звук выкл.", "Ovozsiz"},
         // The pause menu's vibration switch (phones only), naming what the next press does, as for the sound.
         {"vibration_on", "Vibration On", "Вибрация вкл.", "Tebranishni yoqish"},
         {"vibration_off", "Vibration Off", "Вибрация выкл.", "Tebranishni oʻchirish"},
@@ -43,6 +43,9 @@ const std::vector<TextItem>& TextTable::Rows() {
         {"recommend", "Recommend", "Рекомендую", "Tavsiya qilaman"},
         // The browser's offer to put the game on the home screen, shown on the main menu.
         {"install", "Install", "Установить", "Oʻrnatish"},
+        // The menu's share button; "recommend" is the subject of what it shares (a word too long for the button
+        // in Uzbek).
+        {"share_button", "Recommend", "Рекомендую", "Ulashish"},
         // What "Recommend" copies or shares (the store address follows when the build has one), and the note
         // that says it was copied.
         {"share_text", "Try Sumfall, a game where you solve falling sums!",

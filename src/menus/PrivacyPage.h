@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/Component.h"
@@ -30,6 +31,11 @@ public:
     // The page's text in lang: on the desktop it ends with the data folder, in the browser with the browser's own
     // way of clearing a site's data.
     [[nodiscard]] static std::string Text(const std::string& lang, bool inBrowser, const std::string& dataFolder);
+    // A path has no spaces to wrap at, and a label would shrink the whole page to fit it on one line: it is broken
+    // after separators into lines of at most lineLength characters (a longer piece keeps a line of its own).
+    [[nodiscard]] static std::string BreakPath(const std::string& path, std::size_t lineLength);
+    // Characters of a path a line of the page holds at its least size, with room to spare.
+    static constexpr std::size_t PATH_LINE = 26;
     // Whether this build runs in a browser.
     [[nodiscard]] static bool InBrowser();
 

@@ -236,7 +236,7 @@ void HouseAds::AppendDraw(DrawList& list, TextMetrics& metrics) {
     const float margin = std::max(12.0f, 36.0f * unit);
     const std::string skip = Text("ad_skip");
     const float skipPx = std::max(minText, side * 0.24f);
-    const float width = std::max(side, metrics.LineWidth(skip, skipPx) + side * 0.24f);
+    const float width = std::max(side, metrics.LineWidth(skip, skipPx) + side * 0.5f);
     skipButton_ = {vp.x + vp.w - margin - width, vp.y + margin, width, side};
     skipDrawn_ = true;
     AddSprite(list, "button", skipButton_);

@@ -177,7 +177,7 @@ void BuildOverlays(platform::Engine& e, Object* canvas, Scene* scene) {
     scene->winTitle = win;
 
     Object* lost = Panel(e, canvas, "GameOverPanel", {900, 960});
-    ui::AddLangLabel(e, lost, "Title", "game_over", 96, {0.5f, 1.0f}, {780, 150}, {0, -120});
+    ui::AddLangLabel(e, lost, "Title", "game_over", 96, {0.5f, 1.0f}, {780, 150}, {0, -150});  // under the highlight
     // The seconds left before the menu comes back, with a clock beside them.
     Picture(e, lost, "TimerIcon", "icon_timer", MIDDLE, {110, 110}, {-110, 140});
     TextLabel* counter =

@@ -36,8 +36,9 @@ PrivacyPage* BuildPrivacyPage(platform::Engine& engine, Object* canvas) {
 
     // As tall as a 9:16 phone leaves room for: the text is long and may not shrink below the least size.
     Object* panel = &ui::AddImage(engine, page, "Panel", "panel", CENTRE, {1000, 1760})->gameObject();
-    ui::AddLangLabel(engine, panel, "Title", "privacy", 80, {0.5f, 1}, {860, 120}, {0, -130}, ui::AMBER);
-    platform::TextLabel* body = ui::AddLabel(engine, panel, "Text", "", 46, {0.5f, 1}, {880, 1120}, {0, -770});
+    // Title and text keep inside the panel's gold line and under its highlight.
+    ui::AddLangLabel(engine, panel, "Title", "privacy", 80, {0.5f, 1}, {840, 120}, {0, -210}, ui::AMBER);
+    platform::TextLabel* body = ui::AddLabel(engine, panel, "Text", "", 46, {0.5f, 1}, {840, 1040}, {0, -810});
     body->align = platform::TextLabel::Align::Left;
     body->valign = platform::TextLabel::VAlign::Top;
     privacy->body = body;
@@ -45,16 +46,16 @@ PrivacyPage* BuildPrivacyPage(platform::Engine& engine, Object* canvas) {
     const Vec2 bottom{0.5f, 0};
     if (!LinkAddresses::Current().privacy.empty())
         privacy->onlineButton = ui::AddPillButton(engine, panel, "OnlineButton", "icon_web", "privacy_online", bottom,
-                                                  {620, 160}, {0, 330}, ui::Bind(privacy, &PrivacyPage::OpenOnline));
-    ui::AddPillButton(engine, panel, "BackButton", "icon_home", "back", bottom, {560, 170}, {0, 140},
+                                                  {620, 160}, {0, 390}, ui::Bind(privacy, &PrivacyPage::OpenOnline));
+    ui::AddPillButton(engine, panel, "BackButton", "icon_home", "back", bottom, {560, 170}, {0, 200},
                       ui::Bind(privacy, &PrivacyPage::Back));
     page->SetActive(false);
     return privacy;
 }
 
-// "Copied": a pill over the lower part of the menu that fades by itself.
+// "Copied": a pill between the title and the play button that fades by itself.
 Toast* BuildToast(platform::Engine& engine, Object* canvas) {
-    platform::Image* back = ui::AddImage(engine, canvas, "Toast", "pill", CENTRE, {800, 150}, {0, -420});
+    platform::Image* back = ui::AddImage(engine, canvas, "Toast", "pill", CENTRE, {800, 150}, {0, 540});
     back->color = platform::Color::Hex(0xFFFFFF, 0.95f);
     auto* toast = back->gameObject().AddComponent<Toast>();
     toast->back = back;
@@ -90,7 +91,7 @@ void BuildMenuScreen(platform::Engine& engine) {
         {"GuideButton", "icon_guide", "guide", &UIManager::Guide},
         {"LanguageButton", "icon_lang", "lang", &UIManager::ChangeLanguage},
         {"CreditsButton", "icon_credits", "author", &UIManager::Author},
-        {"ShareButton", "icon_share", "recommend", &UIManager::Share},
+        {"ShareButton", "icon_share", "share_button", &UIManager::Share},
         {"PrivacyButton", "icon_privacy", "privacy", &UIManager::Privacy},
         {"ExitButton", "icon_exit", "exit", &UIManager::Exit},
     };

@@ -44,8 +44,37 @@ using platform::Engine;
 using platform::Object;
 using platform::Rect;
 
-// Text keeps this many canvas units clear of the frame's edges on every side.
+// Text keeps this many canvas units clear of its frame's border on every side.
 constexpr float FRAME_CLEARANCE = 8.0f;
+
+// Where a frame's picture draws its border and highlights, as fractions of its rect (left, top, right, bottom),
+// read from the art in assets/sprites: text must stay inside. The pill's round ends are a part of its height.
+struct Border {
+    const char* sprite;
+    float left, top, right, bottom;
+    float endsOfHeight;  // added on the left and right, times the rect's height
+};
+constexpr Border BORDERS[] = {
+    {"panel", 0.054f, 0.09f, 0.054f, 0.054f, 0.0f},         // the gold inner line; the highlight under the top
+    {"pill", 0.0f, 0.22f, 0.0f, 0.15f, 0.1f},               // under the highlight, above the shadow
+    {"button", 0.055f, 0.145f, 0.055f, 0.117f, 0.0f},       // under the highlight, above the shadow
+    {"button_round", 0.196f, 0.172f, 0.196f, 0.22f, 0.0f},  // the square inside the circle
+    {"stage_button", 0.115f, 0.115f, 0.115f, 0.17f, 0.0f},  // the inner line
+    {"title", 0.12f, 0.13f, 0.12f, 0.28f, 0.0f},            // inside the ribbon's band
+    {"cell", 0.074f, 0.074f, 0.074f, 0.074f, 0.0f},
+    {"cell_hidden", 0.17f, 0.17f, 0.17f, 0.17f, 0.0f},  // the amber inner line
+};
+
+// The part of a frame's rect (screen pixels, bottom-left origin) that text may use.
+Rect Inside(const std::string& sprite, Rect r) {
+    for (const Border& b : BORDERS) {
+        if (sprite != b.sprite) continue;
+        const float ends = b.endsOfHeight * r.h;
+        return {r.x + b.left * r.w + ends, r.y + b.bottom * r.h, r.w * (1 - b.left - b.right) - 2 * ends,
+                r.h * (1 - b.top - b.bottom)};
+    }
+    return r;
+}
 
 // A screen brought to the state to look at, from a fresh engine.
 struct View {
@@ -201,17 +230,26 @@ std::vector<std::string> Faults(Engine& engine, platform::TextMetrics& metrics, 
         float y = box.y;  // bottom, screen pixels
         if (label->valign == platform::TextLabel::VAlign::Middle) y += (box.h - tall) / 2;
         if (label->valign == platform::TextLabel::VAlign::Top) y += box.h - tall;
-        const Rect ink{x, y, widest, tall};
+        // The glyphs fill a line from about 0.2 em under its top (capitals, digits) to its baseline, 0.95 em down.
+        const float px = layout.fontPx;
+        const Rect ink{x, y + layout.lineHeight - 0.95f * px, widest, tall - layout.lineHeight + 0.75f * px};
         Rect frame{0, 0, static_cast<float>(width), static_cast<float>(height)};
         float clearance = 0;
         if (const Object* f = FrameOf(*o)) {
             ScreenRectOf(*f, frame);
+            frame = Inside(f->GetComponent<platform::Image>()->sprite, frame);
             clearance = FRAME_CLEARANCE * k;
         }
         const bool clear = ink.x >= frame.x + clearance - 0.5f &&
                            ink.x + ink.w <= frame.x + frame.w - clearance + 0.5f &&
                            ink.y >= frame.y + clearance - 0.5f && ink.y + ink.h <= frame.y + frame.h - clearance + 0.5f;
-        if (!clear) faults.push_back(what.str() + "touches or leaves its frame");
+        if (!clear) {
+            std::ostringstream where;
+            where << "touches or leaves its frame: text " << ink.x << "," << ink.y << " " << ink.w << "x" << ink.h
+                  << ", room " << frame.x + clearance << "," << frame.y + clearance << " " << frame.w - 2 * clearance
+                  << "x" << frame.h - 2 * clearance;
+            faults.push_back(what.str() + where.str());
+        }
     }
     return faults;
 }

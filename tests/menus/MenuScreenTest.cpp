@@ -231,12 +231,26 @@ TEST_F(MenuScreenTest, PrivacyOpensAPageInTheLanguageThatSaysWhatIsKeptAndHowToD
     }
 }
 
+TEST(PrivacyPageText, APathBreaksAfterItsSeparatorsIntoLinesThatFit) {
+    const struct {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {"/home/kid/.local/share/sumfall/", "/home/kid/.local/share/\nsumfall/"},
+        {"/memory/data/", "/memory/data/"},
+        {"C:\\Users\\Kid\\AppData\\Roaming\\sumfall\\", "C:\\Users\\Kid\\AppData\\\nRoaming\\sumfall\\"},
+        {"/a-folder-name-longer-than-a-line-by-far/x/", "/\na-folder-name-longer-than-a-line-by-far/\nx/"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PrivacyPage::BreakPath(c.path, 24), c.shown) << c.path;
+}
+
 TEST(PrivacyPageText, TheBrowserIsToldToClearTheSitesDataInsteadOfAFolder) {
     for (const char* lang : {"en", "ru", "uz"}) {
         SCOPED_TRACE(lang);
         const std::string desktop = PrivacyPage::Text(lang, false, "/home/kid/.local/share/sumfall/");
         const std::string browser = PrivacyPage::Text(lang, true, "/sumfall");
-        EXPECT_NE(desktop.find("/home/kid/.local/share/sumfall/"), std::string::npos);
+        EXPECT_NE(desktop.find("/home/kid/.local/share/\nsumfall/"), std::string::npos) << desktop;
         EXPECT_EQ(browser.find("/sumfall"), std::string::npos);
         EXPECT_NE(browser.find(TextTable::Get("privacy_delete_site", lang)), std::string::npos);
         EXPECT_EQ(desktop.rfind(TextTable::Get("privacy_kept", lang), 0), 0u);
