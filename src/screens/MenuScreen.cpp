@@ -59,7 +59,7 @@ Toast* BuildToast(platform::Engine& engine, Object* canvas) {
     back->color = platform::Color::Hex(0xFFFFFF, 0.95f);
     auto* toast = back->gameObject().AddComponent<Toast>();
     toast->back = back;
-    toast->label = ui::AddLabel(engine, &back->gameObject(), "Text", "", 56, CENTRE, {680, 90}, {}, ui::WHITE);
+    toast->label = ui::AddLabel(engine, &back->gameObject(), "Text", "", 56, CENTRE, {680, 90}, {}, ui::AMBER);
     back->gameObject().SetActive(false);
     return toast;
 }
