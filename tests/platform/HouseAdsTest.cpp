@@ -139,7 +139,8 @@ TEST_F(HouseAdsTest, AtMostOneCardInFiveMinutesWhicheverWayTheLastEnded) {
         ads.Initialize("", false);
         ads.Show(PLACEMENT);
         if (c.skip) {
-            const DrawCommand* skip = FindSprite(Draw(ads), "button");
+            const auto card = Draw(ads);
+            const DrawCommand* skip = FindSprite(card, "button");
             ASSERT_NE(skip, nullptr);
             ads.OnPointerDown(skip->rect.x + skip->rect.w / 2, skip->rect.y + skip->rect.h / 2);
         } else {
