@@ -22,7 +22,8 @@ try {
 
   // Where the menu and stage screens put their buttons at 390x844 (as in the screenshots).
   const PLAY = [W / 2, 300], BACK = [W / 2, 752], STAGE_1 = [62, 227], RECOMMEND = [290, 465];
-  const SITE = [75, 644], EXIT = [290, 537], OPTION_1 = [39, 780];
+  // SITE: where the first of the four links stands in a build that has their addresses.
+  const SITE = [76, 682], EXIT = [290, 537], OPTION_1 = [39, 780];
 
   // Chromium makes a real install offer of its own once the service worker is up; only the test's own offer
   // (marked) may reach the page, so no real install dialog opens in the middle of the test.
@@ -103,16 +104,17 @@ try {
   await s.tap(...RECOMMEND);
   await sleep(800);
   const copied = await s.eval(`navigator.clipboard.readText().catch((e) => 'unreadable: ' + e)`, true);
-  // The subject is the English "recommend" text; this build has no store address to add.
-  check('Recommend copies the recommendation to the clipboard', copied === 'Recommend',
-        `clipboard: ${JSON.stringify(copied)}`);
-  // The links have no address in this build: each is logged, nothing opens.
+  // The subject, then the text that names the game; this build has no store address to add.
+  check('Recommend copies the recommendation to the clipboard',
+        copied === 'Recommend\nTry Sumfall, a game where you solve falling sums!', `clipboard: ${JSON.stringify(copied)}`);
+  // The links have no address in this build, so their buttons are left out: a tap where the first would be
+  // opens nothing.
   const tabs = (await (await fetch(`http://127.0.0.1:${port}/json/list`)).json()).length;
   await s.tap(...SITE);
   await sleep(800);
-  check('a link without an address is logged', s.console.some((m) => /No address is set/.test(m)),
+  check('no link button without an address', !s.console.some((m) => /No address is set/.test(m)),
         s.console.slice(-5).join(' | '));
-  check('and opens no tab', (await (await fetch(`http://127.0.0.1:${port}/json/list`)).json()).length === tabs);
+  check('and no tab opens', (await (await fetch(`http://127.0.0.1:${port}/json/list`)).json()).length === tabs);
   await s.tap(...PLAY);
   await s.waitFor('Play once more', (x) => x.screen === 'Scenes/StagesScene');
   await sleep(900);

@@ -38,6 +38,7 @@
 #include "facts/FactClock.h"
 #include "facts/FactRecord.h"
 #include "game/Game.h"
+#include "lang/MultiLangList.h"
 #include "screens/ShowcaseScreen.h"
 #include "sounds/GameSounds.h"
 
@@ -197,6 +198,7 @@ int Run(const Options& o) {
     }
     if (!o.exportFacts.empty()) return ExportFacts(o.exportFacts);
     auto ads = std::make_shared<platform::HouseAds>(!o.noAds);
+    ads->SetTexts([](const std::string& key) { return MultiLangList::GetInstance().GetText(key); });
     services.SetAds(ads);
     // Before the backend: it makes the game's clips when its sound device opens.
     services.SetSounds(std::make_shared<GameSounds>());

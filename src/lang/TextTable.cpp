@@ -15,8 +15,8 @@ const std::vector<TextItem>& TextTable::Rows() {
         {"record", "RECORD", "РЕКОРД", "REKORD"},
         {"continue", "Continue", "Продолжить", "Davom etish"},
         {"sound", "Sound", "Звук", "Tovush"},
-        {"sound_on", "Sound On", "Звук вкл.", "Tovushni yoqish"},
-        {"sound_off", "Sound Off", "Звук выкл.", "Tovushni oʻchirish"},
+        {"sound_on", "Sound On", "Звук вкл.", "Ovozli"},
+        {"sound_off", "Sound Off", "Звук выкл.", "Ovozsiz"},
         // The pause menu's vibration switch (phones only), naming what the next press does, as for the sound.
         {"vibration_on", "Vibration On", "Вибрация вкл.", "Tebranishni yoqish"},
         {"vibration_off", "Vibration Off", "Вибрация выкл.", "Tebranishni oʻchirish"},
@@ -26,7 +26,7 @@ const std::vector<TextItem>& TextTable::Rows() {
         {"stage", "Stage", "Уровень", "Bosqich"},
         {"back", "Back", "Назад", "Orqaga"},
         {"try_again", "Try Again", "Ещё раз", "Qayta urinib koʻring"},
-        {"privacy", "Privacy", "Конф-ность", "Maxfiylik"},
+        {"privacy", "Privacy", "Приватность", "Maxfiylik"},
         {"guide", "Guide", "Руководство", "Qoʻllanma"},
         {"author", "Author", "Автор", "Muallif"},
         {"me", "The Sumfall developers", "Разработчики Sumfall", "Sumfall dasturchilari"},
@@ -89,6 +89,46 @@ const std::vector<TextItem>& TextTable::Rows() {
         {"lost_wall", "The wall reached the line", "Стена дошла до черты", "Devor chiziqqa yetib keldi"},
         {"next", "Next", "Дальше", "Keyingi"},
         {"menu", "Menu", "Меню", "Menyu"},
+        // The menu's share button; "recommend" is the subject of what it shares (a word too long for the button
+        // in Uzbek).
+        {"share_button", "Recommend", "Рекомендую", "Ulashish"},
+        // What "Recommend" copies or shares (the store address follows when the build has one), and the note
+        // that says it was copied.
+        {"share_text", "Try Sumfall, a game where you solve falling sums!",
+         "Попробуй Sumfall — игру, где решаешь падающие примеры!",
+         "Sumfall oʻyinini sinab koʻr: tushayotgan misollarni yech!"},
+        {"copied", "Copied", "Скопировано", "Nusxa olindi"},
+        {"copy_failed", "Could not copy", "Не удалось скопировать", "Nusxa olinmadi"},
+        // The privacy page of the main menu: what is kept, that nothing leaves the device, how to delete it.
+        // The deletion line differs between the desktop (the data folder's path follows it) and the browser.
+        {"privacy_kept",
+         "Sumfall keeps these on this device only:\n"
+         "• your progress: the highest stage you reached\n"
+         "• a log of your wins and losses\n"
+         "• which sums you already know (Facts.json)\n\n"
+         "Nothing is sent anywhere.",
+         "Sumfall хранит только на этом устройстве:\n"
+         "• ваш прогресс: самый дальний открытый уровень\n"
+         "• журнал ваших побед и поражений\n"
+         "• какие примеры вы уже знаете (Facts.json)\n\n"
+         "Ничего никуда не отправляется.",
+         "Sumfall faqat shu qurilmada saqlaydi:\n"
+         "• siz yetgan eng yuqori bosqich\n"
+         "• gʻalaba va yutqazishlaringiz roʻyxati\n"
+         "• qaysi misollarni bilishingiz (Facts.json)\n\n"
+         "Hech narsa hech qayerga yuborilmaydi."},
+        {"privacy_delete_folder", "To delete them, delete this folder:", "Чтобы удалить их, удалите эту папку:",
+         "Ularni oʻchirish uchun shu papkani oʻchiring:"},
+        {"privacy_delete_site", "To delete them, clear this site's data in your browser's settings.",
+         "Чтобы удалить их, очистите данные этого сайта в настройках браузера.",
+         "Ularni oʻchirish uchun brauzer sozlamalarida shu sayt saqlaganlarini tozalang."},
+        {"privacy_online", "Read online", "Читать онлайн", "Onlayn oʻqish"},
+        // The house ad's card; "{n}" is the seconds left.
+        {"ad_thanks", "Thanks for playing!", "Спасибо за игру!", "Oʻynaganingiz uchun rahmat!"},
+        {"ad_message", "Solve the falling sums before the wall reaches you!",
+         "Решай падающие примеры, пока стена не дошла до тебя!", "Devor yetib kelguncha tushayotgan misollarni yech!"},
+        {"ad_continue", "Continue in {n}", "Продолжение через {n}", "{n} soniyadan keyin davom etadi"},
+        {"ad_skip", "Skip", "Пропустить", "Oʻtkazish"},
 
         // The guide pages. Their Uzbek texts write oʻ and gʻ with the modifier letter U+02BB; "\u00A0"
         // (no-break space) keeps a sum or a number with its unit on one line.

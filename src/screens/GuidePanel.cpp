@@ -122,9 +122,10 @@ Object* BuildPage(Engine& e, Object* panel, int page, const std::string& lang) {
     o->AddComponent<platform::RectTransform>()->Stretch();
     const Vec2 top{0.5f, 1};
     const Vec2 pivotTop{0.5f, 1};
+    // The number and the title keep under the panel's highlight, every text inside its gold line.
     ui::AddLabel(e, o, "Number", std::to_string(page) + " / " + std::to_string(TextTable::GUIDE_PAGE_COUNT), 44, top,
-                 {300, 60}, {0, -130}, ui::PALE);
-    ui::AddLabel(e, o, "Title", TextTable::PageTitle(page, lang), 72, top, {900, 110}, {0, -215}, ui::AMBER);
+                 {300, 60}, {0, -170}, ui::PALE);
+    ui::AddLabel(e, o, "Title", TextTable::PageTitle(page, lang), 72, top, {860, 110}, {0, -245}, ui::AMBER);
     Object* pic = ui::AddRect(e, o, "Picture", top, {900, 740}, {0, -285}, pivotTop);
     switch (page) {
         case 1:
@@ -144,7 +145,7 @@ Object* BuildPage(Engine& e, Object* panel, int page, const std::string& lang) {
             break;
     }
     platform::TextLabel* caption =
-        ui::AddLabel(e, o, "Caption", TextTable::PageText(page, lang), 54, top, {900, 320}, {0, -1180});
+        ui::AddLabel(e, o, "Caption", TextTable::PageText(page, lang), 54, top, {860, 320}, {0, -1180});
     caption->wrap = true;
     ui::AddLabel(e, o, "Hint", TextTable::Get("tap", lang), 42, {0.5f, 0}, {900, 70}, {0, 105}, ui::PALE);
     o->SetActive(false);

@@ -65,8 +65,8 @@ TEST_F(MultiLangListTest, TextsComposedByCode) {
     };
     const Row rows[] = {
         {"stage", "Stage", "Уровень", "Bosqich"},
-        {"sound_on", "Sound On", "Звук вкл.", "Tovushni yoqish"},
-        {"sound_off", "Sound Off", "Звук выкл.", "Tovushni oʻchirish"},
+        {"sound_on", "Sound On", "Звук вкл.", "Ovozli"},
+        {"sound_off", "Sound Off", "Звук выкл.", "Ovozsiz"},
         {"recommend", "Recommend", "Рекомендую", "Tavsiya qilaman"},
         {"exit", "Exit", "Выход", "Chiqish"},
         {"try_again", "Try Again", "Ещё раз", "Qayta urinib koʻring"},

@@ -243,14 +243,15 @@ TEST_F(SceneTest, LossReturnsToTheMenuAfterTenSecondsUnlessThePlayerPlaysAgain) 
 
     struct Case {
         int progress;
-        bool ad;
+        int stage;
+        bool ad;  // only on the frontier stage, and never before the player has won a stage
     };
-    for (const Case& c : {Case{1, true}, Case{5, false}}) {
+    for (const Case& c : {Case{1, 1, false}, Case{2, 2, true}, Case{5, 1, false}}) {
         SCOPED_TRACE(c.progress);
         Game::GetInstance().SaveUserProgress(c.progress);
         ads->ready = true;
         ads->shown.clear();
-        StartStage(1);
+        StartStage(c.stage);
         Game::GetInstance().userLifeCount = 1;
         scene().minusPlayerLife();
         Seconds(2.0f);

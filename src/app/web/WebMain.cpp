@@ -86,6 +86,7 @@ public:
         services.log().Info("Saved data kept in " + WebStorage::Mode());
         services.SetAnalytics(std::make_shared<WebAnalytics>());
         ads_ = std::make_shared<HouseAds>(!options.noAds);
+        ads_->SetTexts([](const std::string& key) { return MultiLangList::GetInstance().GetText(key); });
         services.SetAds(ads_);
         share_ = std::make_shared<WebShare>();
         services.SetShare(share_);
