@@ -80,6 +80,7 @@ public:
     void plusPlayerLife();
     void minusPlayerLife() override;
     void GenerateRandomSymbols(const std::vector<char16_t>& trueSymbols) override;
+    void HoldOptions(bool held) override;
 
     // The rest of the play field.
     [[nodiscard]] Game& State() const override;
@@ -90,6 +91,7 @@ public:
     [[nodiscard]] float OptionsTopY() const override;
     [[nodiscard]] bool IsOver() const override { return isWon || isLose; }
     void SlowWallFall() override;
+    [[nodiscard]] float FreezeSecondsLeft() const override;
     void Pause() override;
     void Continue() override;
     [[nodiscard]] bool IsGuideOpen() const;
@@ -101,6 +103,7 @@ private:
     [[nodiscard]] Wall* TheWall() const;
     platform::Object* FloatingDisplay(const platform::Template& t);
     void GiveOptions(const std::vector<char16_t>& symbols);
+    void Deal(const std::vector<char16_t>& trueSymbols);
 
     platform::Vec2 min;
     platform::ObjectRef catapultObj;
@@ -108,6 +111,10 @@ private:
     bool isWon = false;
     bool isLose = false;
     std::int32_t curStage = 1;
+    // Presses holding an option button, and the last deal asked for meanwhile.
+    int optionHolds = 0;
+    bool hasPendingDeal = false;
+    std::vector<char16_t> pendingDeal;
 };
 
 }  // namespace sumfall

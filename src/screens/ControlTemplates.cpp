@@ -1,6 +1,8 @@
 #include "screens/ControlTemplates.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/AudioSource.h"
 #include "platform/Image.h"
@@ -18,13 +20,18 @@
 #include "controls/ControlSymbol.h"
 #include "controls/ControlSymbolView.h"
 #include "controls/ControlUniversalBullet.h"
+#include "controls/CountdownRing.h"
 #include "controls/DesktopControls.h"
+#include "controls/FreezeFrost.h"
 #include "controls/Move.h"
+#include "controls/OptionHold.h"
 #include "controls/Undershoot.h"
 #include "controls/UniversalBulletRicochet.h"
+#include "field/PlayField.h"
 #include "screens/EffectTemplates.h"
 #include "wall/MoveVertical.h"
 #include "wall/Symbol.h"
+#include "wall/Wall.h"
 
 namespace sumfall::screens {
 
@@ -36,6 +43,15 @@ namespace {
 constexpr float BULLET_SPEED = 0.25f;
 constexpr int LAUNCHER_ORDER = 12;
 constexpr int BULLET_ORDER = 14;
+// Over the cells (so it tints them) and under skulls, launcher and bullets.
+constexpr int FROST_ORDER = 4;
+
+// The countdown rings around the launcher, clear of the shield's full bubble (radius 0.88): the shield's in its
+// bubble's colour, the time freeze's outside it in the hourglass's amber.
+constexpr float SHIELD_RING_RADIUS = 0.98f;
+constexpr float FREEZE_RING_RADIUS = 1.16f;
+constexpr unsigned SHIELD_RING_RGB = 0x8FE6FF;
+constexpr unsigned FREEZE_RING_RGB = 0xFFB020;
 
 // Bottom band of the canvas that holds the five options: they sit in thumb reach, 180 units square.
 constexpr float OPTION_SIZE = 180.0f;
@@ -69,7 +85,8 @@ Object* StretchedChild(platform::Engine& engine, Object* parent, const std::stri
 // One ability icon: the control that answers the press, the picture beneath it (which takes no presses of
 // its own), and the swell of the whole button while held.
 template <class Control>
-Control* AddAbilityIcon(platform::Engine& engine, Object* option, const std::string& name, const std::string& icon) {
+Control* AddAbilityIcon(platform::Engine& engine, Object* option, const std::string& name, const std::string& icon,
+                        PlayField& field) {
     Object* o = StretchedChild(engine, option, name);
     Object* picture = engine.CreateObject("Picture", o);
     picture->AddComponent<platform::RectTransform>()->Stretch(25, 25, 25, 25);
@@ -79,7 +96,10 @@ Control* AddAbilityIcon(platform::Engine& engine, Object* option, const std::str
     image->preserveAspect = true;
     o->AddComponent<ControlSplashAction>();
     o->SetActive(false);
-    return o->AddComponent<Control>();
+    auto* control = o->AddComponent<Control>();
+    control->field = &field;
+    o->AddComponent<OptionHold>()->field = &field;
+    return control;
 }
 
 Object* BuildOption(platform::Engine& engine, Object& canvas, int index, PlayField& field) {
@@ -104,18 +124,29 @@ Object* BuildOption(platform::Engine& engine, Object& canvas, int index, PlayFie
     shot->bullet = BulletTemplate(field);
     shot->controlSymbolView = view;
     shot->field = &field;
+    number->AddComponent<OptionHold>()->field = &field;
 
-    auto* universal = AddAbilityIcon<ControlUniversalBullet>(engine, option, "Bullet", "icon_bullet");
+    auto* universal = AddAbilityIcon<ControlUniversalBullet>(engine, option, "Bullet", "icon_bullet", field);
     universal->universalBullet = UniversalBulletTemplate(field);
-    universal->field = &field;
-    AddAbilityIcon<ControlFreezeTime>(engine, option, "Timer", "icon_timer")->field = &field;
-    AddAbilityIcon<ControlShield>(engine, option, "Shield", "icon_shield")->field = &field;
+    AddAbilityIcon<ControlFreezeTime>(engine, option, "Timer", "icon_timer", field);
+    AddAbilityIcon<ControlShield>(engine, option, "Shield", "icon_shield", field);
 
     view->number = number;
     view->bullet = option->Find("Bullet");
     view->timer = option->Find("Timer");
     view->shield = option->Find("Shield");
     return option;
+}
+
+void AddRing(Object& launcher, const std::string& name, float radius, unsigned rgb, float seconds,
+             std::function<float()> left) {
+    Object* o = launcher.engine().CreateObject(name, &launcher);
+    auto* ring = o->AddComponent<CountdownRing>();
+    ring->secondsLeft = std::move(left);
+    ring->seconds = seconds;
+    ring->radius = radius;
+    ring->color = platform::Color::Hex(rgb);
+    ring->sortingOrder = LAUNCHER_ORDER + 1;
 }
 }  // namespace
 
@@ -132,7 +163,12 @@ platform::Template LauncherTemplate(PlayField& field) {
         // Its body scales with the bubble: at rest it is nothing and touches nothing.
         bubble->AddComponent<platform::TriggerBody>()->size = {1.6f, 1.6f};
         bubble->SetLocalScale({0, 0, 0});
-        root.AddComponent<Catapult>()->shield = bubble;
+        auto* shield = root.AddComponent<Catapult>();
+        shield->shield = bubble;
+        AddRing(root, "ShieldRing", SHIELD_RING_RADIUS, SHIELD_RING_RGB, Catapult::SHIELD_SECONDS,
+                [shield] { return shield->IsShieldEnabled() ? shield->SecondsLeft() : 0.0f; });
+        AddRing(root, "FreezeRing", FREEZE_RING_RADIUS, FREEZE_RING_RGB, Wall::SLOWDOWN_SECONDS,
+                [&field] { return field.FreezeSecondsLeft(); });
     });
 }
 
@@ -167,6 +203,10 @@ ControlObjects BuildControls(platform::Engine& engine, Object& canvas, PlayField
     surface->SetAsFirstSibling();
     out.dragSurface = surface;
     for (int i = 0; i < 5; ++i) out.options[i] = BuildOption(engine, canvas, i, field);
+    // The time freeze's frost over the wall.
+    Object* frost = engine.CreateObject("Frost");
+    AddSprite(*frost, "frost", 1.0f, FROST_ORDER)->color.a = 0.0f;
+    frost->AddComponent<FreezeFrost>()->field = &field;
     auto* keys = engine.CreateObject("DesktopControls")->AddComponent<DesktopControls>();
     keys->options = {out.options[0], out.options[1], out.options[2], out.options[3], out.options[4]};
     keys->field = &field;
