@@ -28,10 +28,10 @@ void CountdownRing::Start() {
 
 void CountdownRing::Update() {
     if (dots.empty()) return;
-    const float left = secondsLeft ? secondsLeft() : 0.0f;
+    const float left = secondsLeft ? secondsLeft() : -1.0f;
     fraction = left > 0.0f && seconds > 0.0f ? std::min(left / seconds, 1.0f) : 0.0f;
     // The last dot stays lit until the very end.
-    const int n = fraction > 0.0f ? std::clamp(static_cast<int>(std::ceil(fraction * DOTS)), 1, DOTS) : 0;
+    const int n = left >= 0.0f ? std::clamp(static_cast<int>(std::ceil(fraction * DOTS)), 1, DOTS) : 0;
     if (n != lit) Light(n);
 }
 

@@ -16,7 +16,7 @@ public:
     static constexpr int DOTS = 30;
     static constexpr float DIM_ALPHA = 0.25f;
 
-    // Seconds left (0 or less: nothing runs) out of `seconds`.
+    // Seconds left out of `seconds`; negative while nothing runs.
     std::function<float()> secondsLeft;
     float seconds = 10.0f;
     float radius = 1.0f;    // world units from the object's centre

@@ -25,8 +25,8 @@ void FreezeFrost::Cover() {
 }
 
 void FreezeFrost::Update() {
-    const float left = field ? field->FreezeSecondsLeft() : 0.0f;
-    strength = left > 0.0f ? std::max(THAWED_STRENGTH, std::min(left / THAW_SECONDS, 1.0f)) : 0.0f;
+    const float left = field ? field->FreezeSecondsLeft() : -1.0f;
+    strength = left >= 0.0f ? std::max(THAWED_STRENGTH, std::min(left / THAW_SECONDS, 1.0f)) : 0.0f;
     Cover();
 }
 

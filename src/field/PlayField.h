@@ -32,7 +32,7 @@ public:
     // Won or lost: the stage ends by itself.
     [[nodiscard]] virtual bool IsOver() const = 0;
 
-    // Seconds of the time freeze left; 0 while the wall falls at its usual speed.
+    // Seconds of the time freeze left, 0 in its last step; negative while the wall falls at its usual speed.
     [[nodiscard]] virtual float FreezeSecondsLeft() const = 0;
 
     // Deals the five options again for these hidden symbols (blanks when the wall has no rows).

@@ -325,7 +325,7 @@ void Scene::Deal(const std::vector<char16_t>& trueSymbols) {
 
 float Scene::FreezeSecondsLeft() const {
     const Wall* w = TheWall();
-    return w ? w->SlowdownSecondsLeft() : 0.0f;
+    return w ? w->SlowdownSecondsLeft() : -1.0f;
 }
 
 void Scene::GiveOptions(const std::vector<char16_t>& symbols) {

@@ -1,5 +1,6 @@
 #include "screens/ControlTemplates.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -166,7 +167,7 @@ platform::Template LauncherTemplate(PlayField& field) {
         auto* shield = root.AddComponent<Catapult>();
         shield->shield = bubble;
         AddRing(root, "ShieldRing", SHIELD_RING_RADIUS, SHIELD_RING_RGB, Catapult::SHIELD_SECONDS,
-                [shield] { return shield->IsShieldEnabled() ? shield->SecondsLeft() : 0.0f; });
+                [shield] { return shield->IsShieldEnabled() ? std::max(shield->SecondsLeft(), 0.0f) : -1.0f; });
         AddRing(root, "FreezeRing", FREEZE_RING_RADIUS, FREEZE_RING_RGB, Wall::SLOWDOWN_SECONDS,
                 [&field] { return field.FreezeSecondsLeft(); });
     });
