@@ -14,7 +14,7 @@ namespace sumfall {
 class CountdownRing : public platform::Component {
 public:
     static constexpr int DOTS = 30;
-    static constexpr float DIM_ALPHA = 0.25f;
+    static constexpr float DIM_ALPHA = 0.3f;
 
     // Seconds left out of `seconds`; negative while nothing runs.
     std::function<float()> secondsLeft;

@@ -47,11 +47,11 @@ constexpr int BULLET_ORDER = 14;
 // Over the cells (so it tints them) and under skulls, launcher and bullets.
 constexpr int FROST_ORDER = 4;
 
-// The countdown rings around the launcher, clear of the shield's full bubble (radius 0.88): the shield's in its
-// bubble's colour, the time freeze's outside it in the hourglass's amber.
+// The countdown rings around the launcher, clear of the shield's full bubble (radius 0.88): the shield's in a
+// paler tone of its bubble, so it reads against it, the time freeze's outside it in the hourglass's amber.
 constexpr float SHIELD_RING_RADIUS = 0.98f;
 constexpr float FREEZE_RING_RADIUS = 1.16f;
-constexpr unsigned SHIELD_RING_RGB = 0x8FE6FF;
+constexpr unsigned SHIELD_RING_RGB = 0xD8F7FF;
 constexpr unsigned FREEZE_RING_RGB = 0xFFB020;
 
 // Bottom band of the canvas that holds the five options: they sit in thumb reach, 180 units square.
