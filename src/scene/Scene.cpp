@@ -290,11 +290,14 @@ char16_t AbilityLetter(const Game& game) {
 }  // namespace
 
 void Scene::GenerateRandomSymbols(const std::vector<char16_t>& trueSymbols) {
-    // Never under a finger: while an option is held the deal waits for its release. Too many symbols are
-    // refused now all the same, to the caller.
+    // Never under a finger: while an option is held the deal waits for its release, and only the last one asked
+    // for is made (an empty one changes nothing but the blanks of an empty wall, which the deal checks anyway).
+    // Too many symbols are refused now all the same, to the caller.
     if (optionHolds > 0) {
-        if (!trueSymbols.empty()) OptionSymbolsToPlace(trueSymbols, AbilityLetter(Game::GetInstance()));
-        pendingDeal = trueSymbols;
+        if (!trueSymbols.empty()) {
+            OptionSymbolsToPlace(trueSymbols, AbilityLetter(Game::GetInstance()));
+            pendingDeal = trueSymbols;
+        }
         hasPendingDeal = true;
         return;
     }

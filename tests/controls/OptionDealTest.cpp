@@ -104,6 +104,43 @@ TEST_F(OptionDealTest, AHeldOptionKeepsTheOptionsUntilItsReleaseAndTheDealComesT
     }
 }
 
+TEST_F(OptionDealTest, ADealThatWaitedForTheReleaseIsTheDealOfTheLastRequestMadeAtOnce) {
+    Play(1);
+    // Paused, so nothing but the deal draws a random number; a held button takes no shot then, but it is held.
+    Game::GetInstance().isPaused = true;
+    auto& random = platform::Services::Get().random();
+    for (int seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE(seed);
+        random.Seed(seed);
+        std::vector<std::vector<char16_t>> asked;
+        std::vector<char16_t> last;
+        for (int k = 1 + random.Range(0, 4); k > 0; --k) {
+            std::vector<char16_t> hidden;
+            // Now and then an empty one: a row with nothing hidden left.
+            for (int m = random.Range(0, 4); m > 0; --m)
+                hidden.push_back(static_cast<char16_t>(u'0' + random.Range(0, 10)));
+            if (!hidden.empty()) last = hidden;
+            asked.push_back(hidden);
+        }
+        if (last.empty()) continue;
+        const std::vector<char16_t> before = TheScene().optionsSymbols;
+        const int from = random.Range(0, 1000000);
+
+        random.Seed(from);
+        TheScene().GenerateRandomSymbols(last);
+        const std::vector<char16_t> plain = TheScene().optionsSymbols;
+
+        TheScene().optionsSymbols = before;
+        Finger(Type::PointerDown, 4);
+        for (const auto& hidden : asked) TheScene().GenerateRandomSymbols(hidden);
+        EXPECT_EQ(TheScene().optionsSymbols, before) << "dealt under the finger";
+        random.Seed(from);
+        Finger(Type::PointerUp, 4);
+        EXPECT_EQ(TheScene().optionsSymbols, plain);
+        EXPECT_EQ(Shown(), plain);
+    }
+}
+
 TEST_F(OptionDealTest, AStillNeededSymbolKeepsItsSlotOverManySeededDeals) {
     Play(1);
     Game& game = Game::GetInstance();
