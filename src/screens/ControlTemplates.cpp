@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "platform/AudioSource.h"
@@ -44,8 +45,11 @@ namespace {
 constexpr float BULLET_SPEED = 0.25f;
 constexpr int LAUNCHER_ORDER = 12;
 constexpr int BULLET_ORDER = 14;
-// Over the cells (so it tints them) and under skulls, launcher and bullets.
-constexpr int FROST_ORDER = 4;
+// The frost's flat tint, and the width of its frosted strips at the sides and top, in canvas units.
+constexpr unsigned FROST_TINT_RGB = 0x7FD8FF;
+constexpr float FROST_TINT_ALPHA = 0.14f;
+constexpr float FROST_SIDE = 140.0f;
+constexpr float FROST_TOP = 180.0f;
 
 // The countdown rings around the launcher, clear of the shield's full bubble (radius 0.88): the shield's in a
 // paler tone of its bubble, so it reads against it, the time freeze's outside it in the hourglass's amber.
@@ -139,6 +143,38 @@ Object* BuildOption(platform::Engine& engine, Object& canvas, int index, PlayFie
     return option;
 }
 
+// One picture of the frost, over the whole frost or along one of its edges.
+platform::Image* FrostPicture(platform::Engine& engine, Object* frost, const std::string& name,
+                              const std::string& sprite, platform::RectTransform::Edge edge, float across) {
+    Object* o = engine.CreateObject(name, frost);
+    auto* rect = o->AddComponent<platform::RectTransform>();
+    rect->Stretch();
+    if (across > 0.0f) rect->SetInsetAndSizeFromParentEdge(edge, 0.0f, across);
+    auto* image = o->AddComponent<platform::Image>();
+    image->sprite = sprite;
+    // The drag surface beneath it keeps every press.
+    image->raycastTarget = false;
+    return image;
+}
+
+Object* BuildFrost(platform::Engine& engine, Object& canvas, PlayField& field) {
+    using Edge = platform::RectTransform::Edge;
+    Object* frost = engine.CreateObject("Frost", &canvas);
+    auto* rect = frost->AddComponent<platform::RectTransform>();
+    rect->anchorMin = {0.0f, Wall::LOSS_HEIGHT};
+    rect->anchorMax = {1.0f, 1.0f};
+    rect->sizeDelta = {0.0f, 0.0f};
+    auto* look = frost->AddComponent<FreezeFrost>();
+    look->field = &field;
+    look->tint = FrostPicture(engine, frost, "Tint", "", Edge::Left, 0.0f);
+    look->tint->color = platform::Color::Hex(FROST_TINT_RGB, FROST_TINT_ALPHA);
+    for (auto [name, sprite, edge, across] : {std::tuple{"Left", "frost_left", Edge::Left, FROST_SIDE},
+                                              {"Right", "frost_right", Edge::Right, FROST_SIDE},
+                                              {"Top", "frost_top", Edge::Top, FROST_TOP}})
+        look->strips.push_back(&FrostPicture(engine, frost, name, sprite, edge, across)->gameObject());
+    return frost;
+}
+
 void AddRing(Object& launcher, const std::string& name, float radius, unsigned rgb, float seconds,
              std::function<float()> left) {
     Object* o = launcher.engine().CreateObject(name, &launcher);
@@ -197,6 +233,8 @@ platform::Template UniversalBulletTemplate(PlayField& field) {
 
 ControlObjects BuildControls(platform::Engine& engine, Object& canvas, PlayField& field) {
     ControlObjects out{};
+    // The time freeze's frost over the wall: over the play area and under everything else of the canvas.
+    BuildFrost(engine, canvas, field)->SetAsFirstSibling();
     // Over the play area, beneath every other element of the canvas, so buttons drawn on top keep their presses.
     Object* surface = engine.CreateObject("ControlCatapult", &canvas);
     surface->AddComponent<platform::RectTransform>()->Stretch(0, 0, 0, BAND_HEIGHT);
@@ -204,10 +242,6 @@ ControlObjects BuildControls(platform::Engine& engine, Object& canvas, PlayField
     surface->SetAsFirstSibling();
     out.dragSurface = surface;
     for (int i = 0; i < 5; ++i) out.options[i] = BuildOption(engine, canvas, i, field);
-    // The time freeze's frost over the wall.
-    Object* frost = engine.CreateObject("Frost");
-    AddSprite(*frost, "frost", 1.0f, FROST_ORDER)->color.a = 0.0f;
-    frost->AddComponent<FreezeFrost>()->field = &field;
     auto* keys = engine.CreateObject("DesktopControls")->AddComponent<DesktopControls>();
     keys->options = {out.options[0], out.options[1], out.options[2], out.options[3], out.options[4]};
     keys->field = &field;

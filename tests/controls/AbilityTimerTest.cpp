@@ -1,7 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "platform/SpriteRenderer.h"
+#include "platform/RectTransform.h"
 
 #include "controls/CountdownRing.h"
 #include "controls/FreezeFrost.h"
@@ -25,7 +26,16 @@ protected:
         }
         return {drawn, lit};
     }
-    bool FrostDrawn() { return backend->CountSprite("frost") > 0; }
+    // The tint and the three frosted strips, drawn this frame.
+    bool FrostDrawn() {
+        const platform::Object* tint = engine->Find("Frost")->Find("Tint");
+        const bool tinted = std::any_of(backend->last().commands.begin(), backend->last().commands.end(),
+                                        [&](const platform::DrawCommand& c) { return c.source == tint; });
+        const int strips = backend->CountSprite("frost_left") + backend->CountSprite("frost_right") +
+                           backend->CountSprite("frost_top");
+        EXPECT_EQ(tinted, strips == 3) << "a part of the frost";
+        return tinted;
+    }
     // Presses and releases an option showing the ability's icon.
     void Use(char16_t icon) {
         Game& game = Game::GetInstance();
@@ -97,13 +107,25 @@ TEST_F(AbilityTimerTest, FrostCoversTheWallWhileTheFreezeLastsAndOnlyThen) {
     EXPECT_NEAR(frames / 60.0f, 10.0f, 0.1f);
     EXPECT_LT(last, 0.5f) << "no thaw before the end";
     EXPECT_FALSE(FrostDrawn());
-    // Over the wall's reach: the screen's width from the loss line up.
+    // Over the wall's reach: the screen's width from the loss line up, and no press is taken from the drag surface.
+    const platform::Rect r = engine->Find("Frost")->GetComponent<platform::RectTransform>()->ScreenRect();
     const platform::Camera& camera = *engine->MainCamera();
-    const auto* look = engine->Find("Frost")->GetComponent<platform::SpriteRenderer>();
-    const platform::Vec3 at = engine->Find("Frost")->position();
-    EXPECT_NEAR(camera.WorldToViewport({at.x, at.y - look->size.y / 2, 0}).y, Wall::LOSS_HEIGHT, 1e-4f);
-    EXPECT_NEAR(camera.WorldToViewport({at.x, at.y + look->size.y / 2, 0}).y, 1.0f, 1e-4f);
-    EXPECT_NEAR(camera.WorldToViewport({at.x - look->size.x / 2, at.y, 0}).x, 0.0f, 1e-4f);
+    const platform::Vec3 line = camera.ViewportToWorld({0.5f, Wall::LOSS_HEIGHT, 0.0f});
+    EXPECT_NEAR(r.y, camera.WorldToScreen(line).y, 0.5f);
+    EXPECT_NEAR(r.y + r.h, static_cast<float>(engine->ScreenHeight()), 0.5f);
+    EXPECT_NEAR(r.w, static_cast<float>(engine->ScreenWidth()), 0.5f);
+    const float x0 = Launcher()->position().x;
+    Use(u'T');
+    const platform::Vec2 from = engine->ScreenToWindow({r.x + r.w * 0.2f, r.y + r.h * 0.5f});
+    const platform::Vec2 to = engine->ScreenToWindow({r.x + r.w * 0.8f, r.y + r.h * 0.5f});
+    Pointer(Type::PointerDown, 9, from.x, from.y);
+    Frames(1);
+    Pointer(Type::PointerMove, 9, to.x, to.y);
+    Frames(1);
+    Pointer(Type::PointerUp, 9, to.x, to.y);
+    Frames(10);
+    ASSERT_TRUE(FrostDrawn());
+    EXPECT_GT(Launcher()->position().x, x0 + 1.0f) << "the frost took the drag";
 }
 
 }  // namespace
