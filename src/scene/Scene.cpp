@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
@@ -20,6 +21,7 @@
 #include "controls/ControlSymbolView.h"
 #include "facts/FactRecord.h"
 #include "facts/PracticeRows.h"
+#include "controls/OptionDeal.h"
 #include "game/Game.h"
 #include "game/ScreenNames.h"
 #include "hud/FloatUp.h"
@@ -398,53 +400,55 @@ void Scene::minusPlayerLife() {
 void Scene::ShotBlocked() {
     if (blockedShotHint) blockedShotHint->Show();
 }
+namespace {
+char16_t AbilityLetter(const Game& game) {
+    if (game.universalBullet.GetCount() >= 1) return u'B';
+    if (game.freezeTime.GetCount() >= 1) return u'T';
+    if (game.shield.GetCount() >= 1) return u'S';
+    return 0;
+}
+}  // namespace
 
 void Scene::GenerateRandomSymbols(const std::vector<char16_t>& trueSymbols) {
+    // Never under a finger: while an option is held the deal waits for its release, and only the last one asked
+    // for is made (an empty one changes nothing but the blanks of an empty wall, which the deal checks anyway).
+    // Too many symbols are refused now all the same, to the caller.
+    if (optionHolds > 0) {
+        if (!trueSymbols.empty()) {
+            OptionSymbolsToPlace(trueSymbols, AbilityLetter(Game::GetInstance()));
+            pendingDeal = trueSymbols;
+        }
+        hasPendingDeal = true;
+        return;
+    }
+    Deal(trueSymbols);
+}
+
+void Scene::HoldOptions(bool held) {
+    if (held) {
+        ++optionHolds;
+        return;
+    }
+    if (optionHolds > 0) --optionHolds;
+    if (optionHolds > 0 || !hasPendingDeal) return;
+    hasPendingDeal = false;
+    Deal(std::exchange(pendingDeal, {}));
+}
+
+void Scene::Deal(const std::vector<char16_t>& trueSymbols) {
     if (!trueSymbols.empty()) {
-        std::vector<char16_t> T;
-        for (char16_t s : trueSymbols)
-            if (std::find(T.begin(), T.end(), s) == T.end()) T.push_back(s);
-        const Game& game = Game::GetInstance();
-        if (game.universalBullet.GetCount() >= 1)
-            T.push_back(u'B');
-        else if (game.freezeTime.GetCount() >= 1)
-            T.push_back(u'T');
-        else if (game.shield.GetCount() >= 1)
-            T.push_back(u'S');
-        // The rows hide at most three digits; more would never find a free slot. Checked before anything is
-        // drawn or cleared, so a refused call leaves the options as they were; at most four symbols leave at
-        // least six digits for the five fillers.
-        const int slots = OPTIONS_COUNT - 1;
-        if (static_cast<int>(T.size()) > slots)
-            throw std::logic_error("More option symbols to place than slots 1 to 4 can hold");
-
-        std::vector<char16_t> candidates;
-        for (char16_t d = u'0'; d <= u'9'; ++d) candidates.push_back(d);
-        optionsSymbols.clear();
-        std::erase_if(candidates, [&](char16_t d) {
-            return std::find(trueSymbols.begin(), trueSymbols.end(), d) != trueSymbols.end();
-        });
-
-        platform::Random& random = platform::Services::Get().random();
-        for (int k = 0; k < OPTIONS_COUNT; ++k) {
-            const int n = static_cast<int>(candidates.size());
-            const int i = random.Range(0, std::max(n - 1, 0));
-            optionsSymbols.push_back(candidates[i]);
-            candidates.erase(candidates.begin() + i);
-        }
-
-        std::vector<int> used;
-        while (!T.empty()) {
-            const int j = random.Range(0, slots);
-            if (std::find(used.begin(), used.end(), j) != used.end()) continue;
-            optionsSymbols[j] = T.back();
-            used.push_back(j);
-            T.pop_back();
-        }
+        // Checked before anything is drawn or changed, so a refused call leaves the options as they were.
+        optionsSymbols = DealOptions(optionsSymbols, trueSymbols, AbilityLetter(Game::GetInstance()),
+                                     platform::Services::Get().random());
         GiveOptions(optionsSymbols);
     }
     const Wall* w = TheWall();
     if (w && !w->HasRows()) GiveOptions(std::vector<char16_t>(OPTIONS_COUNT, u' '));
+}
+
+float Scene::FreezeSecondsLeft() const {
+    const Wall* w = TheWall();
+    return w ? w->SlowdownSecondsLeft() : -1.0f;
 }
 
 void Scene::GiveOptions(const std::vector<char16_t>& symbols) {

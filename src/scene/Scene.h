@@ -105,6 +105,7 @@ public:
     void minusPlayerLife() override;
     void ShotBlocked() override;
     void GenerateRandomSymbols(const std::vector<char16_t>& trueSymbols) override;
+    void HoldOptions(bool held) override;
 
     // The rest of the play field.
     [[nodiscard]] Game& State() const override;
@@ -115,6 +116,7 @@ public:
     [[nodiscard]] float OptionsTopY() const override;
     [[nodiscard]] bool IsOver() const override { return isWon || isLose; }
     void SlowWallFall() override;
+    [[nodiscard]] float FreezeSecondsLeft() const override;
     void Pause() override;
     void Continue() override;
     [[nodiscard]] bool IsGuideOpen() const;
@@ -141,6 +143,7 @@ private:
     void FloatScore(std::int32_t points);
     void GiveOptions(const std::vector<char16_t>& symbols);
     void CelebrateMastered(const platform::Object& cell);
+    void Deal(const std::vector<char16_t>& trueSymbols);
 
     platform::Vec2 min;
     platform::ObjectRef catapultObj;
@@ -157,6 +160,10 @@ private:
     std::int32_t floatingPoints = 0;
     std::int32_t startScore = 0;
     std::int32_t livesLost = 0;
+    // Presses holding an option button, and the last deal asked for meanwhile.
+    int optionHolds = 0;
+    bool hasPendingDeal = false;
+    std::vector<char16_t> pendingDeal;
 };
 
 }  // namespace sumfall

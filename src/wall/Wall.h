@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,8 @@ public:
     void RemoveRow();
     void SlowdownFall();
     void ContinueFall();
+    // Seconds of the slow fall left, 0 in its last step; -1 while the wall falls at its usual speed.
+    [[nodiscard]] float SlowdownSecondsLeft() const { return isSlowdown ? std::max(counter, 0.0f) : -1.0f; }
     // False once the last row is gone (the stage is won); a wall that has not started yet counts as having rows.
     [[nodiscard]] bool HasRows() const;
     [[nodiscard]] std::vector<char16_t> GetRowUndisplayedSymbols() const;

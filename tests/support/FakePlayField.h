@@ -26,7 +26,9 @@ public:
     [[nodiscard]] std::vector<char16_t> HiddenSymbolsOfLowestRow() const override { return {}; }
     [[nodiscard]] float OptionsTopY() const override { return optionsTopY; }
     [[nodiscard]] bool IsOver() const override { return false; }
+    [[nodiscard]] float FreezeSecondsLeft() const override { return -1.0f; }
     void GenerateRandomSymbols(const std::vector<char16_t>&) override {}
+    void HoldOptions(bool) override {}
     void AddPoints(std::int32_t) override {}
     void minusPlayerLife() override { ++livesLost; }
     void ShotBlocked() override { ++shotsBlocked; }
