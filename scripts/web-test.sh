@@ -169,6 +169,9 @@ visit offline "$profile" 2000 "?timer"
 check "the page starts with the server gone" running_clean offline
 check "offline, the progress is still there" test "$(field offline progress-at-start)" = "$progress"
 
+echo "== web: the same in Firefox ESR and WebKitGTK, drawn as in Chromium"
+scripts/web-engines-test.sh || failures=$((failures + 1))
+
 ls -l "$out"/*.png
 if [ "$failures" -ne 0 ]; then
   echo "web-test: $failures check(s) failed; logs in $out/" >&2
