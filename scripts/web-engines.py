@@ -129,8 +129,9 @@ def start_engine(name, out):
             # device, as SDL's dummy driver is for the desktop tests.
             "media.cubeb.force_mock_context": True,
         }
-        b = webdriver.Marionette(shutil.which("firefox-esr") or "firefox", ["--headless"], prefs, WINDOW_W, WINDOW_H,
-                                 log)
+        # System access: the test looks at Firefox's own prompts (see prompts()).
+        b = webdriver.Marionette(shutil.which("firefox-esr") or "firefox",
+                                 ["--headless", "-remote-allow-system-access"], prefs, WINDOW_W, WINDOW_H, log)
     elif name == "webkit":
         binary = next((p for p in ["/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
                                    "/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser"] if os.path.exists(p)),
@@ -158,6 +159,13 @@ def wait_status(b, what, pred, seconds=20):
             return s, True
         time.sleep(0.1)
     return s, False
+
+
+def prompts(b):
+    """The permission prompts the browser shows over the page, where it can tell (Firefox's doorhangers)."""
+    if not isinstance(b, webdriver.Marionette):
+        return None
+    return b.in_browser("return PopupNotifications._currentNotifications.map(function (n) { return n.id; });")
 
 
 def clean(s):
@@ -213,6 +221,9 @@ def run_engine(engine, site, out):
         check(engine, f"the win was kept as an analytics event ({s.get('analytics')})",
               int(s.get("analytics") or 0) >= 1)
         analytics = int(s.get("analytics") or 0)
+        asked = prompts(b)
+        if asked is not None:
+            check(engine, "the page puts no permission prompt over the game", not asked, ", ".join(asked))
 
         visit(b, server, "?timer&screen=Scenes/StagesScene&noads")
         s, _ = wait_status(b, "the service worker", lambda s: s.get("offline") == "true", 30)

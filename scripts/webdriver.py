@@ -168,6 +168,7 @@ class Marionette(Browser):
         "screenshot": "WebDriver:TakeScreenshot",
         "window": "WebDriver:SetWindowRect",
         "timeouts": "WebDriver:SetTimeouts",
+        "context": "Marionette:SetContext",
     }
 
     def __init__(self, binary, args, prefs, width, height, log_path, profile=None):
@@ -196,6 +197,14 @@ class Marionette(Browser):
         except BaseException:
             self.quit()
             raise
+
+    def in_browser(self, script):
+        """Runs a script in Firefox's own window (needs -remote-allow-system-access), e.g. to see its prompts."""
+        self.command("context", {"value": "chrome"})
+        try:
+            return self.run(script)
+        finally:
+            self.command("context", {"value": "content"})
 
     def _connect(self, port):
         if self.proc.poll() is not None:
