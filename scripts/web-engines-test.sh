@@ -39,12 +39,12 @@ trap cleanup EXIT
 
 display="${SUMFALL_ENGINES_DISPLAY:-}"
 if [ -n "$display" ]; then
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+  Xvfb "$display" -screen 0 1920x3240x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
   xvfb_pid=$!
 else
   # Xvfb names the display it took on the descriptor it is given.
   exec 3> >(cat >"$out/xvfb.display")
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1920x3240x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
   for _ in $(seq 50); do

@@ -24,13 +24,13 @@ import urllib.request
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webdriver  # noqa: E402
 
-# The page's box on every engine, in CSS pixels (a phone's portrait viewport): the same canvas everywhere, so the
-# pictures can be compared. The windows are made larger than this.
-BOX_W, BOX_H = 390, 844
+# The page's box on every engine, in CSS pixels (a phone's portrait viewport) at a phone's three device pixels to
+# one: the same canvas everywhere, so the pictures can be compared. The windows are made larger than this.
+BOX_W, BOX_H, DENSITY = 390, 844, 3
 WINDOW_W, WINDOW_H = 600, 1000
 # Where the menu and stage screens put their buttons in that box.
 PLAY, GUIDE, STAGE_1 = (195, 300), (100, 393), (62, 227)
-# Pictures are compared as means of BLOCK x BLOCK pixels; a block differs when a channel's mean is more than
+# Pictures are compared as means of BLOCK x BLOCK CSS pixels; a block differs when a channel's mean is more than
 # BLOCK_LIMIT apart, a picture when more than SHARE_LIMIT of its blocks do. Font rasterising and antialiasing
 # differ a little between engines (WebKit's lines of text sit a pixel apart: up to 0.6% of blocks); sprites
 # drawn at their own proportions in Firefox made 6-21% of each panel's blocks differ.
@@ -44,7 +44,7 @@ SETTLED = """var W = window.SumfallWeb;
 if (!W || !W.canvas || !W.fontReady || W.missing || !W.paints) return -1;
 return W.paints;"""
 # The canvas as BLOCK x BLOCK means (r, g, b each), and as a PNG for people.
-PICTURE = """var c = SumfallWeb.canvas, n = arguments[0];
+PICTURE = """var c = SumfallWeb.canvas, n = arguments[0] * Math.round(window.devicePixelRatio || 1);
 var d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
 var bw = Math.floor(c.width / n), bh = Math.floor(c.height / n), out = [];
 for (var by = 0; by < bh; by++)
@@ -109,7 +109,8 @@ def start_engine(name, out):
     log = os.path.join(out, f"{name}.log")
     if name == "chromium":
         args = ["--headless", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
-                "--disable-sync", "--no-first-run", f"--window-size={WINDOW_W},{WINDOW_H}"]
+                "--disable-sync", "--no-first-run", f"--window-size={WINDOW_W},{WINDOW_H}",
+                f"--force-device-scale-factor={DENSITY}"]
         if os.getuid() == 0:
             args.insert(0, "--no-sandbox")
         b = webdriver.HttpWebDriver(name, ["chromedriver"],
@@ -128,6 +129,7 @@ def start_engine(name, out):
             # This machine has no sound device, where Firefox's audio context would never start: a stand-in
             # device, as SDL's dummy driver is for the desktop tests.
             "media.cubeb.force_mock_context": True,
+            "layout.css.devPixelsPerPx": f"{DENSITY}.0",
         }
         # System access: the test looks at Firefox's own prompts (see prompts()).
         b = webdriver.Marionette(shutil.which("firefox-esr") or "firefox",
@@ -139,10 +141,16 @@ def start_engine(name, out):
         if not binary:
             raise webdriver.DriverError("WebKitGTK's MiniBrowser is not installed (libwebkit2gtk-4.1-0)")
         b = webdriver.HttpWebDriver(name, ["WebKitWebDriver"],
-                                    {"webkitgtk:browserOptions": {"binary": binary, "args": ["--automation"]}}, log)
+                                    {"webkitgtk:browserOptions": {"binary": binary, "args": ["--automation"]}}, log,
+                                    env=dict(os.environ, GDK_SCALE=str(DENSITY)))
     else:
         raise webdriver.DriverError(f"no engine called {name}")
     b.command("window", {"width": WINDOW_W, "height": WINDOW_H})
+    got = b.run("return [innerWidth, innerHeight, devicePixelRatio]")
+    if got[0] < BOX_W or got[1] < BOX_H or got[2] != DENSITY:
+        b.quit()
+        raise webdriver.DriverError(f"{name} gives the page {got[0]}x{got[1]} CSS pixels at {got[2]} device pixels "
+                                    f"each, not {BOX_W}x{BOX_H} or more at {DENSITY}")
     return b
 
 
@@ -186,10 +194,25 @@ def settle(b, seconds=15):
     return False
 
 
-def picture(b, engine, screen, out):
+# The texts of one more paint of the screen as it stands: each line's text, font size and height on the canvas.
+TEXTS = """var W = SumfallWeb, done = arguments[arguments.length - 1], real = W.text, seen = [], start = W.paints;
+W.text = function (id, x, y, w, h, rot, px) {
+  seen.push([W.names[id], W.fontPx(px), Math.round(y + h / 2)]);
+  return real.apply(this, arguments);
+};
+W.stale = true;
+(function wait() {
+  if (W.paints === start) return setTimeout(wait, 20);
+  W.text = real;
+  done(seen);
+})();"""
+
+
+def picture(b, engine, screen, out, texts=True):
     if not settle(b):
         check(engine, f"the {screen} screen comes to rest with every picture drawn", False)
     p = b.run(PICTURE, BLOCK)
+    p["texts"] = sorted(map(tuple, b.run_async(TEXTS))) if texts else None
     with open(os.path.join(out, f"{engine}-{screen}.png"), "wb") as f:
         f.write(base64.b64decode(p.pop("png").split(",", 1)[1]))
     return p
@@ -280,8 +303,8 @@ def run_engine(engine, site, out):
         check(engine, "Esc pauses the game and lets the screen sleep", ok, json.dumps(status(b)))
         pictures["pause"] = picture(b, engine, "pause", out)
         b.key("\ue00c")
-        s, ok = wait_status(b, "the game", lambda s: s.get("paused") == "false", 5)
-        check(engine, "Esc again continues", ok)
+        s, ok = wait_status(b, "the game", lambda s: s.get("paused") == "false", 10)
+        check(engine, "Esc again continues", ok, json.dumps(s))
         check(engine, "the screens ran without errors", clean(s), json.dumps(s))
 
         # Every kind of drawing (the wall, rotated and tinted sprites, scaled digits, shots and explosions): a
@@ -289,7 +312,7 @@ def run_engine(engine, site, out):
         s = visit(b, server, "?stage=8&autoplay&seed=11&speed=8&frames=1200&noads", box=True)
         s, ok = wait_status(b, "the last frame", lambda s: s.get("state") == "stopped", 60)
         check(engine, "the seeded stage runs to its last frame", ok and s.get("errors") == "0", json.dumps(s))
-        pictures["game"] = picture(b, engine, "game", out)
+        pictures["game"] = picture(b, engine, "game", out, texts=False)  # stopped: no paint to come
         for lang in ("ru", "uz"):
             visit(b, server, f"?seed=7&noads&lang={lang}", box=True)
             pictures[f"menu-{lang}"] = picture(b, engine, f"menu-{lang}", out)
@@ -314,6 +337,11 @@ def compare(engine, screen, got, want):
     if (got["w"], got["h"]) != (want["w"], want["h"]):
         return check(engine, f"the {screen} canvas has Chromium's size", False,
                      f"{got['w']}x{got['h']} against {want['w']}x{want['h']}")
+    if got["texts"] is not None and want["texts"] is not None:
+        missing = sorted(set(want["texts"]) - set(got["texts"]))[:3]
+        extra = sorted(set(got["texts"]) - set(want["texts"]))[:3]
+        check(engine, f"the {screen} screen sets its texts as Chromium does (lines, sizes, heights)",
+              got["texts"] == want["texts"], f"Chromium's {missing} against {extra}")
     a, b = got["blocks"], want["blocks"]
     differ = sum(1 for i in range(0, len(a), 3) if max(abs(a[i + k] - b[i + k]) for k in range(3)) > BLOCK_LIMIT)
     share = differ / (len(a) // 3)
