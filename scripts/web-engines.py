@@ -3,11 +3,13 @@
 (WebKitGTK, the engine family of every iPhone browser), each on a fresh profile, through Debian's WebDriver ports
 (chromedriver, WebKitWebDriver) and Firefox's own Marionette (scripts/webdriver.py).
 
-In each engine: the bot wins stage 1 and the progress is stored, a reload reads it back under the service
-worker, a mouse click, a touch and keys reach the game once each, the first gesture starts the sound, the menu,
-stage, guide and pause screens are drawn, and the page starts with the server gone. The canvas of each screen is
-then compared with Chromium's, block by block, so a sprite that keeps its proportions in one engine (a square
-panel) or text that spills shows up as a difference. Pictures go to OUT_DIR (ENGINE-SCREEN.png).
+In each engine, at a phone's 390 x 844 CSS pixels and three device pixels to one: the bot wins stage 1 and the
+progress is stored, no permission prompt covers the game, a reload reads the progress back under the service
+worker, a touch, a mouse click and keys reach the game once each, a touch after a refused unlock starts the sound,
+the wake lock is asked in play and let go on pause, and the page starts with the server gone. Each screen (the
+menu in three languages, guide, stages, pause, a seeded game) is then compared with Chromium's: the same lines of
+text at the same sizes, and the canvas block by block, so a sprite that keeps its proportions in one engine (a
+square panel) or text that spills shows up. Pictures go to OUT_DIR (ENGINE-SCREEN.png).
 
 usage: web-engines.py SITE_DIR OUT_DIR [chromium] [firefox] [webkit]   (default: all three)
 WebKitGTK needs an X display (DISPLAY); web-engines-test.sh starts Xvfb for it.
