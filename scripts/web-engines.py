@@ -309,6 +309,25 @@ def run_engine(engine, site, out):
         check(engine, "Esc again continues", ok, json.dumps(s))
         check(engine, "the screens ran without errors", clean(s), json.dumps(s))
 
+        # Another tab in front: the page is hidden (where the engine hides it), the game pauses, and the sound,
+        # suspended meanwhile, plays again when the page is back.
+        b.run("window.sumfallSeen = []; document.addEventListener('visibilitychange', function () {"
+              " sumfallSeen.push(document.visibilityState); });")
+        page_tab = b.command("handle", {})
+        other = b.command("new_window", {"type": "tab"})
+        b.command("switch", {"handle": other["handle"]})
+        time.sleep(1)
+        b.command("close", {})
+        b.command("switch", {"handle": page_tab})
+        if "hidden" in (b.run("return window.sumfallSeen") or []):
+            s, _ = wait_status(b, "the page back", lambda s: s.get("paused") == "true" and s.get(
+                "sound") == "running", 5)
+            check(engine, "a tab in front paused the game", s.get("paused") == "true", json.dumps(s))
+            check(engine, "the sound plays again when the page is back", s.get("sound") == "running",
+                  f"audio context {s.get('sound')}")
+        else:
+            print(f"{engine}: another tab leaves the page visible here: the background is not checked")
+
         # Every kind of drawing (the wall, rotated and tinted sprites, scaled digits, shots and explosions): a
         # seeded stage played by the bot, stopped at a fixed frame.
         s = visit(b, server, "?stage=8&autoplay&seed=11&speed=8&frames=1200&noads", box=True)

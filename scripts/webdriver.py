@@ -94,6 +94,10 @@ class HttpWebDriver(Browser):
         "release": ("DELETE", "actions"),
         "screenshot": ("GET", "screenshot"),
         "window": ("POST", "window/rect"),
+        "new_window": ("POST", "window/new"),
+        "switch": ("POST", "window"),
+        "close": ("DELETE", "window"),
+        "handle": ("GET", "window"),
     }
 
     def __init__(self, name, argv, capabilities, log_path, env=None):
@@ -169,6 +173,10 @@ class Marionette(Browser):
         "window": "WebDriver:SetWindowRect",
         "timeouts": "WebDriver:SetTimeouts",
         "context": "Marionette:SetContext",
+        "new_window": "WebDriver:NewWindow",
+        "switch": "WebDriver:SwitchToWindow",
+        "close": "WebDriver:CloseWindow",
+        "handle": "WebDriver:GetWindowHandle",
     }
 
     def __init__(self, binary, args, prefs, width, height, log_path, profile=None):
