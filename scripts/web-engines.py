@@ -20,6 +20,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import urllib.request
 
@@ -107,12 +108,14 @@ class Server:
         return f"http://127.0.0.1:{self.port}/sumfall.html{query}"
 
 
-def start_engine(name, out):
+def start_engine(name, out, profile):
+    """The engine on a fresh window; profile is a folder the browser keeps its data in across restarts, where the
+    engine can be given one (WebKitWebDriver's sessions keep nothing)."""
     log = os.path.join(out, f"{name}.log")
     if name == "chromium":
         args = ["--headless", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
                 "--disable-sync", "--no-first-run", f"--window-size={WINDOW_W},{WINDOW_H}",
-                f"--force-device-scale-factor={DENSITY}"]
+                f"--force-device-scale-factor={DENSITY}", f"--user-data-dir={profile}"]
         if os.getuid() == 0:
             args.insert(0, "--no-sandbox")
         b = webdriver.HttpWebDriver(name, ["chromedriver"],
@@ -135,7 +138,8 @@ def start_engine(name, out):
         }
         # System access: the test looks at Firefox's own prompts (see prompts()).
         b = webdriver.Marionette(shutil.which("firefox-esr") or "firefox",
-                                 ["--headless", "-remote-allow-system-access"], prefs, WINDOW_W, WINDOW_H, log)
+                                 ["--headless", "-remote-allow-system-access"], prefs, WINDOW_W, WINDOW_H, log,
+                                 profile=profile)
     elif name == "webkit":
         binary = next((p for p in ["/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
                                    "/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser"] if os.path.exists(p)),
@@ -230,9 +234,10 @@ def run_engine(engine, site, out):
     pictures = {}
     server = Server(site, os.path.join(out, f"{engine}-server.log"))
     server.start()
+    profile = tempfile.mkdtemp(prefix=f"sumfall-{engine}-")
     b = None
     try:
-        b = start_engine(engine, out)
+        b = start_engine(engine, out, profile)
         t0 = time.monotonic()
 
         # The bot plays stage 1: 20 engine frames a tick of the page's 60 Hz timer, about 30 s of game in 2 s.
@@ -338,6 +343,16 @@ def run_engine(engine, site, out):
             visit(b, server, f"?seed=7&noads&lang={lang}", box=True)
             pictures[f"menu-{lang}"] = picture(b, engine, f"menu-{lang}", out)
 
+        # The browser closed and started again on its data (a phone ends a browser in the background at will).
+        if engine != "webkit":
+            b.quit()
+            b = None
+            b = start_engine(engine, out, profile)
+            s = visit(b, server, "?timer")
+            s, _ = wait_status(b, "the restart", lambda s: s.get("offline") == "true", 20)
+            check(engine, f"after a restart of the browser the progress is read back ({s.get('progress-at-start')})",
+                  s.get("progress-at-start") == progress, json.dumps(s))
+
         # The service worker's copy, with the server gone.
         server.stop()
         s = visit(b, server, "?timer")
@@ -351,6 +366,7 @@ def run_engine(engine, site, out):
         if b:
             b.quit()
         server.stop()
+        shutil.rmtree(profile, ignore_errors=True)
     return pictures
 
 
