@@ -135,6 +135,9 @@ def start_engine(name, out, profile):
             # device, as SDL's dummy driver is for the desktop tests.
             "media.cubeb.force_mock_context": True,
             "layout.css.devPixelsPerPx": f"{DENSITY}.0",
+            # Touch events, as Firefox for Android has them (a touch action arrives as a finger, not the mouse).
+            "dom.w3c_touch_events.enabled": 1,
+            "dom.w3c_touch_events.legacy_apis.enabled": True,
         }
         # System access: the test looks at Firefox's own prompts (see prompts()).
         b = webdriver.Marionette(shutil.which("firefox-esr") or "firefox",
