@@ -15,6 +15,7 @@ usage: web-engines.py SITE_DIR OUT_DIR [chromium] [firefox] [webkit]   (default:
 WebKitGTK needs an X display (DISPLAY); web-engines-test.sh starts Xvfb for it.
 """
 import base64
+import glob
 import json
 import os
 import shutil
@@ -144,9 +145,7 @@ def start_engine(name, out, profile):
                                  ["--headless", "-remote-allow-system-access"], prefs, WINDOW_W, WINDOW_H, log,
                                  profile=profile)
     elif name == "webkit":
-        binary = next((p for p in ["/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
-                                   "/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser"] if os.path.exists(p)),
-                      None)
+        binary = next(iter(sorted(glob.glob("/usr/lib/*/webkit2gtk-4.1/MiniBrowser"))), None)
         if not binary:
             raise webdriver.DriverError("WebKitGTK's MiniBrowser is not installed (libwebkit2gtk-4.1-0)")
         b = webdriver.HttpWebDriver(name, ["WebKitWebDriver"],
@@ -403,6 +402,8 @@ def main(argv):
             pictures[engine] = run_engine(engine, site, out)
         except (webdriver.DriverError, OSError, ValueError, KeyError, TypeError) as e:
             check(engine, "the engine could be driven", False, f"{type(e).__name__}: {e}; log in {out}/{engine}.log")
+    if "chromium" not in pictures and any(e != "chromium" for e in engines):
+        print("web-engines: the pictures are not compared: Chromium, the reference, did not run")
     if "chromium" in pictures:
         for engine, shots in pictures.items():
             if engine == "chromium":
