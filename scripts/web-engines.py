@@ -355,6 +355,14 @@ def run_engine(engine, site, out):
             check(engine, f"after a restart of the browser the progress is read back ({s.get('progress-at-start')})",
                   s.get("progress-at-start") == progress, json.dumps(s))
 
+        if engine == "chromium":
+            s = visit(b, server, "?noads&box=099x844")
+            warned = b.run("return SumfallWeb.warnings") or []
+            check(engine, "a bad box is reported and the page fills its window",
+                  s.get("state") == "running" and s.get("errors") == "1" and any("box must be" in w for w in warned)
+                  and b.run("return SumfallWeb.canvas.width") == b.run("return innerWidth") * DENSITY,
+                  json.dumps(warned))
+
         # The service worker's copy, with the server gone.
         server.stop()
         s = visit(b, server, "?timer")

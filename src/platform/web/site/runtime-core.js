@@ -80,7 +80,7 @@ var SumfallWeb = (function () {
         // Shown as written.
       }
       var m = /^([0-9]{3,4})x([0-9]{3,4})$/.exec(value);
-      if (m) W.box = [Number(m[1]), Number(m[2])];
+      if (m && Number(m[1]) >= 100 && Number(m[2]) >= 100) W.box = [Number(m[1]), Number(m[2])];
       else W.log(2, "Address option ignored: box must be WIDTHxHEIGHT in CSS pixels (100 to 9999 each), not '" +
                     value + "'");
       return false;
