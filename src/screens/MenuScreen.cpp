@@ -78,10 +78,10 @@ void BuildMenuScreen(platform::Engine& engine) {
 
     // The buttons hang from the centre, so taller phones only widen the gap under the title.
     const Vec2 centre = CENTRE;
-    ui::AddPillButton(engine, canvas, "NewGameButton", "icon_play", "play_game", centre, {800, 210}, {0, 330},
+    ui::AddPillButton(engine, canvas, "NewGameButton", "icon_play", "play_game", centre, {800, 210}, {0, 360},
                       ui::Bind(ui, &UIManager::NewGame));
-    // The Facts screen in one tap, in the free band between the title and Play.
-    ui::AddPillButton(engine, canvas, "FactsButton", "icon_facts", "facts", centre, {560, 150}, {0, 540},
+    // The Facts screen in one tap, right under Play: the second thing a player (or a parent) looks for.
+    ui::AddPillButton(engine, canvas, "FactsButton", "icon_facts", "facts", centre, {1034, 165}, {0, 150},
                       ui::Bind(ui, &UIManager::Facts));
 
     struct Entry {
@@ -101,7 +101,7 @@ void BuildMenuScreen(platform::Engine& engine) {
     for (int i = 0; i < 6; ++i) {
         const float x = (i % 2 == 0) ? -262.0f : 262.0f;
         const int row = i / 2;
-        const float y = 80.0f - 200.0f * static_cast<float>(row);
+        const float y = -50.0f - 200.0f * static_cast<float>(row);
         ui::AddPillButton(engine, canvas, grid[i].name, grid[i].icon, grid[i].key, centre, {510, 165}, {x, y},
                           ui::Bind(ui, grid[i].operation));
     }
@@ -119,8 +119,7 @@ void BuildMenuScreen(platform::Engine& engine) {
         {"TelegramButton", "icon_message", addresses.telegram, &AdditionalLinks::OpenTelegram},
         {"YouTubeButton", "icon_video", addresses.youtube, &AdditionalLinks::OpenYouTube},
     };
-    // A link the build has no address for is left out, and the others close up around the middle. The row sits
-    // low, so a fourth row of menu buttons fits between it and the grid (at y -520).
+    // A link the build has no address for is left out, and the others close up around the middle.
     std::vector<const Link*> shown;
     for (const Link& link : row)
         if (!link.address.empty()) shown.push_back(&link);
