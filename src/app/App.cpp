@@ -25,6 +25,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlPaths.h"
 #include "platform/sdl/SdlShare.h"
+#include "platform/sdl/SdlTextExport.h"
 #endif
 #include "app/CommandLine.h"
 #include "app/DataDirectory.h"
@@ -37,6 +38,7 @@
 #include "facts/FactClock.h"
 #include "facts/FactRecord.h"
 #include "game/Game.h"
+#include "lang/MultiLangList.h"
 #include "screens/ShowcaseScreen.h"
 #include "sounds/GameSounds.h"
 
@@ -196,6 +198,7 @@ int Run(const Options& o) {
     }
     if (!o.exportFacts.empty()) return ExportFacts(o.exportFacts);
     auto ads = std::make_shared<platform::HouseAds>(!o.noAds);
+    ads->SetTexts([](const std::string& key) { return MultiLangList::GetInstance().GetText(key); });
     services.SetAds(ads);
     // Before the backend: it makes the game's clips when its sound device opens.
     services.SetSounds(std::make_shared<GameSounds>());
@@ -243,6 +246,7 @@ int Run(const Options& o) {
         if (TheSdl(backend.get())) {
             services.SetApp(std::make_shared<platform::SdlApp>(quit));
             services.SetShare(std::make_shared<platform::SdlShare>());
+            services.SetTextExport(std::make_shared<platform::SdlTextExport>());
         } else
 #endif
         {

@@ -189,7 +189,8 @@ const std::vector<OptionRule>& Rules() {
         {{"--seed", "N", "seed of the random numbers, so a run can be replayed"}, "seed", nullptr, SetSeed},
         {{"--screen", "NAME",
           "first screen (default Scenes/MenuScene): Scenes/MenuScene,\nScenes/StagesScene, Scenes/GameScene, "
-          "Scenes/CreditsScene or\nScenes/Showcase; the game screen without --stage plays the\nfurthest stage open"},
+          "Scenes/CreditsScene,\nScenes/FactsScene or Scenes/Showcase; the game screen without\n--stage plays the "
+          "furthest stage open"},
          "screen",
          nullptr,
          SetScreen},

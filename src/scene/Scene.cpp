@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
@@ -20,21 +21,27 @@
 #include "controls/ControlSymbolView.h"
 #include "facts/FactRecord.h"
 #include "facts/PracticeRows.h"
+#include "controls/OptionDeal.h"
 #include "game/Game.h"
 #include "game/ScreenNames.h"
+#include "hud/FloatUp.h"
 #include "hud/ImageFlash.h"
 #include "hud/InvaderLife.h"
 #include "lang/GuideTap.h"
 #include "lang/MultiLangList.h"
 #include "menus/RewardedAdsScript.h"
+#include "scene/BlockedShotHint.h"
 #include "scene/FactTracker.h"
 #include "wall/TargetsRow.h"
+#include "scene/ResultPanel.h"
 #include "wall/Wall.h"
 
 namespace sumfall {
 
 namespace {
 constexpr float FLOATING_Z = -0.1f;
+// A reward marker floats beside the score, not through it: this far from the launcher, toward the middle.
+constexpr float REWARD_MARKER_SIDEWAYS = 260.0f;
 
 template <class T>
 T& Need(T* p, const char* what) {
@@ -94,7 +101,9 @@ void Scene::Start() {
 
     Need(heartCountText, "hearts label").text = std::to_string(game.userLifeCount);
     // The score runs over the stages of a run: a later stage starts at the points already won.
-    Need(scoreText, "score label").text = std::to_string(game.IsPractice() ? 0 : game.GetScore());
+    startScore = game.GetScore();
+    // Practice keeps points of its own, from nothing.
+    Need(scoreText, "score label").text = std::to_string(game.IsPractice() ? 0 : startScore);
 
     platform::Object* wallObj = Instantiate(wall, {0.0f, -min.y - launcher->localScale().y, 0.0f});
     targetsWall = wallObj;
@@ -131,6 +140,23 @@ float Scene::OptionsTopY() const {
     return camera->ScreenToWorld({r.x, r.y + r.h, 0.0f}).y;
 }
 
+float Scene::LowestRowBottomOnScreen() const {
+    const platform::Camera* camera = engine().MainCamera();
+    const Wall* w = TheWall();
+    const auto rows = w ? w->Rows() : std::vector<platform::Object*>{};
+    if (!camera) return 0.0f;
+    if (rows.empty()) return camera->WorldToScreen(camera->ViewportToWorld({0.0f, 1.0f, 0.0f})).y;
+    const platform::Vec3 p = rows.front()->position();
+    return camera->WorldToScreen({p.x, p.y - Wall::ROW_HALF_HEIGHT, p.z}).y;
+}
+
+float Scene::OptionsTopOnScreen() const {
+    const auto* rect = option1 ? option1->GetComponent<platform::RectTransform>() : nullptr;
+    if (!rect) return 0.0f;
+    const platform::Rect r = rect->ScreenRect();
+    return r.y + r.h;
+}
+
 std::int32_t Scene::InvaderLifeLeft() const { return Need(lifeBar, "life bar").GetCurLife(); }
 
 std::vector<char16_t> Scene::HiddenSymbolsOfLowestRow() const {
@@ -144,8 +170,20 @@ void Scene::SlowWallFall() {
 
 void Scene::HideStageTitle() { Need(curStageTitle, "stage title").SetActive(false); }
 
+StageResult Scene::Result(StageResult::Ending ending) const {
+    const Game& game = Game::GetInstance();
+    StageResult r;
+    r.ending = ending;
+    r.stage = curStage;
+    r.stagePoints = game.GetScore() - startScore;
+    r.totalPoints = game.GetScore();
+    r.livesLost = livesLost;
+    return r;
+}
+
 void Scene::Win() {
     isWon = true;
+    Need(winPanel, "win panel").Show(Result(StageResult::Ending::Won));
     Need(winTitle, "win title").gameObject().SetActive(true);
     Game& game = Game::GetInstance();
     game.isPaused = true;
@@ -158,7 +196,16 @@ void Scene::Win() {
     Invoke("GoToNextStage", NEXT_STAGE_SECONDS);
 }
 
+void Scene::NextStageNow() {
+    if (!isWon) return;
+    CancelInvoke("GoToNextStage");
+    GoToNextStage();
+}
+
 void Scene::GoToNextStage() {
+    // Once: a press on "Next" and the timer in the same frame must not skip a stage.
+    if (isLeaving) return;
+    isLeaving = true;
     const int next = curStage + 1;
     Game& game = Game::GetInstance();
     game.Load(next);
@@ -176,8 +223,12 @@ void Scene::GameOver() {
         return;
     }
     isLose = true;
-    Need(gameOverPanel, "loss panel").SetActive(true);
     Game& game = Game::GetInstance();
+    // The wall calls this while lives are left; the lives call it once they have run out.
+    Need(lossPanel, "loss panel's result")
+        .Show(
+            Result(game.userLifeCount <= 0 ? StageResult::Ending::NoLivesLeft : StageResult::Ending::WallReachedLine));
+    Need(gameOverPanel, "loss panel").SetActive(true);
     game.isPaused = true;
     Play(*this, "lose");
     FlashOf(background).SlowUnhide();
@@ -261,15 +312,37 @@ void Scene::GuideButtonClick() {
 
 // ----- scoring, rewards, lives and options -----
 
-platform::Object* Scene::FloatingDisplay(const platform::Template& t) {
+platform::Object* Scene::FloatingDisplay(const platform::Template& t, float sideways) {
     if (!t) return nullptr;
     platform::Object& launcher = Need(catapultObj.get(), "launcher");
     platform::Object* o = Instantiate(t, {0.0f, launcher.position().y, FLOATING_Z});
     o->SetParent(&Need(canvas, "canvas").gameObject(), false);
     const platform::Vec3 screen = Need(engine().MainCamera(), "main camera").WorldToScreen(launcher.position());
-    if (auto* rect = o->GetComponent<platform::RectTransform>()) rect->SetScreenPosition({screen.x, screen.y});
+    if (auto* rect = o->GetComponent<platform::RectTransform>()) {
+        // Toward the middle of the screen, so a marker beside a launcher at the edge stays on screen.
+        const float middle = engine().MainCamera()->WorldToScreen({0.0f, 0.0f, 0.0f}).x;
+        const float shift = sideways * rect->PixelScale().x * (screen.x > middle ? -1.0f : 1.0f);
+        rect->SetScreenPosition({screen.x + shift, screen.y});
+    }
+    // It rises no higher than the lowest row's underside, so it never hides that row's digits.
+    if (auto* rise = o->GetComponent<FloatUp>()) rise->ceiling = [this] { return LowestRowBottomOnScreen(); };
     o->SetAsFirstSibling();
     return o;
+}
+
+void Scene::FloatScore(std::int32_t points) {
+    // One score text at a time: quick answers add up on the one still readable rather than piling up.
+    FloatUp* current = floatingScore ? floatingScore->GetComponent<FloatUp>() : nullptr;
+    if (current && current->IsReadable()) {
+        floatingPoints += points;
+        current->Renew();
+    } else {
+        floatingScore = FloatingDisplay(floatingTextTemplate);
+        floatingPoints = points;
+    }
+    if (floatingScore)
+        if (auto* label = floatingScore->GetComponentInChildren<platform::TextLabel>())
+            label->text = "+" + std::to_string(floatingPoints);
 }
 
 void Scene::AddPoints(std::int32_t score) {
@@ -289,21 +362,19 @@ void Scene::AddPoints(std::int32_t score) {
         if (k == "life") {
             plusPlayerLife();
         } else if (k == "bullet") {
-            FloatingDisplay(floatingBulletTemplate);
+            FloatingDisplay(floatingBulletTemplate, REWARD_MARKER_SIDEWAYS);
             game.universalBullet.Add();
         } else if (k == "shield") {
-            FloatingDisplay(floatingShieldTemplate);
+            FloatingDisplay(floatingShieldTemplate, REWARD_MARKER_SIDEWAYS);
             game.shield.Add();
         } else if (k == "timer") {
-            FloatingDisplay(floatingFreezeTemplate);
+            FloatingDisplay(floatingFreezeTemplate, REWARD_MARKER_SIDEWAYS);
             game.freezeTime.Add();
         }
     }
     Need(scoreText, "score label").text = std::to_string(game.GetScore());
     Need(lifeBar, "life bar").MinusLife(score);
-    if (platform::Object* floating = FloatingDisplay(floatingTextTemplate))
-        if (auto* label = floating->GetComponentInChildren<platform::TextLabel>())
-            label->text = "+" + std::to_string(score);
+    FloatScore(score);
     GenerateRandomSymbols(Need(TheWall(), "wall").GetRowUndisplayedSymbols());
 }
 
@@ -311,63 +382,70 @@ void Scene::plusPlayerLife() {
     Game& game = Game::GetInstance();
     game.userLifeCount += 1;
     Need(heartCountText, "hearts label").text = std::to_string(game.userLifeCount);
-    FloatingDisplay(floatingLifeTemplate);
+    FloatingDisplay(floatingLifeTemplate, REWARD_MARKER_SIDEWAYS);
 }
 
 void Scene::minusPlayerLife() {
     Game& game = Game::GetInstance();
     if (game.IsPractice()) return;  // a wrong digit costs nothing in practice
     game.userLifeCount -= 1;
+    ++livesLost;
     Need(heartCountText, "hearts label").text = std::to_string(game.userLifeCount);
     if (game.userLifeCount <= 0) GameOver();
 }
 
+void Scene::ShotBlocked() {
+    if (blockedShotHint) blockedShotHint->Show();
+}
+namespace {
+char16_t AbilityLetter(const Game& game) {
+    if (game.universalBullet.GetCount() >= 1) return u'B';
+    if (game.freezeTime.GetCount() >= 1) return u'T';
+    if (game.shield.GetCount() >= 1) return u'S';
+    return 0;
+}
+}  // namespace
+
 void Scene::GenerateRandomSymbols(const std::vector<char16_t>& trueSymbols) {
+    // Never under a finger: while an option is held the deal waits for its release, and only the last one asked
+    // for is made (an empty one changes nothing but the blanks of an empty wall, which the deal checks anyway).
+    // Too many symbols are refused now all the same, to the caller.
+    if (optionHolds > 0) {
+        if (!trueSymbols.empty()) {
+            OptionSymbolsToPlace(trueSymbols, AbilityLetter(Game::GetInstance()));
+            pendingDeal = trueSymbols;
+        }
+        hasPendingDeal = true;
+        return;
+    }
+    Deal(trueSymbols);
+}
+
+void Scene::HoldOptions(bool held) {
+    if (held) {
+        ++optionHolds;
+        return;
+    }
+    if (optionHolds > 0) --optionHolds;
+    if (optionHolds > 0 || !hasPendingDeal) return;
+    hasPendingDeal = false;
+    Deal(std::exchange(pendingDeal, {}));
+}
+
+void Scene::Deal(const std::vector<char16_t>& trueSymbols) {
     if (!trueSymbols.empty()) {
-        std::vector<char16_t> T;
-        for (char16_t s : trueSymbols)
-            if (std::find(T.begin(), T.end(), s) == T.end()) T.push_back(s);
-        const Game& game = Game::GetInstance();
-        if (game.universalBullet.GetCount() >= 1)
-            T.push_back(u'B');
-        else if (game.freezeTime.GetCount() >= 1)
-            T.push_back(u'T');
-        else if (game.shield.GetCount() >= 1)
-            T.push_back(u'S');
-        // The rows hide at most three digits; more would never find a free slot. Checked before anything is
-        // drawn or cleared, so a refused call leaves the options as they were; at most four symbols leave at
-        // least six digits for the five fillers.
-        const int slots = OPTIONS_COUNT - 1;
-        if (static_cast<int>(T.size()) > slots)
-            throw std::logic_error("More option symbols to place than slots 1 to 4 can hold");
-
-        std::vector<char16_t> candidates;
-        for (char16_t d = u'0'; d <= u'9'; ++d) candidates.push_back(d);
-        optionsSymbols.clear();
-        std::erase_if(candidates, [&](char16_t d) {
-            return std::find(trueSymbols.begin(), trueSymbols.end(), d) != trueSymbols.end();
-        });
-
-        platform::Random& random = platform::Services::Get().random();
-        for (int k = 0; k < OPTIONS_COUNT; ++k) {
-            const int n = static_cast<int>(candidates.size());
-            const int i = random.Range(0, std::max(n - 1, 0));
-            optionsSymbols.push_back(candidates[i]);
-            candidates.erase(candidates.begin() + i);
-        }
-
-        std::vector<int> used;
-        while (!T.empty()) {
-            const int j = random.Range(0, slots);
-            if (std::find(used.begin(), used.end(), j) != used.end()) continue;
-            optionsSymbols[j] = T.back();
-            used.push_back(j);
-            T.pop_back();
-        }
+        // Checked before anything is drawn or changed, so a refused call leaves the options as they were.
+        optionsSymbols = DealOptions(optionsSymbols, trueSymbols, AbilityLetter(Game::GetInstance()),
+                                     platform::Services::Get().random());
         GiveOptions(optionsSymbols);
     }
     const Wall* w = TheWall();
     if (w && !w->HasRows()) GiveOptions(std::vector<char16_t>(OPTIONS_COUNT, u' '));
+}
+
+float Scene::FreezeSecondsLeft() const {
+    const Wall* w = TheWall();
+    return w ? w->SlowdownSecondsLeft() : -1.0f;
 }
 
 void Scene::GiveOptions(const std::vector<char16_t>& symbols) {

@@ -103,7 +103,7 @@ TEST_F(AppTest, HeadlessRunShowsTheAskedScreenForTheAskedFramesAndUsesTheDataDir
 TEST_F(AppTest, AnUnknownFirstScreenIsABadOptionThatNamesTheScreensAndEveryNamedOneOpens) {
     EXPECT_EQ(Run({"--headless", "--frames", "2", "--screen", "Scenes/NoSuch", "--data-dir", (dir / "d").string()}), 2);
     EXPECT_EQ(err.rfind("sumfall: --screen must be one of Scenes/MenuScene, Scenes/StagesScene, Scenes/GameScene, "
-                        "Scenes/CreditsScene, Scenes/Showcase, not 'Scenes/NoSuch'\n",
+                        "Scenes/CreditsScene, Scenes/FactsScene, Scenes/Showcase, not 'Scenes/NoSuch'\n",
                         0),
               0u)
         << err;

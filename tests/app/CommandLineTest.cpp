@@ -105,7 +105,7 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedSayingWhatIsWrong) {
         {{"--frames", "1e3"}, "--frames must be a whole number"},
         {{"--screen="},
          "--screen must be one of Scenes/MenuScene, Scenes/StagesScene, Scenes/GameScene, "
-         "Scenes/CreditsScene, Scenes/Showcase, not ''"},
+         "Scenes/CreditsScene, Scenes/FactsScene, Scenes/Showcase, not ''"},
         {{"--screen", "Scenes/NoSuch"}, "--screen must be one of Scenes/MenuScene, "},
         {{"--screen", "scenes/menuscene"}, "not 'scenes/menuscene'"},
         {{"--screenshot", "shot.jpg"}, "--screenshot needs a file name ending in .png, not 'shot.jpg'"},

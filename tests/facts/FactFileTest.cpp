@@ -112,8 +112,10 @@ TEST_F(FactFileTest, YearsOfPlayStayUnder64KilobytesWithTheLast2000Attempts) {
     EXPECT_EQ(days[days.size() - 2].attempts, 150);
     EXPECT_EQ(days.back().attempts, 0);
     EXPECT_GT(days[0].medianMs, 0) << "a day whose attempts left the log keeps its median";
+    // The next run replaces the record `record` refers to: its form is taken first.
     const std::string saved = record.ToJson();
-    EXPECT_EQ(NewRun().ToJson(), saved);
+    FactRecord& again = NewRun();
+    EXPECT_EQ(again.ToJson(), saved);
 }
 
 // The days' medians as they stood before attempts left the log equal the ones taken over a log that keeps all.

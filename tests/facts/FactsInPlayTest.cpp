@@ -149,12 +149,7 @@ TEST_F(FactsInPlayTest, PracticeLosesNothingHasNoSkullNoRewardAndShowsItsFacts) 
     EXPECT_EQ(text("Canvas/StageText"), "Тренировка");
     EXPECT_EQ(text("Canvas/PracticeLine").rfind("Тренируем: ", 0), 0u);
 
-    // Leaving goes back to the menu while there is no facts screen, and to it once there is.
-    TheScene().ExitGame();
-    Frames(1);
-    EXPECT_EQ(engine->CurrentScreenName(), screens::MENU_SCREEN);
-    engine->RegisterScreen(screens::FACTS_SCREEN, [](platform::Engine&) {});
-    Practise();
+    // Leaving goes back to the Facts screen, where practice is started from.
     TheScene().ExitGame();
     Frames(1);
     EXPECT_EQ(engine->CurrentScreenName(), screens::FACTS_SCREEN);

@@ -237,7 +237,7 @@ TEST_F(StorageFaultsTest, AWonStageIsSavedTheMomentItIsWonSoClosingTheWindowKeep
     for (int i = 0; i < 60 * 600 && !(winTitle && winTitle->ActiveInHierarchy()); ++i) {
         InstallAutoplay(*engine, AutoplayOptions{5, false, {}});
         Frames(1);
-        winTitle = engine->Find("WinTitle");
+        winTitle = engine->Find("WinPanel");
     }
     ASSERT_TRUE(winTitle && winTitle->ActiveInHierarchy()) << "stage 1 was not won within ten simulated minutes";
     EXPECT_EQ(ReadProgress(), "2") << "saved while \"You Win\" shows";

@@ -68,6 +68,9 @@
   W.attach = function () {
     W.mark('sumfall-main');
     var c = document.getElementById('canvas');
+    var stage = document.getElementById('stage');
+    if (W.box && stage)
+      stage.style.cssText = 'right: auto; bottom: auto; width: ' + W.box[0] + 'px; height: ' + W.box[1] + 'px';
     W.canvas = c;
     W.ctx = c.getContext('2d', {alpha: false});
     W.measure = document.createElement('canvas').getContext('2d');
