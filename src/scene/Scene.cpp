@@ -19,9 +19,9 @@
 #include "controls/Bullet.h"
 #include "controls/Catapult.h"
 #include "controls/ControlSymbolView.h"
+#include "controls/OptionDeal.h"
 #include "facts/FactRecord.h"
 #include "facts/PracticeRows.h"
-#include "controls/OptionDeal.h"
 #include "game/Game.h"
 #include "game/ScreenNames.h"
 #include "hud/FloatUp.h"
@@ -32,8 +32,8 @@
 #include "menus/RewardedAdsScript.h"
 #include "scene/BlockedShotHint.h"
 #include "scene/FactTracker.h"
-#include "wall/TargetsRow.h"
 #include "scene/ResultPanel.h"
+#include "wall/TargetsRow.h"
 #include "wall/Wall.h"
 
 namespace sumfall {
