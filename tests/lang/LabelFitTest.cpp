@@ -168,7 +168,8 @@ std::vector<View> Views(int width, int height) {
              auto clock = std::make_shared<facts::ManualFactClock>(now);
              const auto known = testing::KnownRecord(clock, now);
              auto& storage = platform::Services::Get().storage();
-             (void)storage.WriteTextAtomic(storage.PersistentDataPath() + facts::FactRecord::FILE_NAME, known->ToJson());
+             (void)storage.WriteTextAtomic(storage.PersistentDataPath() + facts::FactRecord::FILE_NAME,
+                                           known->ToJson());
              facts::FactRecord::ResetInstanceForTests(clock);
              OpenScreen(e, screens::FACTS_SCREEN);
              e.Find("FactsScene")->GetComponent<FactsScene>()->SelectCell(7, 8);
