@@ -192,20 +192,69 @@ try {
                        (x) => x.sound === 'running');
   check('each touch asked again', (await s.eval('window.resumeAsked')) >= 2);
 
-  // Drawing skips canvas settings that did not change; a seeded stage played for 40 s of game time (the wall,
-  // shots, explosions, texts) must come out the same, pixel for pixel, as drawn setting everything every time.
-  const pictures = [];
-  for (const plain of ['', '&plaincanvas']) {
-    await s.send('Page.navigate', {url: `${page}?stage=8&autoplay&seed=11&noads&speed=8&frames=2400${plain}`});
-    await s.waitFor(`the seeded stage${plain ? ' drawn plainly' : ''} runs to its last frame`,
-                    (x) => x.state === 'stopped', 30000);
-    pictures.push(await s.eval(`(function () {
-      var c = SumfallWeb.canvas, d = SumfallWeb.ctx.getImageData(0, 0, c.width, c.height).data, h = 0;
-      for (var i = 0; i < d.length; i++) h = (h * 31 + d[i]) | 0;
-      return c.width + 'x' + c.height + ':' + h; })()`));
+  // A seeded run to its last frame; its picture as {w, h, rgba} (a Buffer) and how the page painted it.
+  const picture = async (query, what) => {
+    await s.send('Page.navigate', {url: `${page}${query}`});
+    const st = await s.waitFor(`${what} runs to its last frame`, (x) => x.state === 'stopped', 30000);
+    const p = await s.eval(`(function () {
+      var c = SumfallWeb.canvas, d = SumfallWeb.picture(), s = '';
+      for (var i = 0; i < d.length; i += 8192) s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));
+      return {w: c.width, h: c.height, rgba: btoa(s)}; })()`);
+    return {...p, rgba: Buffer.from(p.rgba, 'base64'), renderer: st.renderer, errors: st.errors};
+  };
+  const STAGE = '?stage=8&autoplay&seed=11&noads&speed=8&frames=2400';
+
+  // Canvas 2D skips settings that did not change; a seeded stage played for 40 s of game time (the wall, shots,
+  // explosions, texts) must come out the same, pixel for pixel, as drawn setting everything every time.
+  const usual = await picture(`${STAGE}&canvas2d`, 'the seeded stage on Canvas 2D');
+  const plain = await picture(`${STAGE}&plaincanvas`, 'the seeded stage drawn plainly');
+  check('skipping unchanged canvas settings draws the same picture as setting them all',
+        usual.rgba.equals(plain.rgba) && usual.w === plain.w, `${usual.w}x${usual.h} vs ${plain.w}x${plain.h}`);
+
+  // WebGL paints the same draw list through an atlas of rasterised sprites and texts, with its own edges: on the
+  // same runs it must match Canvas 2D drawn plainly but for anti-aliasing and filtering. Every 16x16 block is
+  // compared, so one missing, moved or mistinted picture (a digit, a heart) fails where a few edge pixels do not.
+  const BLOCK = 16, MAX_BLOCK_DIFF = 24, MAX_MEAN_DIFF = 2, MAX_FAR_SHARE = 0.01;
+  const compare = (a, b) => {
+    let sum = 0, far = 0, worst = 0, worstAt = '';
+    const bw = Math.ceil(a.w / BLOCK), blocks = new Float64Array(bw * Math.ceil(a.h / BLOCK));
+    const count = new Float64Array(blocks.length);
+    for (let i = 0, n = a.w * a.h; i < n; i++) {
+      const o = i * 4;
+      const d = Math.max(Math.abs(a.rgba[o] - b.rgba[o]), Math.abs(a.rgba[o + 1] - b.rgba[o + 1]),
+                         Math.abs(a.rgba[o + 2] - b.rgba[o + 2]));
+      sum += d;
+      if (d > 64) far++;
+      const k = Math.floor(Math.floor(i / a.w) / BLOCK) * bw + Math.floor((i % a.w) / BLOCK);
+      blocks[k] += d;
+      count[k]++;
+    }
+    for (let k = 0; k < blocks.length; k++) {
+      const m = blocks[k] / count[k];
+      if (m > worst) {
+        worst = m;
+        worstAt = `${(k % bw) * BLOCK},${Math.floor(k / bw) * BLOCK}`;
+      }
+    }
+    return {mean: sum / (a.w * a.h), far: far / (a.w * a.h), worst, worstAt};
+  };
+  const cases = [
+    ['the seeded stage', STAGE, plain],
+    ['the main menu', '?seed=7&noads&speed=4&frames=240'],
+    ['the Russian stage grid', '?seed=7&noads&lang=ru&speed=4&frames=240&screen=Scenes/StagesScene'],
+    ['stage 3 played by the bot', '?stage=3&autoplay&seed=5&noads&speed=8&frames=900'],
+  ];
+  for (const [what, query, known] of cases) {
+    const gl = await picture(query, `${what} on WebGL`);
+    const ref = known || await picture(`${query}&plaincanvas`, `${what} drawn plainly`);
+    check(`${what} is painted with WebGL`, gl.renderer === 'webgl' && gl.errors === '0', gl.renderer);
+    const c = gl.w === ref.w && gl.h === ref.h ? compare(gl, ref) : null;
+    console.log(`WebGL vs Canvas 2D, ${what}: ` + (c ? `mean difference ${c.mean.toFixed(2)} levels, ` +
+                `${(100 * c.far).toFixed(3)}% of pixels off by more than 64, worst 16x16 block ${c.worst.toFixed(1)} ` +
+                `at ${c.worstAt}` : `sizes ${gl.w}x${gl.h} and ${ref.w}x${ref.h}`));
+    check(`WebGL paints ${what} as Canvas 2D does`, c && c.mean <= MAX_MEAN_DIFF && c.far <= MAX_FAR_SHARE &&
+          c.worst <= MAX_BLOCK_DIFF, JSON.stringify(c));
   }
-  check('skipping unchanged canvas settings draws the same picture as setting them all', pictures[0] === pictures[1],
-        pictures.join(' vs '));
 } catch (e) {
   giveUp(String(e && e.stack ? e.stack : e));
 }

@@ -67,10 +67,11 @@ browser() {
     "http://127.0.0.1:$port/sumfall.html$query"
 }
 
-# visit NAME PROFILE BUDGET_MS QUERY: the page's status after the visit, as NAME.status (key=value lines).
+# visit NAME PROFILE BUDGET_MS QUERY [CHROMIUM_FLAG...]: the page's status after the visit, as NAME.status
+# (key=value lines).
 visit() {
   local name="$1"
-  if ! browser "$2" "$3" "$4" --dump-dom >"$work/$name.html" 2>"$out/$name.log"; then
+  if ! browser "$2" "$3" "$4" "${@:5}" --dump-dom >"$work/$name.html" 2>"$out/$name.log"; then
     echo "web-test: FAILED: chromium did not finish the $name visit" >&2
     tail -20 "$out/$name.log" >&2
     exit 1
@@ -125,6 +126,13 @@ check "the bot won stage 1 (progress $progress)" test "${progress:-0}" -ge 2
 check "the progress is in IndexedDB (read back: '$(field play saved)')" test "$(field play saved)" = "$progress"
 analytics=$(field play analytics)
 check "the wins were kept as analytics events on the device ($analytics)" test "${analytics:-0}" -ge 1
+
+echo "== web: a browser without WebGL paints with Canvas 2D"
+visit nowebgl "$work/nowebgl-profile" 6000 "?stage=1&autoplay&seed=7&timer&speed=20" --disable-webgl
+check "without WebGL the page ran without errors" running_clean nowebgl
+check "on Canvas 2D ($(field nowebgl renderer)), and the bot won stage 1 ($(field nowebgl progress))" \
+  test "$(field nowebgl renderer)" = 2d -a "$(field nowebgl progress)" = "$progress"
+check "and WebGL where the browser has it ($(field play renderer))" test "$(field play renderer)" = webgl
 
 echo "== web: load the page again on the same profile"
 visit reload "$profile" 2000 "?timer&screen=Scenes/StagesScene"

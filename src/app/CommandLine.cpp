@@ -194,6 +194,10 @@ const std::vector<OptionRule>& Rules() {
          "plaincanvas",
          [](Options& o, bool on) { o.plainCanvas = on; },
          nullptr},
+        {{"", "", "paint with Canvas 2D even where WebGL works"},
+         "canvas2d",
+         [](Options& o, bool on) { o.canvas2d = on; },
+         nullptr},
     };
     return rules;
 }

@@ -75,6 +75,10 @@
     if (!W.paints) W.mark('sumfall-first-paint');
     W.paints++;
     W.missing = 0;
+    if (W.gl) {
+      if (!W.gl.lost) W.gl.begin(br, bg, bb, cr, cg, cb, vx, vy, vw, vh, W.canvas.width, W.canvas.height);
+      return;
+    }
     var x = W.ctx;
     forget();
     identityTransform();
@@ -114,8 +118,12 @@
     tapMs = shotWasDrawn ? 0 : ms;
   };
   W.end = function () {
-    W.ctx.restore();
-    forget();
+    if (W.gl) {
+      if (!W.gl.lost) W.gl.end();
+    } else {
+      W.ctx.restore();
+      forget();
+    }
     if (tapMs && shotDrawn) {
       W.tapToFrameMs.push(performance.now() - tapMs);
       tapMs = 0;
@@ -129,12 +137,20 @@
     }
   };
   // Frame times as the game measures them (its work and the paint), from a moment the test chooses.
-  W.frameStats = {count: 0, sum: 0, max: 0};
-  W.frameDone = function (ms) {
+  // paint: of the frame's time, what painting took (the rest is the game's work).
+  W.frameStats = {count: 0, sum: 0, max: 0, paint: 0};
+  W.frameDone = function (ms, paintMs) {
     var f = W.frameStats;
     f.count++;
     f.sum += ms;
+    f.paint += paintMs || 0;
     if (ms > f.max) f.max = ms;
+  };
+  // The canvas's pixels, RGBA rows from the top, however it is painted (tests compare the two ways).
+  W.picture = function () {
+    if (W.gl) return W.gl.picture();
+    var c = W.canvas;
+    return W.ctx.getImageData(0, 0, c.width, c.height).data;
   };
   W.takeStale = function () {
     var s = W.stale;
@@ -156,6 +172,10 @@
   }
 
   W.fill = function (x, y, w, h, rot, r, g, b, a) {
+    if (W.gl) {
+      if (!W.gl.lost) W.gl.fill(x, y, w, h, rot, r, g, b, a);
+      return;
+    }
     place(x, y, w, h, rot);
     setAlpha(1);
     fillColor(r, g, b, a);
@@ -163,6 +183,10 @@
   };
 
   W.circle = function (cx, cy, radius, r, g, b, a) {
+    if (W.gl) {
+      if (!W.gl.lost) W.gl.circle(cx, cy, radius, r, g, b, a);
+      return;
+    }
     var c = W.ctx;
     identityTransform();
     setAlpha(1);
@@ -264,8 +288,12 @@
     }
     var pw = Math.max(1, Math.min(4096, Math.ceil(w)));
     var ph = Math.max(1, Math.min(4096, Math.ceil(h)));
-    var c = raster(name, e, pw, ph, r, g, b);
     if (name === 'bullet' || name === 'bullet_universal') shotDrawn = true;
+    if (W.gl) {
+      if (!W.gl.lost) W.gl.sprite(name + '@' + pw + 'x' + ph, e.img, pw, ph, x, y, w, h, rot, r, g, b, a);
+      return 1;
+    }
+    var c = raster(name, e, pw, ph, r, g, b);
     place(x, y, w, h, rot);
     setAlpha(a);
     W.ctx.drawImage(c, x, y, w, h);
@@ -317,6 +345,13 @@
   W.text = function (textId, x, y, w, h, rot, px, r, g, b, a) {
     var p = W.fontPx(px);
     var lh = W.lineHeight(p);
+    if (W.gl) {
+      var f = font(p), text = W.names[textId];
+      if (!W.gl.lost)
+        W.gl.text(text, f, p, Math.round(p * ascentRatio), textWidth(f, text), x, y + (h - lh) / 2,
+                  W.gl.turned(x, y, w, h, rot), r, g, b, a);
+      return;
+    }
     place(x, y, w, h, rot);
     drawTextAt(W.names[textId], p, x, y + (h - lh) / 2, r, g, b, a);
   };
@@ -329,6 +364,14 @@
     var th = W.lineHeight(p);
     if (!(tw > 0) || !(th > 0)) return;
     var k = Math.min(w / tw, h / th);
+    if (W.gl) {
+      if (W.gl.lost) return;
+      // The turn about the rect's centre, then the line's offset in it and its scale, as Canvas 2D's below.
+      var t = W.gl.turned(x, y, w, h, rot), ox = x + (w - tw * k) / 2, oy = y + (h - th * k) / 2;
+      var m = [t[0] * k, t[1] * k, t[2] * k, t[3] * k, t[0] * ox + t[2] * oy + t[4], t[1] * ox + t[3] * oy + t[5]];
+      W.gl.text(text, font(p), p, Math.round(p * ascentRatio), tw, 0, 0, m, r, g, b, a);
+      return;
+    }
     place(x, y, w, h, rot);
     var c = W.ctx;
     c.translate(x + (w - tw * k) / 2, y + (h - th * k) / 2);

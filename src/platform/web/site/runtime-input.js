@@ -69,7 +69,10 @@
     W.mark('sumfall-main');
     var c = document.getElementById('canvas');
     W.canvas = c;
-    W.ctx = c.getContext('2d', {alpha: false});
+    // WebGL where the browser has it (runtime-gl.js), else Canvas 2D. A run that stops at a set frame keeps its
+    // last picture readable for the tests.
+    W.gl = W.use2d || W.plain ? null : W.startGl(c, /[?&]frames=/.test(location.search));
+    W.ctx = W.gl ? null : c.getContext('2d', {alpha: false});
     W.measure = document.createElement('canvas').getContext('2d');
     W.resize();
     window.addEventListener('resize', W.resize);
