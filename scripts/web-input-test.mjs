@@ -199,16 +199,20 @@ try {
     const p = await s.eval(`(function () {
       var c = SumfallWeb.canvas, d = SumfallWeb.picture(), s = '';
       for (var i = 0; i < d.length; i += 8192) s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));
-      return {w: c.width, h: c.height, rgba: btoa(s)}; })()`);
+      return {w: c.width, h: c.height, rgba: btoa(s), paints: SumfallWeb.paints, parts: SumfallWeb.clippedPaints};
+    })()`);
     return {...p, rgba: Buffer.from(p.rgba, 'base64'), renderer: st.renderer, errors: st.errors};
   };
   const STAGE = '?stage=8&autoplay&seed=11&noads&speed=8&frames=2400';
 
-  // Canvas 2D skips settings that did not change; a seeded stage played for 40 s of game time (the wall, shots,
-  // explosions, texts) must come out the same, pixel for pixel, as drawn setting everything every time.
+  // Canvas 2D skips settings that did not change and repaints only the tiles a frame changed; a seeded stage
+  // played for 40 s of game time (the wall, shots, explosions, texts) must come out the same, pixel for pixel, as
+  // painted whole, setting everything every time.
   const usual = await picture(`${STAGE}&canvas2d`, 'the seeded stage on Canvas 2D');
   const plain = await picture(`${STAGE}&plaincanvas`, 'the seeded stage drawn plainly');
-  check('skipping unchanged canvas settings draws the same picture as setting them all',
+  check(`most paints of the stage on Canvas 2D repainted a part (${usual.parts} of ${usual.paints})`,
+        usual.parts > usual.paints / 2 && plain.parts === 0);
+  check('repainting changed parts with the settings kept draws the same picture as painting all, setting all',
         usual.rgba.equals(plain.rgba) && usual.w === plain.w, `${usual.w}x${usual.h} vs ${plain.w}x${plain.h}`);
 
   // WebGL paints the same draw list through an atlas of rasterised sprites and texts, with its own edges: on the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/DirtyRegion.h"
 #include "platform/Services.h"
 
 // The page half of these calls is in site/runtime-canvas.js, runtime-input.js and runtime-phone.js.
@@ -14,7 +15,9 @@ EM_JS(int, web_canvas_height, (), { return SumfallWeb.canvas ? SumfallWeb.canvas
 EM_JS(int, web_take_events, (double* out, int max), { return SumfallWeb.takeEvents(out, max); });
 EM_JS(void, web_begin, (float br, float bg, float bb, float cr, float cg, float cb, float vx, float vy, float vw,
                         float vh), { SumfallWeb.begin(br, bg, bb, cr, cg, cb, vx, vy, vw, vh); });
-EM_JS(void, web_end, (), { SumfallWeb.end(); });
+EM_JS(int, web_end, (), { return SumfallWeb.end(); });
+EM_JS(void, web_clip, (const int* areas, int n), { SumfallWeb.clipTo(HEAP32.subarray(areas >> 2, (areas >> 2) + n * 4)); });
+EM_JS(int, web_keeps_picture, (), { return SumfallWeb.keepsPicture() ? 1 : 0; });
 EM_JS(void, web_fill, (float x, float y, float w, float h, float rot, float r, float g, float b, float a),
       { SumfallWeb.fill(x, y, w, h, rot, r, g, b, a); });
 EM_JS(void, web_circle, (float cx, float cy, float radius, float r, float g, float b, float a),
@@ -55,6 +58,33 @@ WebBackend::WebBackend() {
     eventBuffer_.resize(static_cast<std::size_t>(EVENT_FIELDS * EVENTS_PER_TAKE));
     const IVec2 size = WindowSize();
     Services::Get().log().Info("Canvas " + std::to_string(size.x) + "x" + std::to_string(size.y));
+    paintParts_ = web_keeps_picture() != 0;
+}
+
+Rect WebBackend::Reach(const DrawCommand& c) {
+    // A pixel more round everything for anti-aliased edges; text by its measured width and line box, with room
+    // for the ink past them.
+    switch (c.kind) {
+        case DrawCommand::Kind::Text: {
+            const float width = metrics_.LineWidth(c.text, c.fontPx), line = metrics_.LineHeight(c.fontPx);
+            const float left = c.rect.x;
+            const float right = std::max(c.rect.x + width, c.rect.x + c.rect.w);
+            const float top = std::min(c.rect.y, c.rect.y + (c.rect.h - line) / 2);
+            const float bottom = std::max(c.rect.y + c.rect.h, c.rect.y + (c.rect.h + line) / 2);
+            // Turned about the rect's centre: the box is made symmetric about it first.
+            const float cx = c.rect.x + c.rect.w / 2, cy = c.rect.y + c.rect.h / 2;
+            const float hw = std::max(cx - left, right - cx), hh = std::max(cy - top, bottom - cy);
+            return DirtyRegion::Turned({cx - hw, cy - hh, 2 * hw, 2 * hh}, 2.0f + c.fontPx * 0.3f, c.rotation);
+        }
+        case DrawCommand::Kind::Sprite:
+            if (c.sprite.rfind(GLYPH_PREFIX, 0) == 0)
+                return DirtyRegion::Turned(c.rect, 2.0f + c.rect.h * 0.15f, c.rotation);
+            return DirtyRegion::Turned(c.rect, 2.0f, c.rotation);
+        case DrawCommand::Kind::Fill:
+        case DrawCommand::Kind::Circle:
+            break;
+    }
+    return DirtyRegion::Turned(c.rect, 2.0f, c.rotation);
 }
 
 void WebBackend::PollEvents(std::vector<InputEvent>& out) {
@@ -114,17 +144,30 @@ void WebBackend::ReportOnce(const std::string& what, const std::string& message)
 
 bool WebBackend::Present() {
     // A picture left out of the last paint (its file was still on the way) has arrived: paint the frame again.
-    if (!unpainted_ && !web_take_stale()) return false;
+    const bool stale = web_take_stale() != 0;
+    if (!unpainted_ && !stale) return false;
     unpainted_ = false;
-    names_.BeginFrame();
     const IVec2 size = WindowSize();
+    // Where the canvas keeps its picture, only what changed since the last paint is painted again.
+    DirtyRegion::Part part;
+    if (paintParts_ && painted_ && !stale && size.x == paintedSize_.x && size.y == paintedSize_.y)
+        part = DirtyRegion::Between(paintedList_, last_, size.x, size.y,
+                                    [this](const DrawCommand& c) { return Reach(c); });
+    if (!part.whole && part.areas.empty()) return false;
+    if (!part.whole) {
+        clipAreas_.clear();
+        for (const DirtyRegion::Area& a : part.areas) clipAreas_.insert(clipAreas_.end(), {a.x, a.y, a.w, a.h});
+        web_clip(clipAreas_.data(), static_cast<int>(part.areas.size()));
+    }
+    names_.BeginFrame();
     const Color bars = Darker(last_.clear);
     const Rect& v = last_.viewport;
     web_begin(bars.r, bars.g, bars.b, Clamp01(last_.clear.r), Clamp01(last_.clear.g), Clamp01(last_.clear.b), v.x, v.y,
               v.w, v.h);
-    for (const DrawCommand& c : last_.commands) {
+    for (std::size_t i = 0; i < last_.commands.size(); ++i) {
+        const DrawCommand& c = last_.commands[i];
         const Color& k = c.color;
-        if (k.a <= 0.0f) continue;
+        if (k.a <= 0.0f || (!part.whole && !part.drawn[i])) continue;
         switch (c.kind) {
             case DrawCommand::Kind::Fill:
                 if (c.rect.w > 0 && c.rect.h > 0)
@@ -148,7 +191,10 @@ bool WebBackend::Present() {
                 break;
         }
     }
-    web_end();
+    // A paint that left out a picture still on its way is no base for the next: that one paints everything.
+    painted_ = web_end() == 0;
+    paintedSize_ = size;
+    if (paintParts_) paintedList_ = last_;
     return true;
 }
 

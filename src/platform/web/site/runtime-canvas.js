@@ -88,7 +88,18 @@
     x.textAlign = 'left';
     fillColor(br, bg, bb, 1);
     var cw = W.canvas.width, ch = W.canvas.height;
-    if (vw > 0 && vh > 0) {
+    var areas = clipAreas;
+    clipAreas = null;
+    if (areas) {
+      W.clippedPaints++;
+      // Only the areas a frame changed: within them, everything as a whole paint does it (the bars' colour under
+      // the view's edges too), so each pixel comes out as it would.
+      x.save();
+      x.beginPath();
+      for (var i = 0; i < areas.length; i += 4) x.rect(areas[i], areas[i + 1], areas[i + 2], areas[i + 3]);
+      x.clip();
+      x.fillRect(0, 0, cw, ch);
+    } else if (vw > 0 && vh > 0) {
       // Only the bars beside the game's view, and the view's partly covered edge pixels: the view's opaque fill
       // below covers the rest (a whole-canvas fill under it would cost a screenful of pixels a frame for nothing).
       var l = Math.max(0, Math.ceil(vx)), t = Math.max(0, Math.ceil(vy));
@@ -100,7 +111,7 @@
     } else {
       x.fillRect(0, 0, cw, ch);
     }
-    x.save();
+    if (!areas) x.save();
     if (vw > 0 && vh > 0) {
       fillColor(cr, cg, cb, 1);
       x.fillRect(vx, vy, vw, vh);
@@ -110,6 +121,16 @@
       x.clip();
     }
   };
+  // The next paint's areas (x, y, w, h each, whole pixels), from the backend's DirtyRegion; only Canvas 2D keeps
+  // its picture from one frame to the next (?plaincanvas paints everything, for the test that compares).
+  var clipAreas = null;
+  W.keepsPicture = function () {
+    return !W.gl && !W.plain;
+  };
+  W.clipTo = function (areas) {
+    clipAreas = Array.prototype.slice.call(areas);
+  };
+  W.clippedPaints = 0;
   // From a press to the end of the first paint that shows the shot it fired (when no shot was on screen before).
   var tapMs = 0;
   var shotDrawn = false, shotWasDrawn = false;
@@ -135,6 +156,7 @@
       W.firstFrameMs = performance.now();
       W.afterFirstFrame();
     }
+    return W.missing;
   };
   // Frame times as the game measures them (its work and the paint), from a moment the test chooses.
   // paint: of the frame's time, what painting took (the rest is the game's work).

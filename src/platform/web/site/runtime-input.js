@@ -73,6 +73,8 @@
     // last picture readable for the tests.
     W.gl = W.use2d || W.plain ? null : W.startGl(c, /[?&]frames=/.test(location.search));
     W.ctx = W.gl ? null : c.getContext('2d', {alpha: false});
+    // A canvas the browser took away and gave back is blank: the next paint paints everything.
+    c.addEventListener('contextrestored', function () { W.stale = true; });
     W.measure = document.createElement('canvas').getContext('2d');
     W.resize();
     window.addEventListener('resize', W.resize);
