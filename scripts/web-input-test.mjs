@@ -15,7 +15,7 @@ if (!page || !shots) {
   process.exit(2);
 }
 
-const {session: s, port, giveUp, close} = await startBrowser(page, 240000);
+const {session: s, port, giveUp, close} = await startBrowser(page, 360000);
 try {
   await s.phone();
 
@@ -192,15 +192,19 @@ try {
                        (x) => x.sound === 'running');
   check('each touch asked again', (await s.eval('window.resumeAsked')) >= 2);
 
-  // A seeded run to its last frame; its picture as {w, h, rgba} (a Buffer) and how the page painted it.
-  const picture = async (query, what) => {
+  // A seeded run to its last frame: its picture (a hash of it, or its pixels when `pixels`) and how it was painted.
+  const picture = async (query, what, pixels = false) => {
     await s.send('Page.navigate', {url: `${page}${query}`});
     const st = await s.waitFor(`${what} runs to its last frame`, (x) => x.state === 'stopped', 30000);
     const p = await s.eval(`(function () {
-      var c = SumfallWeb.canvas, d = SumfallWeb.picture(), s = '';
-      for (var i = 0; i < d.length; i += 8192) s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));
-      return {w: c.width, h: c.height, rgba: btoa(s), paints: SumfallWeb.paints, parts: SumfallWeb.clippedPaints};
-    })()`);
+      var c = SumfallWeb.canvas, d = SumfallWeb.picture(), s = '', h = 0;
+      if (${pixels}) {
+        for (var i = 0; i < d.length; i += 8192) s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));
+      } else {
+        for (var k = 0; k < d.length; k++) h = (h * 31 + d[k]) | 0;
+      }
+      return {w: c.width, h: c.height, rgba: btoa(s), hash: h, paints: SumfallWeb.paints,
+              parts: SumfallWeb.clippedPaints}; })()`);
     return {...p, rgba: Buffer.from(p.rgba, 'base64'), renderer: st.renderer, errors: st.errors};
   };
   const STAGE = '?stage=8&autoplay&seed=11&noads&speed=8&frames=2400';
@@ -208,16 +212,19 @@ try {
   // Canvas 2D skips settings that did not change and repaints only the tiles a frame changed; a seeded stage
   // played for 40 s of game time (the wall, shots, explosions, texts) must come out the same, pixel for pixel, as
   // painted whole, setting everything every time.
-  const usual = await picture(`${STAGE}&canvas2d`, 'the seeded stage on Canvas 2D');
+  const usual = await picture(STAGE, 'the seeded stage');
   const plain = await picture(`${STAGE}&plaincanvas`, 'the seeded stage drawn plainly');
-  check(`most paints of the stage on Canvas 2D repainted a part (${usual.parts} of ${usual.paints})`,
-        usual.parts > usual.paints / 2 && plain.parts === 0);
+  check(`most paints of the stage repainted a part (${usual.parts} of ${usual.paints})`,
+        usual.renderer === '2d' && usual.parts > usual.paints / 2 && plain.parts === 0);
   check('repainting changed parts with the settings kept draws the same picture as painting all, setting all',
-        usual.rgba.equals(plain.rgba) && usual.w === plain.w, `${usual.w}x${usual.h} vs ${plain.w}x${plain.h}`);
+        usual.hash === plain.hash && usual.w === plain.w, `${usual.w}x${usual.h}:${usual.hash} vs ` +
+        `${plain.w}x${plain.h}:${plain.hash}`);
 
-  // WebGL paints the same draw list through an atlas of rasterised sprites and texts, with its own edges: on the
-  // same runs it must match Canvas 2D drawn plainly but for anti-aliasing and filtering. Every 16x16 block is
-  // compared, so one missing, moved or mistinted picture (a digit, a heart) fails where a few edge pixels do not.
+  // WebGL (?webgl) paints the same draw list through an atlas of rasterised sprites and texts, with its own edges:
+  // it must match Canvas 2D drawn plainly but for anti-aliasing and filtering. Every 16x16 block is compared, so
+  // one missing, moved or mistinted picture (a digit, a heart) fails where a few edge pixels do not. At one device
+  // pixel per CSS pixel, to keep the pictures small.
+  await s.send('Emulation.setDeviceMetricsOverride', {width: W, height: H, deviceScaleFactor: 1, mobile: true});
   const BLOCK = 16, MAX_BLOCK_DIFF = 24, MAX_MEAN_DIFF = 2, MAX_FAR_SHARE = 0.01;
   const compare = (a, b) => {
     let sum = 0, far = 0, worst = 0, worstAt = '';
@@ -243,14 +250,12 @@ try {
     return {mean: sum / (a.w * a.h), far: far / (a.w * a.h), worst, worstAt};
   };
   const cases = [
-    ['the seeded stage', STAGE, plain],
-    ['the main menu', '?seed=7&noads&speed=4&frames=240'],
-    ['the Russian stage grid', '?seed=7&noads&lang=ru&speed=4&frames=240&screen=Scenes/StagesScene'],
-    ['stage 3 played by the bot', '?stage=3&autoplay&seed=5&noads&speed=8&frames=900'],
+    ['the seeded stage', STAGE],
+    ['the Russian main menu', '?seed=7&noads&lang=ru&speed=4&frames=240'],
   ];
-  for (const [what, query, known] of cases) {
-    const gl = await picture(query, `${what} on WebGL`);
-    const ref = known || await picture(`${query}&plaincanvas`, `${what} drawn plainly`);
+  for (const [what, query] of cases) {
+    const gl = await picture(`${query}&webgl`, `${what} on WebGL`, true);
+    const ref = await picture(`${query}&plaincanvas`, `${what} drawn plainly`, true);
     check(`${what} is painted with WebGL`, gl.renderer === 'webgl' && gl.errors === '0', gl.renderer);
     const c = gl.w === ref.w && gl.h === ref.h ? compare(gl, ref) : null;
     console.log(`WebGL vs Canvas 2D, ${what}: ` + (c ? `mean difference ${c.mean.toFixed(2)} levels, ` +

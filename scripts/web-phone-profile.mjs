@@ -16,7 +16,7 @@ const PHONE = {width: 412, height: 823, deviceScaleFactor: 1.75, mobile: true};
 const OPTION_1 = [41, 755];
 const ESCAPE = ['Escape', 'Escape', 27];
 
-// MORE: address options added to every visit (&canvas2d measures the Canvas 2D painting).
+// MORE: address options added to every visit (&webgl measures the WebGL painting).
 const [page, more = ''] = process.argv.slice(2);
 if (!page) {
   console.error('usage: web-phone-profile.mjs PAGE_URL [MORE]');

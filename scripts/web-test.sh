@@ -127,12 +127,11 @@ check "the progress is in IndexedDB (read back: '$(field play saved)')" test "$(
 analytics=$(field play analytics)
 check "the wins were kept as analytics events on the device ($analytics)" test "${analytics:-0}" -ge 1
 
-echo "== web: a browser without WebGL paints with Canvas 2D"
-visit nowebgl "$work/nowebgl-profile" 6000 "?stage=1&autoplay&seed=7&timer&speed=20" --disable-webgl
+echo "== web: asked for WebGL, a browser without it paints with Canvas 2D"
+visit nowebgl "$work/nowebgl-profile" 6000 "?stage=1&autoplay&seed=7&timer&speed=20&webgl" --disable-webgl
 check "without WebGL the page ran without errors" running_clean nowebgl
 check "on Canvas 2D ($(field nowebgl renderer)), and the bot won stage 1 ($(field nowebgl progress))" \
   test "$(field nowebgl renderer)" = 2d -a "$(field nowebgl progress)" = "$progress"
-check "and WebGL where the browser has it ($(field play renderer))" test "$(field play renderer)" = webgl
 
 echo "== web: load the page again on the same profile"
 visit reload "$profile" 2000 "?timer&screen=Scenes/StagesScene"

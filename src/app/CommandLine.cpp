@@ -194,9 +194,9 @@ const std::vector<OptionRule>& Rules() {
          "plaincanvas",
          [](Options& o, bool on) { o.plainCanvas = on; },
          nullptr},
-        {{"", "", "paint with Canvas 2D even where WebGL works"},
-         "canvas2d",
-         [](Options& o, bool on) { o.canvas2d = on; },
+        {{"", "", "paint with WebGL where the browser has it (else Canvas 2D)"},
+         "webgl",
+         [](Options& o, bool on) { o.webgl = on; },
          nullptr},
     };
     return rules;

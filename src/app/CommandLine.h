@@ -40,8 +40,8 @@ struct Options {
     // The page's address only, for tests: draw without skipping canvas settings that did not change, to compare
     // with the usual drawing.
     bool plainCanvas = false;
-    // The page's address only: paint with Canvas 2D where WebGL would be used (tests compare the two).
-    bool canvas2d = false;
+    // The page's address only: paint with WebGL where the browser has it, instead of Canvas 2D.
+    bool webgl = false;
 };
 
 // Why the command line was refused, in a form fit to print after "sumfall: ".

@@ -60,16 +60,7 @@ public:
                 d = true;
             }
     }
-    [[nodiscard]] bool Touches(Rect r) const {
-        int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
-        if (!Span(r, c0, r0, c1, r1)) return false;
-        for (int y = r0; y <= r1; ++y)
-            for (int x = c0; x <= c1; ++x)
-                if (dirty_[static_cast<std::size_t>(y * cols_ + x)]) return true;
-        return false;
-    }
     [[nodiscard]] float Share() const { return static_cast<float>(count_) / static_cast<float>(dirty_.size()); }
-    [[nodiscard]] bool Any() const { return count_ > 0; }
 
     // Runs of dirty tiles a row, joined with the run of the same columns in the row above.
     [[nodiscard]] std::vector<DirtyRegion::Area> Areas() const {
@@ -111,6 +102,65 @@ private:
 };
 
 }  // namespace
+
+// Grows and joins areas until every command that must not be cut (Uncut) and reaches an area lies in one whole;
+// joined areas become their bounding box, and boxes that then overlap are joined too.
+void DirtyRegion::KeepWhole(Part& part, const DrawList& after, int width, int height) {
+    const auto snapped = [&](Rect r) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(r.x / TILE)) * TILE);
+        const int y0 = std::max(0, static_cast<int>(std::floor(r.y / TILE)) * TILE);
+        const int x1 = std::min(width, static_cast<int>(std::ceil((r.x + r.w) / TILE)) * TILE);
+        const int y1 = std::min(height, static_cast<int>(std::ceil((r.y + r.h) / TILE)) * TILE);
+        return Area{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    };
+    const auto contains = [](Area a, Area b) {
+        return b.x >= a.x && b.y >= a.y && b.x + b.w <= a.x + a.w && b.y + b.h <= a.y + a.h;
+    };
+    const auto overlap = [](Area a, Area b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    const auto join = [](Area a, Area b) {
+        const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        return Area{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t i = 0; i < after.commands.size() && !changed; ++i) {
+            if (!Uncut(after.commands[i])) continue;
+            const Area need = snapped(part.reaches[i]);
+            if (need.w == 0 || need.h == 0) continue;
+            std::vector<std::size_t> touched;
+            for (std::size_t k = 0; k < part.areas.size(); ++k)
+                if (Touches(part.reaches[i], part.areas[k])) touched.push_back(k);
+            if (touched.empty() || (touched.size() == 1 && contains(part.areas[touched[0]], need))) continue;
+            Area grown = need;
+            for (const std::size_t k : touched) grown = join(grown, part.areas[k]);
+            std::vector<Area> rest;
+            for (std::size_t k = 0; k < part.areas.size(); ++k)
+                if (std::find(touched.begin(), touched.end(), k) == touched.end()) rest.push_back(part.areas[k]);
+            for (bool more = true; more;) {
+                more = false;
+                for (std::size_t k = 0; k < rest.size(); ++k)
+                    if (overlap(grown, rest[k])) {
+                        grown = join(grown, rest[k]);
+                        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(k));
+                        more = true;
+                        break;
+                    }
+            }
+            rest.push_back(grown);
+            part.areas = std::move(rest);
+            changed = true;
+        }
+    }
+    long covered = 0;
+    for (const Area& a : part.areas) covered += static_cast<long>(a.w) * a.h;
+    if (static_cast<float>(covered) > MOST * static_cast<float>(width) * static_cast<float>(height)) {
+        part.whole = true;
+        part.areas.clear();
+        part.reaches.clear();
+    }
+}
 
 Rect DirtyRegion::Turned(Rect r, float pad, float degrees) {
     r = {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
@@ -159,8 +209,10 @@ DirtyRegion::Part DirtyRegion::Between(const DrawList& before, const DrawList& a
     part.whole = tiles.Share() > MOST;
     if (part.whole) return part;
     part.areas = tiles.Areas();
-    part.drawn.reserve(after.commands.size());
-    for (const DrawCommand& c : after.commands) part.drawn.push_back(tiles.Any() && tiles.Touches(reach(c)));
+    if (part.areas.empty()) return part;
+    part.reaches.reserve(after.commands.size());
+    for (const DrawCommand& c : after.commands) part.reaches.push_back(reach(c));
+    KeepWhole(part, after, width, height);
     return part;
 }
 

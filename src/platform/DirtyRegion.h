@@ -25,7 +25,7 @@ public:
     struct Part {
         bool whole = true;         // repaint everything (the other fields are then empty)
         std::vector<Area> areas;   // whole tiles, clipped to the window, not overlapping
-        std::vector<bool> drawn;   // per command of the new list: whether it reaches the areas
+        std::vector<Rect> reaches; // per command of the new list: where it may put paint
     };
     // Where a command may put paint, in window pixels (text reaches past its rect, a turned sprite round it).
     using Reach = std::function<Rect(const DrawCommand&)>;
@@ -33,6 +33,18 @@ public:
     // The part of a width x height window that turns `before` into `after`.
     static Part Between(const DrawList& before, const DrawList& after, int width, int height, const Reach& reach);
 
+    // Canvas 2D anti-aliases a path's edges a little differently where a clip cuts it (circles, turned fills and
+    // sprites): such a command that reaches an area lies in it whole.
+    static bool Uncut(const DrawCommand& c) { return c.kind == DrawCommand::Kind::Circle || c.rotation != 0.0f; }
+    // Whether paint within reach may fall in the area.
+    static bool Touches(const Rect& reach, const Area& a) {
+        return reach.x < static_cast<float>(a.x + a.w) && reach.x + reach.w > static_cast<float>(a.x) &&
+               reach.y < static_cast<float>(a.y + a.h) && reach.y + reach.h > static_cast<float>(a.y);
+    }
+private:
+    static void KeepWhole(Part& part, const DrawList& after, int width, int height);
+
+public:
     // The box round a rect grown by pad on each side and turned by degrees about its centre.
     static Rect Turned(Rect r, float pad, float degrees);
 };

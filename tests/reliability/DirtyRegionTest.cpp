@@ -27,14 +27,15 @@ public:
         : width_(width), height_(height), cols_(width / STEP), rows_(height / STEP),
           pixels_(static_cast<std::size_t>(cols_ * rows_), 0) {}
 
-    // Paints the list where `inside` says so, the commands `drawn` allows.
-    void Paint(const DrawList& list, const std::function<bool(int, int)>& inside, const std::vector<bool>* drawn) {
+    // Paints the list where `inside` says so, the commands `drawn` allows (all without it).
+    void Paint(const DrawList& list, const std::function<bool(int, int)>& inside,
+               const std::function<bool(std::size_t)>& drawn = nullptr) {
         const std::uint32_t base = Key(list.clear.r, list.clear.g, 0);
         for (int r = 0; r < rows_; ++r)
             for (int c = 0; c < cols_; ++c)
                 if (inside(c * STEP, r * STEP)) At(c, r) = base;
         for (std::size_t i = 0; i < list.commands.size(); ++i) {
-            if (drawn && !(*drawn)[i]) continue;
+            if (drawn && !drawn(i)) continue;
             const DrawCommand& d = list.commands[i];
             const Rect f = DirtyRegion::Turned(d.rect, 0.0f, d.rotation);
             const std::uint32_t key = Key(d.rect.x, d.color.r, static_cast<int>(d.sprite.size() + d.text.size()));
@@ -65,20 +66,31 @@ public:
 
     void Frame(const DrawList& list) {
         const auto everywhere = [](int, int) { return true; };
-        plain_.Paint(list, everywhere, nullptr);
+        plain_.Paint(list, everywhere);
         const auto reach = [](const DrawCommand& c) { return DirtyRegion::Turned(c.rect, 2.0f, c.rotation); };
         const DirtyRegion::Part part =
             frames_ ? DirtyRegion::Between(last_, list, parts_.width(), parts_.height(), reach) : DirtyRegion::Part{};
         if (part.whole) {
-            parts_.Paint(list, everywhere, nullptr);
+            parts_.Paint(list, everywhere);
         } else if (!part.areas.empty()) {
+            // As the browser's backend paints: area by area, each with the commands that reach it.
             ++partial_;
-            const auto inAreas = [&part](int x, int y) {
-                for (const DirtyRegion::Area& a : part.areas)
-                    if (x >= a.x && x < a.x + a.w && y >= a.y && y < a.y + a.h) return true;
-                return false;
-            };
-            parts_.Paint(list, inAreas, &part.drawn);
+            for (const DirtyRegion::Area& a : part.areas)
+                for (std::size_t i = 0; i < list.commands.size(); ++i) {
+                    // A circle or a turned command is never cut by an area's edge (Canvas 2D would draw its
+                    // edge a little differently there); only the window's edges may cut it.
+                    const Rect r = part.reaches[i];
+                    const float x0 = std::max(0.0f, r.x), y0 = std::max(0.0f, r.y);
+                    const float x1 = std::min(static_cast<float>(parts_.width()), r.x + r.w);
+                    const float y1 = std::min(static_cast<float>(parts_.height()), r.y + r.h);
+                    if (DirtyRegion::Uncut(list.commands[i]) && DirtyRegion::Touches(r, a) &&
+                        !(x0 >= a.x && y0 >= a.y && x1 <= a.x + a.w && y1 <= a.y + a.h))
+                        ++cut_;
+                }
+            for (const DirtyRegion::Area& a : part.areas)
+                parts_.Paint(
+                    list, [&a](int x, int y) { return x >= a.x && x < a.x + a.w && y >= a.y && y < a.y + a.h; },
+                    [&](std::size_t i) { return DirtyRegion::Touches(part.reaches[i], a); });
         } else {
             ++unchanged_;
         }
@@ -86,6 +98,7 @@ public:
         last_ = list;
         ++frames_;
     }
+    int cut_ = 0;
     int frames_ = 0, partial_ = 0, unchanged_ = 0, firstDifference_ = -1;
 
 private:
@@ -109,6 +122,7 @@ TEST_F(DirtyRegionTest, KeptPictureMatchesWholeRepaintOverBotPlayedStages) {
             run.Frame(backend->last());
         }
         EXPECT_EQ(run.firstDifference_, -1) << "the kept picture first differs at frame " << run.firstDifference_;
+        EXPECT_EQ(run.cut_, 0);
         // The shortcut was taken: most frames change only a part.
         EXPECT_GT(run.partial_, run.frames_ / 2);
     }
@@ -148,6 +162,7 @@ TEST(DirtyRegion, KeptPictureMatchesWholeRepaintOverRandomEdits) {
         run.Frame(list);
     }
     EXPECT_EQ(run.firstDifference_, -1) << "the kept picture first differs at frame " << run.firstDifference_;
+    EXPECT_EQ(run.cut_, 0);
     EXPECT_GT(run.partial_, 200);
     EXPECT_GT(run.unchanged_, 20);
 }
@@ -186,7 +201,9 @@ TEST(DirtyRegion, RepaintsWholeWhenTheFrameAroundChangesOrMostOfItMoves) {
     ASSERT_FALSE(part.whole);
     ASSERT_EQ(part.areas.size(), 1u);
     EXPECT_EQ(part.areas[0], (DirtyRegion::Area{0, 0, 64, 32}));
-    EXPECT_EQ(part.drawn, std::vector<bool>{true});
+    ASSERT_EQ(part.reaches.size(), 1u);
+    EXPECT_TRUE(DirtyRegion::Touches(part.reaches[0], part.areas[0]));
+    EXPECT_FALSE(DirtyRegion::Touches(part.reaches[0], {64, 0, 32, 32}));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ EM_JS(void, web_set_status, (const char* json), { SumfallWeb.setStatus(UTF8ToStr
 EM_JS(void, web_ended, (), { SumfallWeb.ended(); });
 EM_JS(void, web_frame_done, (double ms, double paintMs), { SumfallWeb.frameDone(ms, paintMs); });
 EM_JS(void, web_plain_canvas, (), { SumfallWeb.plain = true; });
-EM_JS(void, web_canvas_2d, (), { SumfallWeb.use2d = true; });
+EM_JS(void, web_use_webgl, (), { SumfallWeb.wantGl = true; });
 EM_JS(void, web_set_play_state, (int playing, int onMenu, const char* installText),
       { SumfallWeb.setPlayState(!!playing, !!onMenu, UTF8ToString(installText)); });
 // clang-format on
@@ -256,7 +256,7 @@ int main() {
     for (const std::string& problem : address.problems)
         Services::Get().log().Error("Address option ignored: " + problem);
     if (options.plainCanvas) web_plain_canvas();
-    if (options.canvas2d) web_canvas_2d();
+    if (options.webgl) web_use_webgl();
     // The game runs as long as the page is open.
     auto* game = new WebGame(options);
     game->Run();

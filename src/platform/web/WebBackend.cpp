@@ -14,9 +14,9 @@ EM_JS(int, web_canvas_width, (), { return SumfallWeb.canvas ? SumfallWeb.canvas.
 EM_JS(int, web_canvas_height, (), { return SumfallWeb.canvas ? SumfallWeb.canvas.height : 1; });
 EM_JS(int, web_take_events, (double* out, int max), { return SumfallWeb.takeEvents(out, max); });
 EM_JS(void, web_begin, (float br, float bg, float bb, float cr, float cg, float cb, float vx, float vy, float vw,
-                        float vh), { SumfallWeb.begin(br, bg, bb, cr, cg, cb, vx, vy, vw, vh); });
+                        float vh, int inAreas), { SumfallWeb.begin(br, bg, bb, cr, cg, cb, vx, vy, vw, vh, inAreas); });
+EM_JS(void, web_area, (int x, int y, int w, int h), { SumfallWeb.area(x, y, w, h); });
 EM_JS(int, web_end, (), { return SumfallWeb.end(); });
-EM_JS(void, web_clip, (const int* areas, int n), { SumfallWeb.clipTo(HEAP32.subarray(areas >> 2, (areas >> 2) + n * 4)); });
 EM_JS(int, web_keeps_picture, (), { return SumfallWeb.keepsPicture() ? 1 : 0; });
 EM_JS(void, web_fill, (float x, float y, float w, float h, float rot, float r, float g, float b, float a),
       { SumfallWeb.fill(x, y, w, h, rot, r, g, b, a); });
@@ -154,41 +154,20 @@ bool WebBackend::Present() {
         part = DirtyRegion::Between(paintedList_, last_, size.x, size.y,
                                     [this](const DrawCommand& c) { return Reach(c); });
     if (!part.whole && part.areas.empty()) return false;
-    if (!part.whole) {
-        clipAreas_.clear();
-        for (const DirtyRegion::Area& a : part.areas) clipAreas_.insert(clipAreas_.end(), {a.x, a.y, a.w, a.h});
-        web_clip(clipAreas_.data(), static_cast<int>(part.areas.size()));
-    }
     names_.BeginFrame();
     const Color bars = Darker(last_.clear);
     const Rect& v = last_.viewport;
     web_begin(bars.r, bars.g, bars.b, Clamp01(last_.clear.r), Clamp01(last_.clear.g), Clamp01(last_.clear.b), v.x, v.y,
-              v.w, v.h);
-    for (std::size_t i = 0; i < last_.commands.size(); ++i) {
-        const DrawCommand& c = last_.commands[i];
-        const Color& k = c.color;
-        if (k.a <= 0.0f || (!part.whole && !part.drawn[i])) continue;
-        switch (c.kind) {
-            case DrawCommand::Kind::Fill:
-                if (c.rect.w > 0 && c.rect.h > 0)
-                    web_fill(c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.rotation, Clamp01(k.r), Clamp01(k.g),
-                             Clamp01(k.b), Clamp01(k.a));
-                break;
-            case DrawCommand::Kind::Circle: {
-                const float r = std::min(c.rect.w, c.rect.h) / 2.0f;
-                if (r > 0)
-                    web_circle(c.rect.x + c.rect.w / 2, c.rect.y + c.rect.h / 2, r, Clamp01(k.r), Clamp01(k.g),
-                               Clamp01(k.b), Clamp01(k.a));
-                break;
-            }
-            case DrawCommand::Kind::Sprite:
-                DrawSprite(c, size.x, size.y);
-                break;
-            case DrawCommand::Kind::Text:
-                if (!c.text.empty() && c.fontPx > 0)
-                    web_text(names_.Id(c.text), c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.rotation, c.fontPx,
-                             Clamp01(k.r), Clamp01(k.g), Clamp01(k.b), Clamp01(k.a));
-                break;
+              v.w, v.h, part.whole ? 0 : 1);
+    if (part.whole) {
+        for (const DrawCommand& c : last_.commands) Draw(c, size);
+    } else {
+        // Each area clipped to its own rectangle (whole pixels, so each pixel in it comes out as in a whole
+        // paint), with the commands that reach it.
+        for (const DirtyRegion::Area& a : part.areas) {
+            web_area(a.x, a.y, a.w, a.h);
+            for (std::size_t i = 0; i < last_.commands.size(); ++i)
+                if (DirtyRegion::Touches(part.reaches[i], a)) Draw(last_.commands[i], size);
         }
     }
     // A paint that left out a picture still on its way is no base for the next: that one paints everything.
@@ -196,6 +175,33 @@ bool WebBackend::Present() {
     paintedSize_ = size;
     if (paintParts_) paintedList_ = last_;
     return true;
+}
+
+void WebBackend::Draw(const DrawCommand& c, IVec2 size) {
+    const Color& k = c.color;
+    if (k.a <= 0.0f) return;
+    switch (c.kind) {
+        case DrawCommand::Kind::Fill:
+            if (c.rect.w > 0 && c.rect.h > 0)
+                web_fill(c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.rotation, Clamp01(k.r), Clamp01(k.g), Clamp01(k.b),
+                         Clamp01(k.a));
+            break;
+        case DrawCommand::Kind::Circle: {
+            const float r = std::min(c.rect.w, c.rect.h) / 2.0f;
+            if (r > 0)
+                web_circle(c.rect.x + c.rect.w / 2, c.rect.y + c.rect.h / 2, r, Clamp01(k.r), Clamp01(k.g),
+                           Clamp01(k.b), Clamp01(k.a));
+            break;
+        }
+        case DrawCommand::Kind::Sprite:
+            DrawSprite(c, size.x, size.y);
+            break;
+        case DrawCommand::Kind::Text:
+            if (!c.text.empty() && c.fontPx > 0)
+                web_text(names_.Id(c.text), c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.rotation, c.fontPx,
+                         Clamp01(k.r), Clamp01(k.g), Clamp01(k.b), Clamp01(k.a));
+            break;
+    }
 }
 
 void WebBackend::DrawSprite(const DrawCommand& c, int canvasW, int canvasH) {

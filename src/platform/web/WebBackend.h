@@ -48,6 +48,7 @@ private:
     void ReportOnce(const std::string& what, const std::string& message);
     // Where a command may put paint.
     Rect Reach(const DrawCommand& c);
+    void Draw(const DrawCommand& c, IVec2 size);
 
     WebNames names_;
     WebTextMetrics metrics_{names_};
@@ -59,7 +60,6 @@ private:
     bool painted_ = false;  // paintedList_ is on the canvas, whole
     DrawList paintedList_;
     IVec2 paintedSize_;
-    std::vector<int> clipAreas_;
     bool audioStarting_ = true;
     bool firstFrameSeen_ = false;
     std::set<std::string> reported_;

@@ -71,7 +71,9 @@
   W.missing = 0;
   W.stale = false;  // a sprite left out has arrived since: the last frame is painted again
   W.firstFrameMs = 0;
-  W.begin = function (br, bg, bb, cr, cg, cb, vx, vy, vw, vh) {
+  // inAreas: this paint comes as areas (W.area), each clipped and painted as a whole paint would paint it.
+  var frame = null, areaOpen = false;
+  W.begin = function (br, bg, bb, cr, cg, cb, vx, vy, vw, vh, inAreas) {
     if (!W.paints) W.mark('sumfall-first-paint');
     W.paints++;
     W.missing = 0;
@@ -79,27 +81,18 @@
       if (!W.gl.lost) W.gl.begin(br, bg, bb, cr, cg, cb, vx, vy, vw, vh, W.canvas.width, W.canvas.height);
       return;
     }
+    if (inAreas && !W.plain) {
+      W.clippedPaints++;
+      frame = [br, bg, bb, cr, cg, cb, vx, vy, vw, vh];
+      return;
+    }
+    frame = null;
     var x = W.ctx;
     forget();
-    identityTransform();
-    setAlpha(1);
-    x.globalCompositeOperation = 'source-over';
-    x.textBaseline = 'alphabetic';
-    x.textAlign = 'left';
+    defaults();
     fillColor(br, bg, bb, 1);
     var cw = W.canvas.width, ch = W.canvas.height;
-    var areas = clipAreas;
-    clipAreas = null;
-    if (areas) {
-      W.clippedPaints++;
-      // Only the areas a frame changed: within them, everything as a whole paint does it (the bars' colour under
-      // the view's edges too), so each pixel comes out as it would.
-      x.save();
-      x.beginPath();
-      for (var i = 0; i < areas.length; i += 4) x.rect(areas[i], areas[i + 1], areas[i + 2], areas[i + 3]);
-      x.clip();
-      x.fillRect(0, 0, cw, ch);
-    } else if (vw > 0 && vh > 0) {
+    if (vw > 0 && vh > 0) {
       // Only the bars beside the game's view, and the view's partly covered edge pixels: the view's opaque fill
       // below covers the rest (a whole-canvas fill under it would cost a screenful of pixels a frame for nothing).
       var l = Math.max(0, Math.ceil(vx)), t = Math.max(0, Math.ceil(vy));
@@ -111,7 +104,19 @@
     } else {
       x.fillRect(0, 0, cw, ch);
     }
-    if (!areas) x.save();
+    x.save();
+    view(cr, cg, cb, vx, vy, vw, vh);
+  };
+  function defaults() {
+    var x = W.ctx;
+    identityTransform();
+    setAlpha(1);
+    x.globalCompositeOperation = 'source-over';
+    x.textBaseline = 'alphabetic';
+    x.textAlign = 'left';
+  }
+  function view(cr, cg, cb, vx, vy, vw, vh) {
+    var x = W.ctx;
     if (vw > 0 && vh > 0) {
       fillColor(cr, cg, cb, 1);
       x.fillRect(vx, vy, vw, vh);
@@ -120,15 +125,28 @@
       x.rect(Math.floor(vx), Math.floor(vy), Math.ceil(vw), Math.ceil(vh));
       x.clip();
     }
+  }
+  // One area of a paint in areas (whole pixels): within it, the bars' colour under everything and the view over
+  // it, as a whole paint leaves them, then the commands that reach it.
+  W.area = function (ax, ay, aw, ah) {
+    if (!frame) return;
+    var x = W.ctx, f = frame;
+    if (areaOpen) x.restore();
+    areaOpen = true;
+    forget();
+    x.save();
+    defaults();
+    x.beginPath();
+    x.rect(ax, ay, aw, ah);
+    x.clip();
+    fillColor(f[0], f[1], f[2], 1);
+    x.fillRect(ax, ay, aw, ah);
+    view(f[3], f[4], f[5], f[6], f[7], f[8], f[9]);
   };
-  // The next paint's areas (x, y, w, h each, whole pixels), from the backend's DirtyRegion; only Canvas 2D keeps
-  // its picture from one frame to the next (?plaincanvas paints everything, for the test that compares).
-  var clipAreas = null;
+  // Only Canvas 2D keeps its picture from one paint to the next, so only it is painted in areas, what changed
+  // (?plaincanvas paints everything, for the test that compares).
   W.keepsPicture = function () {
     return !W.gl && !W.plain;
-  };
-  W.clipTo = function (areas) {
-    clipAreas = Array.prototype.slice.call(areas);
   };
   W.clippedPaints = 0;
   // From a press to the end of the first paint that shows the shot it fired (when no shot was on screen before).
@@ -142,9 +160,11 @@
     if (W.gl) {
       if (!W.gl.lost) W.gl.end();
     } else {
-      W.ctx.restore();
+      if (!frame || areaOpen) W.ctx.restore();
       forget();
     }
+    frame = null;
+    areaOpen = false;
     if (tapMs && shotDrawn) {
       W.tapToFrameMs.push(performance.now() - tapMs);
       tapMs = 0;

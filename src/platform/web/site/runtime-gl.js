@@ -1,9 +1,11 @@
-// Painting with WebGL where the browser has it: every fill, circle, sprite and text of a frame becomes a quad in
+// Painting with WebGL (asked with ?webgl) where the browser has it: every fill, circle, sprite and text of a frame becomes a quad in
 // one vertex buffer, drawn with few draw calls from one atlas texture. Canvas 2D rasterises on the page's own
-// thread, which a slow phone cannot spare at 60 frames a second; WebGL hands the pixels to the GPU. Sprites and
-// texts are still rasterised by the browser (SVG into a canvas, fillText), once per size, into the atlas; tints
-// and fades are the shader's. Fills and circles get their edges' coverage in the shader, as Canvas 2D
-// anti-aliases them. Without WebGL (or with ?canvas2d) runtime-canvas.js paints with Canvas 2D as before.
+// thread where the browser has no GPU for it; WebGL hands the pixels to the GPU. Sprites and texts are still
+// rasterised by the browser (SVG into a canvas, fillText), once per size, into the atlas; tints and fades are the
+// shader's. Fills and circles get their edges' coverage in the shader, as Canvas 2D anti-aliases them. Not the
+// default: without a GPU (Chromium's software WebGL) each frame is read back for the compositor, which costs the
+// page's thread more than Canvas 2D repainting only what changed (runtime-canvas.js); on a phone's GPU it is to
+// be measured. Without WebGL the page paints with Canvas 2D.
 (function (W) {
   'use strict';
   var ATLAS = 2048;          // a square texture every WebGL phone has

@@ -69,9 +69,9 @@
     W.mark('sumfall-main');
     var c = document.getElementById('canvas');
     W.canvas = c;
-    // WebGL where the browser has it (runtime-gl.js), else Canvas 2D. A run that stops at a set frame keeps its
-    // last picture readable for the tests.
-    W.gl = W.use2d || W.plain ? null : W.startGl(c, /[?&]frames=/.test(location.search));
+    // Canvas 2D, or with ?webgl WebGL where the browser has it (runtime-gl.js). A run that stops at a set frame
+    // keeps its last picture readable for the tests.
+    W.gl = W.wantGl && !W.plain ? W.startGl(c, /[?&]frames=/.test(location.search)) : null;
     W.ctx = W.gl ? null : c.getContext('2d', {alpha: false});
     // A canvas the browser took away and gave back is blank: the next paint paints everything.
     c.addEventListener('contextrestored', function () { W.stale = true; });
