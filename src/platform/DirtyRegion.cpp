@@ -177,13 +177,23 @@ DirtyRegion::Part DirtyRegion::Between(const DrawList& before, const DrawList& a
     if (width <= 0 || height <= 0 || !(before.clear == after.clear) || !(before.viewport == after.viewport))
         return part;
 
+    Tiles tiles(width, height);
+    if (before.commands.size() == after.commands.size()) {
+        // The same number of commands, as most frames have: held against each other place by place. A pixel that
+        // no differing pair reaches is covered by the same commands in the same order in both lists.
+        for (std::size_t i = 0; i < after.commands.size(); ++i)
+            if (!before.commands[i].SameLook(after.commands[i])) {
+                tiles.Mark(reach(before.commands[i]));
+                tiles.Mark(reach(after.commands[i]));
+            }
+        return Finish(tiles, after, width, height, reach);
+    }
     // Each new command is matched with the first unmatched old one that looks the same; what is left over on
     // either side changed. A matched command whose old one came after another matched one's has moved in the
     // order: it is repainted too, so wherever two commands swapped, the later one covers the swap.
     std::unordered_map<std::size_t, std::vector<std::size_t>> olds;
     for (std::size_t j = before.commands.size(); j-- > 0;) olds[LookHash(before.commands[j])].push_back(j);
     std::vector<bool> oldMatched(before.commands.size(), false);
-    Tiles tiles(width, height);
     std::size_t latest = 0;
     bool any = false;
     for (const DrawCommand& c : after.commands) {
@@ -205,7 +215,13 @@ DirtyRegion::Part DirtyRegion::Between(const DrawList& before, const DrawList& a
     }
     for (std::size_t j = 0; j < before.commands.size(); ++j)
         if (!oldMatched[j]) tiles.Mark(reach(before.commands[j]));
+    return Finish(tiles, after, width, height, reach);
+}
 
+template <class T>
+DirtyRegion::Part DirtyRegion::Finish(const T& tiles, const DrawList& after, int width, int height,
+                                      const Reach& reach) {
+    Part part;
     part.whole = tiles.Share() > MOST;
     if (part.whole) return part;
     part.areas = tiles.Areas();

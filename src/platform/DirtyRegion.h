@@ -42,6 +42,8 @@ public:
                reach.y < static_cast<float>(a.y + a.h) && reach.y + reach.h > static_cast<float>(a.y);
     }
 private:
+    template <class T>
+    static Part Finish(const T& tiles, const DrawList& after, int width, int height, const Reach& reach);
     static void KeepWhole(Part& part, const DrawList& after, int width, int height);
 
 public:

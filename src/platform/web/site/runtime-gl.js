@@ -1,4 +1,5 @@
-// Painting with WebGL (asked with ?webgl) where the browser has it: every fill, circle, sprite and text of a frame becomes a quad in
+// Painting with WebGL (asked with ?webgl; served as webgl.js and loaded at start-up only then) where the browser
+// has it: every fill, circle, sprite and text of a frame becomes a quad in
 // one vertex buffer, drawn with few draw calls from one atlas texture. Canvas 2D rasterises on the page's own
 // thread where the browser has no GPU for it; WebGL hands the pixels to the GPU. Sprites and texts are still
 // rasterised by the browser (SVG into a canvas, fillText), once per size, into the atlas; tints and fades are the

@@ -71,7 +71,7 @@
     W.canvas = c;
     // Canvas 2D, or with ?webgl WebGL where the browser has it (runtime-gl.js). A run that stops at a set frame
     // keeps its last picture readable for the tests.
-    W.gl = W.wantGl && !W.plain ? W.startGl(c, /[?&]frames=/.test(location.search)) : null;
+    W.gl = W.wantGl && !W.plain && W.startGl ? W.startGl(c, /[?&]frames=/.test(location.search)) : null;
     W.ctx = W.gl ? null : c.getContext('2d', {alpha: false});
     // A canvas the browser took away and gave back is blank: the next paint paints everything.
     c.addEventListener('contextrestored', function () { W.stale = true; });
