@@ -22,8 +22,8 @@ std::uint32_t Bits(float f) {
 std::size_t LookHash(const DrawCommand& c) {
     std::size_t h = static_cast<std::size_t>(c.kind);
     const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-    for (const float f : {c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.rotation, c.color.r, c.color.g, c.color.b,
-                          c.color.a, c.fontPx})
+    for (const float f :
+         {c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.rotation, c.color.r, c.color.g, c.color.b, c.color.a, c.fontPx})
         mix(Bits(f));
     mix(std::hash<std::string>{}(c.sprite));
     mix(std::hash<std::string>{}(c.text));
@@ -33,7 +33,9 @@ std::size_t LookHash(const DrawCommand& c) {
 class Tiles {
 public:
     Tiles(int width, int height)
-        : width_(width), height_(height), cols_((width + DirtyRegion::TILE - 1) / DirtyRegion::TILE),
+        : width_(width),
+          height_(height),
+          cols_((width + DirtyRegion::TILE - 1) / DirtyRegion::TILE),
           rows_((height + DirtyRegion::TILE - 1) / DirtyRegion::TILE),
           dirty_(static_cast<std::size_t>(cols_ * rows_), false) {}
 
@@ -55,7 +57,7 @@ public:
         if (!Span(r, c0, r0, c1, r1)) return;
         for (int y = r0; y <= r1; ++y)
             for (int x = c0; x <= c1; ++x) {
-                auto&& d = dirty_[static_cast<std::size_t>(y * cols_ + x)];
+                auto&& d = dirty_[Index(x, y)];
                 if (!d) ++count_;
                 d = true;
             }
@@ -70,12 +72,12 @@ public:
         for (int y = 0; y < rows_; ++y) {
             std::vector<std::size_t> next;
             for (int x = 0; x < cols_;) {
-                if (!dirty_[static_cast<std::size_t>(y * cols_ + x)]) {
+                if (!dirty_[Index(x, y)]) {
                     ++x;
                     continue;
                 }
                 int end = x;
-                while (end < cols_ && dirty_[static_cast<std::size_t>(y * cols_ + end)]) ++end;
+                while (end < cols_ && dirty_[Index(end, y)]) ++end;
                 const int ax = x * t, aw = std::min(width_, end * t) - ax;
                 const int ay = y * t, ah = std::min(height_, (y + 1) * t) - ay;
                 const auto above = std::find_if(open.begin(), open.end(), [&](std::size_t i) {
@@ -96,6 +98,9 @@ public:
     }
 
 private:
+    [[nodiscard]] std::size_t Index(int col, int row) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col);
+    }
     int width_, height_, cols_, rows_;
     std::vector<bool> dirty_;
     std::size_t count_ = 0;

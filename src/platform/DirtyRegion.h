@@ -23,9 +23,9 @@ public:
         friend bool operator==(Area, Area) = default;
     };
     struct Part {
-        bool whole = true;         // repaint everything (the other fields are then empty)
-        std::vector<Area> areas;   // whole tiles, clipped to the window, not overlapping
-        std::vector<Rect> reaches; // per command of the new list: where it may put paint
+        bool whole = true;          // repaint everything (the other fields are then empty)
+        std::vector<Area> areas;    // whole tiles, clipped to the window, not overlapping
+        std::vector<Rect> reaches;  // per command of the new list: where it may put paint
     };
     // Where a command may put paint, in window pixels (text reaches past its rect, a turned sprite round it).
     using Reach = std::function<Rect(const DrawCommand&)>;
@@ -41,6 +41,7 @@ public:
         return reach.x < static_cast<float>(a.x + a.w) && reach.x + reach.w > static_cast<float>(a.x) &&
                reach.y < static_cast<float>(a.y + a.h) && reach.y + reach.h > static_cast<float>(a.y);
     }
+
 private:
     template <class T>
     static Part Finish(const T& tiles, const DrawList& after, int width, int height, const Reach& reach);

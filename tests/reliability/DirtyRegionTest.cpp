@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/DirtyRegion.h"
+
 #include "autoplay/AutoplayBot.h"
 #include "controls/GameScreenFixture.h"
-#include "platform/DirtyRegion.h"
 
 namespace sumfall::testing {
 namespace {
@@ -24,7 +25,10 @@ class ModelCanvas {
 public:
     static constexpr int STEP = 6;
     ModelCanvas(int width, int height)
-        : width_(width), height_(height), cols_(width / STEP), rows_(height / STEP),
+        : width_(width),
+          height_(height),
+          cols_(width / STEP),
+          rows_(height / STEP),
           pixels_(static_cast<std::size_t>(cols_ * rows_), 0) {}
 
     // Paints the list where `inside` says so, the commands `drawn` allows (all without it).
@@ -52,7 +56,7 @@ public:
 
 private:
     static std::uint32_t Key(float a, float b, int n) {
-        return static_cast<std::uint32_t>(std::hash<float>{}(a) * 7 + std::hash<float>{}(b) * 13 + n);
+        return static_cast<std::uint32_t>(std::hash<float>{}(a)*7 + std::hash<float>{}(b)*13 + n);
     }
     std::uint32_t& At(int c, int r) { return pixels_[static_cast<std::size_t>(r * cols_ + c)]; }
     int width_, height_, cols_, rows_;
@@ -147,17 +151,28 @@ TEST(DirtyRegion, KeptPictureMatchesWholeRepaintOverRandomEdits) {
     for (int frame = 0; frame < 400; ++frame) {
         auto& cs = list.commands;
         switch (pick(7)) {
-            case 0: cs[pick(cs.size())].rect.x += uniform(-30, 30); break;
-            case 1: cs[pick(cs.size())].color.r = uniform(0, 1); break;
-            case 2: cs.insert(cs.begin() + static_cast<std::ptrdiff_t>(pick(cs.size())), make()); break;
-            case 3: if (cs.size() > 5) cs.erase(cs.begin() + static_cast<std::ptrdiff_t>(pick(cs.size()))); break;
+            case 0:
+                cs[pick(cs.size())].rect.x += uniform(-30, 30);
+                break;
+            case 1:
+                cs[pick(cs.size())].color.r = uniform(0, 1);
+                break;
+            case 2:
+                cs.insert(cs.begin() + static_cast<std::ptrdiff_t>(pick(cs.size())), make());
+                break;
+            case 3:
+                if (cs.size() > 5) cs.erase(cs.begin() + static_cast<std::ptrdiff_t>(pick(cs.size())));
+                break;
             case 4: {  // two commands trade places in the order
                 const std::size_t a = pick(cs.size()), b = pick(cs.size());
                 std::swap(cs[a], cs[b]);
                 break;
             }
-            case 5: cs.insert(cs.begin() + static_cast<std::ptrdiff_t>(pick(cs.size())), cs[pick(cs.size())]); break;
-            default: break;  // an unchanged frame
+            case 5:
+                cs.insert(cs.begin() + static_cast<std::ptrdiff_t>(pick(cs.size())), cs[pick(cs.size())]);
+                break;
+            default:
+                break;  // an unchanged frame
         }
         run.Frame(list);
     }

@@ -198,8 +198,8 @@ void WebBackend::Draw(const DrawCommand& c, IVec2 size) {
             break;
         case DrawCommand::Kind::Text:
             if (!c.text.empty() && c.fontPx > 0)
-                web_text(names_.Id(c.text), c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.rotation, c.fontPx,
-                         Clamp01(k.r), Clamp01(k.g), Clamp01(k.b), Clamp01(k.a));
+                web_text(names_.Id(c.text), c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.rotation, c.fontPx, Clamp01(k.r),
+                         Clamp01(k.g), Clamp01(k.b), Clamp01(k.a));
             break;
     }
 }
