@@ -122,7 +122,8 @@ console.log(`phone-profile first_frame_ms=${Math.round(result.firstFrameMs)} fra
             `frame_worst_ms=${f1(result.frameWorstMs)} tap_to_frame_ms=${f1(result.tapToFrameMs)} ` +
             `paused_frames=${result.pausedFrames} hidden_frames=${result.hiddenFrames} ` +
             `first_load_kb=${f1(result.firstLoadKb)} repeat_first_frame_ms=${Math.round(result.repeatFirstFrameMs)}`);
-// The timing goals are not reached yet on a 4x slower CPU (the canvas calls of a frame take too long): they are
+// The timing goals are met in some runs on a 4x slower CPU but not with a margin (the game's work and its drawing
+// calls come near 4 ms a frame; Chromium itself takes 25-33 ms to bring a touch to the next frame): they are
 // reported, and fail the test only with SUMFALL_PHONE_GOALS=enforce. What the page does (its size, no painting
 // while paused or hidden, the offline start) always fails the test when it is wrong.
 const enforceTimes = process.env.SUMFALL_PHONE_GOALS === 'enforce';
