@@ -12,8 +12,10 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include "autoplay/AutoplayBot.h"
+#include "controls/Catapult.h"
 #include "game/Game.h"
 #include "lang/MultiLangList.h"
+#include "scene/Scene.h"
 #include "screens/Screens.h"
 
 namespace {
@@ -45,8 +47,7 @@ struct TimedBackend : platform::Backend {
 // Stage 8 with the bot playing from the start, measured from 3 s in, as bench/measure.py measures the game.
 // paced:1 waits 15 ms between frames as the window does at 60 fps: the caches are cold again by the next
 // frame, which costs this machine more than twice the back-to-back figure; that one is what the window sees.
-void BM_WindowFramePlaying(benchmark::State& state) {
-    const bool paced = state.range(0) != 0;
+void WindowFrame(benchmark::State& state, bool paced, bool abilities) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
@@ -79,6 +80,12 @@ void BM_WindowFramePlaying(benchmark::State& state) {
         bot.seed = 7;
         InstallAutoplay(*engine, bot);
         for (int i = 0; i < 180; ++i) engine->Frame(1.0f / 60.0f);
+        if (abilities) {
+            // Both timers run through the five measured seconds: frost over the wall, two rings on the launcher.
+            auto* scene = engine->Find("Scene")->GetComponent<Scene>();
+            scene->SlowWallFall();
+            scene->GetCatapult()->GetComponent<Catapult>()->ActivateShield();
+        }
         return engine;
     };
     auto engine = build();
@@ -109,6 +116,17 @@ void BM_WindowFramePlaying(benchmark::State& state) {
     backend.reset();
     platform::Services::Get().ResetToDefaults();
 }
+
+void BM_WindowFramePlaying(benchmark::State& state) { WindowFrame(state, state.range(0) != 0, false); }
 BENCHMARK(BM_WindowFramePlaying)->ArgName("paced")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// The same with the time freeze and the shield running.
+void BM_WindowFrameFreezeAndShield(benchmark::State& state) { WindowFrame(state, state.range(0) != 0, true); }
+BENCHMARK(BM_WindowFrameFreezeAndShield)
+    ->ArgName("paced")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600);
 
 }  // namespace

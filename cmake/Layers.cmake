@@ -14,11 +14,13 @@ set(SUMFALL_MAY_INCLUDE_platform/fakes platform)
 set(SUMFALL_MAY_INCLUDE_platform/sdl platform)
 set(SUMFALL_MAY_INCLUDE_platform/web platform)
 
-# state: the game's rules and data without a screen: stages, score and progress, the equations, the texts.
-set(SUMFALL_LAYER_state game equations lang)
+# state: the game's rules and data without a screen: stages, score and progress, the equations, the texts,
+# and the learning record of the column facts (facts), which reads the equations to take them apart.
+set(SUMFALL_LAYER_state game equations lang facts)
 set(SUMFALL_MAY_INCLUDE_game platform)
 set(SUMFALL_MAY_INCLUDE_equations platform)
 set(SUMFALL_MAY_INCLUDE_lang platform)
+set(SUMFALL_MAY_INCLUDE_facts platform equations)
 
 # components: what the screens are made of. The stage's controller (scene) is on top; the wall and the
 # controls reach it only through the PlayField interface (field) they are handed.
@@ -26,15 +28,15 @@ set(SUMFALL_LAYER_components sounds effects hud menus field wall controls scene)
 set(SUMFALL_MAY_INCLUDE_sounds platform)
 set(SUMFALL_MAY_INCLUDE_effects platform)
 set(SUMFALL_MAY_INCLUDE_hud platform game)
-set(SUMFALL_MAY_INCLUDE_menus platform game lang)
-set(SUMFALL_MAY_INCLUDE_field platform game)
+set(SUMFALL_MAY_INCLUDE_menus platform game lang facts)
+set(SUMFALL_MAY_INCLUDE_field platform game equations)
 set(SUMFALL_MAY_INCLUDE_wall platform game equations hud effects field)
 set(SUMFALL_MAY_INCLUDE_controls platform game effects field wall)
-set(SUMFALL_MAY_INCLUDE_scene platform game lang hud menus effects field wall controls)
+set(SUMFALL_MAY_INCLUDE_scene platform game lang hud menus effects field wall controls facts)
 
 # screens: the builders of the screens, and the bot that plays them as a player would.
 set(SUMFALL_LAYER_screens screens autoplay)
-set(SUMFALL_MAY_INCLUDE_screens platform game equations lang sounds effects hud menus field wall controls scene)
+set(SUMFALL_MAY_INCLUDE_screens platform game equations lang facts sounds effects hud menus field wall controls scene)
 set(SUMFALL_MAY_INCLUDE_autoplay ${SUMFALL_MAY_INCLUDE_screens} screens)
 
 # app: start-up (options, backend, first screen) and the loop: the desktop's in app, the browser's entry in

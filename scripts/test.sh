@@ -23,7 +23,7 @@ ctest --preset asan -j "$jobs"
 echo "== fuzz: the progress file and the command line, about 30 s each"
 scripts/fuzz.sh
 
-echo "== web: build and play in headless Chromium"
+echo "== web: build and play in headless Chromium, Firefox ESR and WebKitGTK"
 scripts/web-test.sh
 
 echo "== package: the .deb built, installed and started"

@@ -1,6 +1,7 @@
 // Plays the served web build through Chromium's DevTools protocol, in real time: a finger tap, a mouse click and
 // keys reach the game once each, a hidden page pauses the game, sound unlocks on the first touch, the page's
-// sound mix stays under -1 dBFS when cues pile up, and the frame time of a stage played by the bot is measured.
+// sound mix stays under -1 dBFS when cues pile up, the Facts screen's Export downloads Facts.csv, and the frame
+// time of a stage played by the bot is measured.
 // Run by web-test.sh:
 //   node --experimental-websocket scripts/web-input-test.mjs http://127.0.0.1:PORT/sumfall.html SCREENSHOT_DIR
 // Exits 1 on a failed check, 2 when the browser cannot be driven at all.
@@ -21,7 +22,8 @@ try {
 
   // Where the menu and stage screens put their buttons at 390x844 (as in the screenshots).
   const PLAY = [W / 2, 300], BACK = [W / 2, 752], STAGE_1 = [62, 227], RECOMMEND = [290, 465];
-  const SITE = [75, 644], EXIT = [290, 537], OPTION_1 = [39, 780];
+  // SITE: where the first of the four links stands in a build that has their addresses.
+  const SITE = [76, 682], EXIT = [290, 537], OPTION_1 = [39, 780];
 
   // Chromium makes a real install offer of its own once the service worker is up; only the test's own offer
   // (marked) may reach the page, so no real install dialog opens in the middle of the test.
@@ -102,16 +104,17 @@ try {
   await s.tap(...RECOMMEND);
   await sleep(800);
   const copied = await s.eval(`navigator.clipboard.readText().catch((e) => 'unreadable: ' + e)`, true);
-  // The subject is the English "recommend" text; this build has no store address to add.
-  check('Recommend copies the recommendation to the clipboard', copied === 'Recommend',
-        `clipboard: ${JSON.stringify(copied)}`);
-  // The links have no address in this build: each is logged, nothing opens.
+  // The subject, then the text that names the game; this build has no store address to add.
+  check('Recommend copies the recommendation to the clipboard',
+        copied === 'Recommend\nTry Sumfall, a game where you solve falling sums!', `clipboard: ${JSON.stringify(copied)}`);
+  // The links have no address in this build, so their buttons are left out: a tap where the first would be
+  // opens nothing.
   const tabs = (await (await fetch(`http://127.0.0.1:${port}/json/list`)).json()).length;
   await s.tap(...SITE);
   await sleep(800);
-  check('a link without an address is logged', s.console.some((m) => /No address is set/.test(m)),
+  check('no link button without an address', !s.console.some((m) => /No address is set/.test(m)),
         s.console.slice(-5).join(' | '));
-  check('and opens no tab', (await (await fetch(`http://127.0.0.1:${port}/json/list`)).json()).length === tabs);
+  check('and no tab opens', (await (await fetch(`http://127.0.0.1:${port}/json/list`)).json()).length === tabs);
   await s.tap(...PLAY);
   await s.waitFor('Play once more', (x) => x.screen === 'Scenes/StagesScene');
   await sleep(900);
@@ -162,6 +165,30 @@ try {
   await s.tap(...EXIT);
   await s.waitFor('Exit ends the game', (x) => x.state === 'ended');
   check('and the page says how to play again', await s.eval(`!document.getElementById('ended').hidden`));
+
+  // Export on the Facts screen hands the record to the browser as a download of Facts.csv.
+  await s.load('?screen=Scenes/FactsScene&seed=7&noads');
+  await s.waitFor('the Facts screen is up', (x) => x.screen === 'Scenes/FactsScene');
+  await s.eval(`(function () {
+    HTMLAnchorElement.prototype.click = function () {
+      window.exportedName = this.download;
+      var href = this.href;
+      fetch(href).then(function (r) { return r.text(); }).then(function (t) { window.exportedCsv = t; });
+    };
+    return true; })()`);
+  await sleep(500);
+  const EXPORT = [209, 740];
+  await s.tap(...EXPORT);
+  let exported = null;
+  for (let i = 0; i < 30 && !exported; i++) {
+    await sleep(100);
+    exported = await s.eval(`window.exportedCsv ? [window.exportedName, window.exportedCsv] : null`);
+  }
+  check('Export on the Facts screen downloads the record as Facts.csv',
+        exported && exported[0] === 'Facts.csv' &&
+            exported[1].startsWith('a,b,attempts,wrong,median_ms,level,carry_attempts,carry_wrong\n0,0,0,0,0,new,0,0\n'),
+        JSON.stringify(exported && [exported[0], exported[1].slice(0, 80)]));
+  await s.screenshot(shots, 'input-facts.png');
 
   // Frame time in real time (no virtual time here): the bot plays stage 1 for eight seconds.
   await s.load('?stage=1&autoplay&seed=7&noads');

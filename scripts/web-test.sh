@@ -4,7 +4,8 @@
 # on the same browser profile must read it back, and a third must start with the server gone (offline). Touch,
 # mouse and keys are driven through DevTools in real time, which also measures the frame time; then the page is
 # measured as a cheap phone would see it (scripts/web-phone-profile.mjs) and judged by Lighthouse's mobile profile
-# (scripts/web-lighthouse.sh, installed into build/web-tools from npm on first use).
+# (scripts/web-lighthouse.sh, installed into build/web-tools from npm on first use). Last, the same checks run in
+# Firefox ESR and WebKitGTK beside Chromium, each screen compared with Chromium's (scripts/web-engines-test.sh).
 # Screenshots go to build/web-test/. Skips, failing nothing, only where emscripten or Chromium cannot be had.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -175,6 +176,9 @@ stop_server
 visit offline "$profile" 2000 "?timer"
 check "the page starts with the server gone" running_clean offline
 check "offline, the progress is still there" test "$(field offline progress-at-start)" = "$progress"
+
+echo "== web: the same in Firefox ESR and WebKitGTK, drawn as in Chromium"
+scripts/web-engines-test.sh || failures=$((failures + 1))
 
 ls -l "$out"/*.png
 if [ "$failures" -ne 0 ]; then

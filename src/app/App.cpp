@@ -25,6 +25,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlPaths.h"
 #include "platform/sdl/SdlShare.h"
+#include "platform/sdl/SdlTextExport.h"
 #endif
 #include "app/CommandLine.h"
 #include "app/DataDirectory.h"
@@ -34,7 +35,10 @@
 #include "app/HeadlessShare.h"
 #include "app/StderrLog.h"
 #include "autoplay/AutoplayBot.h"
+#include "facts/FactClock.h"
+#include "facts/FactRecord.h"
 #include "game/Game.h"
+#include "lang/MultiLangList.h"
 #include "screens/ShowcaseScreen.h"
 #include "sounds/GameSounds.h"
 
@@ -84,6 +88,41 @@ bool ReferenceDrawing(platform::Log& log) {
 }
 #endif
 
+// Headless runs go on simulated time; the learning record's clock follows it from the moment the run began, so
+// a scripted run of minutes of play sees minutes pass.
+class EngineFactClock : public facts::FactClock {
+public:
+    explicit EngineFactClock(const platform::Engine& engine)
+        : engine_(engine),
+          startMs_(facts::SystemFactClock().NowMs()),
+          offset_(facts::SystemFactClock().UtcOffsetSeconds()) {}
+    [[nodiscard]] std::int64_t NowMs() const override {
+        return startMs_ + static_cast<std::int64_t>(engine_.Time() * 1000.0);
+    }
+    [[nodiscard]] int UtcOffsetSeconds() const override { return offset_; }
+
+private:
+    const platform::Engine& engine_;
+    std::int64_t startMs_;
+    int offset_;
+};
+
+// --export-facts: the record of the data folder as CSV, written whole (a temporary file renamed over the
+// target, so a full disk leaves no torn table) or reported.
+int ExportFacts(const std::string& path) {
+    const std::string csv = facts::FactRecord::GetInstance().ToCsv();
+    // No data folder of its own: the file goes exactly where it was asked for, no folder is made for it.
+    platform::FileStorage files("");
+    const platform::WriteResult written = files.WriteTextAtomic(path, csv);
+    if (!written.ok) {
+        Services::Get().log().Error("No facts exported: " + written.error);
+        std::fprintf(stderr, "sumfall: could not write the facts to %s\n", path.c_str());
+        return 1;
+    }
+    Services::Get().log().Info("Facts written to " + path);
+    return 0;
+}
+
 void Loop(platform::Engine& engine, platform::Backend& backend, const Options& o, std::uint64_t seed,
           double startedAt) {
     auto& log = Services::Get().log();
@@ -100,6 +139,7 @@ void Loop(platform::Engine& engine, platform::Backend& backend, const Options& o
     });
     AutoplayOptions bot;
     bot.seed = seed;
+    bot.wrongFirst = o.botErrors;
     std::uint64_t frames = 0;
     double last = WallSeconds();
     while (!engine.QuitRequested()) {
@@ -156,7 +196,9 @@ int Run(const Options& o) {
         services.SetStorage(std::make_shared<platform::FileStorage>(dataDir));
         services.SetAnalytics(std::make_shared<platform::JsonlAnalytics>(dataDir));
     }
+    if (!o.exportFacts.empty()) return ExportFacts(o.exportFacts);
     auto ads = std::make_shared<platform::HouseAds>(!o.noAds);
+    ads->SetTexts([](const std::string& key) { return MultiLangList::GetInstance().GetText(key); });
     services.SetAds(ads);
     // Before the backend: it makes the game's clips when its sound device opens.
     services.SetSounds(std::make_shared<GameSounds>());
@@ -204,6 +246,7 @@ int Run(const Options& o) {
         if (TheSdl(backend.get())) {
             services.SetApp(std::make_shared<platform::SdlApp>(quit));
             services.SetShare(std::make_shared<platform::SdlShare>());
+            services.SetTextExport(std::make_shared<platform::SdlTextExport>());
         } else
 #endif
         {
@@ -213,7 +256,11 @@ int Run(const Options& o) {
 
         screens::RegisterShowcaseScreen(engine);
         // The command line lets through only the names of ScreenNames(), so a refusal here is a fault.
-        const Started started = StartGame(engine, {o.language, o.stage, o.screen});
+        struct ClockReset {
+            ~ClockReset() { facts::FactRecord::GetInstance().SetClock(nullptr); }
+        } clockReset;
+        if (o.headless) facts::FactRecord::GetInstance().SetClock(std::make_shared<EngineFactClock>(engine));
+        const Started started = StartGame(engine, {o.language, o.stage, o.screen, o.practice});
         if (!started.problem.empty()) throw std::logic_error(started.problem);
 
         Loop(engine, *backend, o, seed, startedAt);

@@ -149,6 +149,32 @@ std::string SetSpeed(Options& o, const std::string& f, const std::string& v) {
     return {};
 }
 
+// "7+8,6+9": column facts, each two digits joined by '+', separated by commas. A page's address decodes a '+'
+// to a space, so "?bot-errors=7+8" arrives as "7 8" and is taken the same.
+std::string SetBotErrors(Options& o, const std::string& f, const std::string& v) {
+    std::string wrong = f + " must be column facts like 7+8,6+9 (digits 0 to 9 joined by +), not '" + v + "'";
+    std::vector<facts::Fact> list;
+    std::size_t start = 0;
+    while (start <= v.size()) {
+        std::size_t end = v.find(',', start);
+        if (end == std::string::npos) end = v.size();
+        const std::string item = v.substr(start, end - start);
+        start = end + 1;
+        if (item.size() != 3 || (item[1] != '+' && item[1] != ' ') ||
+            !std::isdigit(static_cast<unsigned char>(item[0])) || !std::isdigit(static_cast<unsigned char>(item[2])))
+            return wrong;
+        list.push_back({item[0] - '0', item[2] - '0'});
+    }
+    o.botErrors = std::move(list);
+    return {};
+}
+
+std::string SetExportFacts(Options& o, const std::string& f, const std::string& v) {
+    if (v.empty()) return f + " needs a file name";
+    o.exportFacts = v;
+    return {};
+}
+
 // Every option of a run, in the order --help and the manual page list those of the command line.
 const std::vector<OptionRule>& Rules() {
     static const std::vector<OptionRule> rules = {
@@ -163,15 +189,33 @@ const std::vector<OptionRule>& Rules() {
         {{"--seed", "N", "seed of the random numbers, so a run can be replayed"}, "seed", nullptr, SetSeed},
         {{"--screen", "NAME",
           "first screen (default Scenes/MenuScene): Scenes/MenuScene,\nScenes/StagesScene, Scenes/GameScene, "
-          "Scenes/CreditsScene or\nScenes/Showcase; the game screen without --stage plays the\nfurthest stage open"},
+          "Scenes/CreditsScene,\nScenes/FactsScene or Scenes/Showcase; the game screen without\n--stage plays the "
+          "furthest stage open"},
          "screen",
          nullptr,
          SetScreen},
         {{"--stage", "N", "load stage N (1..16) first"}, "stage", nullptr, SetStage},
+        {{"--practice", "", "start in practice: endless rows of the facts the player\nneeds most, nothing lost"},
+         "practice",
+         [](Options& o, bool on) { o.practice = on; },
+         nullptr},
         {{"--autoplay", "", "let the computer play"},
          "autoplay",
          [](Options& o, bool on) { o.autoplay = on; },
          nullptr},
+        {{"--bot-errors", "FACTS",
+          "with --autoplay: fire a wrong digit first at every cell\nwhose column fact is listed (either order), as in "
+          "7+8,6+9"},
+         "bot-errors",
+         nullptr,
+         SetBotErrors},
+        {{"--export-facts", "FILE",
+          "write the learning record as CSV to FILE and quit: a "
+          "line\na,b,attempts,wrong,median_ms,level,carry_attempts,"
+          "carry_wrong\nfor each fact"},
+         "",
+         nullptr,
+         SetExportFacts},
         {{"--frames", "N", "quit after N frames"}, "frames", nullptr, SetFrames},
         {{"--screenshot", "FILE.png", "write the last frame as a picture"}, "", nullptr, SetScreenshot},
         {{"--headless", "", "no window: simulated time, as fast as it goes"},
@@ -253,6 +297,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         if (std::string problem = rule->setValue(options, flag, value); !problem.empty())
             return CommandLineError{problem};
     }
+    if (options.practice && options.stage > 0)
+        return CommandLineError{"--practice and --stage cannot be used together: practice chooses its own sums"};
+    if (options.practice && !options.screen.empty() && options.screen != screens::GAME_SCREEN)
+        return CommandLineError{"--practice plays on the game screen; it cannot be used with --screen " +
+                                options.screen};
     if (options.headless && !options.screenshot.empty())
         return CommandLineError{"--screenshot needs a window to draw pixels; it cannot be used with --headless"};
     return options;
@@ -288,6 +337,11 @@ AddressOptions ParsePageAddress(const std::string& query) {
             problem = rule->setValue(out.options, name, value);
         }
         if (!problem.empty()) out.problems.push_back(problem);
+    }
+    if (out.options.practice && out.options.stage > 0) {
+        out.problems.push_back("practice and stage cannot be used together; playing stage " +
+                               std::to_string(out.options.stage));
+        out.options.practice = false;
     }
     return out;
 }

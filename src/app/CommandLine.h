@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "facts/FactRecord.h"
 #include "game/Game.h"
 
 namespace sumfall::app {
@@ -42,6 +43,12 @@ struct Options {
     bool plainCanvas = false;
     // The page's address only: paint with WebGL where the browser has it, instead of Canvas 2D.
     bool webgl = false;
+    // Start in practice, on the game screen.
+    bool practice = false;
+    // The bot fires a wrong digit first at every cell whose column fact is one of these.
+    std::vector<facts::Fact> botErrors;
+    // Write the learning record as CSV to this file and quit.
+    std::string exportFacts;
 };
 
 // Why the command line was refused, in a form fit to print after "sumfall: ".

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 
+#include "game/Game.h"
 #include "screens/Screens.h"
 
 namespace sumfall::app {
@@ -10,7 +11,7 @@ Started StartGame(platform::Engine& engine, const StartRequest& request) {
     screens::RegisterScreens(engine);
     Started started;
     // A stage asked for on its own means "play it".
-    started.screen = request.stage > 0 ? screens::GAME_SCREEN : screens::MENU_SCREEN;
+    started.screen = request.stage > 0 || request.practice ? screens::GAME_SCREEN : screens::MENU_SCREEN;
     if (!request.screen.empty()) {
         if (engine.HasScreen(request.screen)) {
             started.screen = request.screen;
@@ -26,6 +27,7 @@ Started StartGame(platform::Engine& engine, const StartRequest& request) {
     start.stage = request.stage;
     start.screen = started.screen;
     screens::ApplyStartOptions(start);
+    if (request.practice && started.screen == screens::GAME_SCREEN) Game::GetInstance().LoadPractice();
     engine.LoadScreenNow(started.screen);
     return started;
 }

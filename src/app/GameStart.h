@@ -11,9 +11,10 @@ namespace sumfall::app {
 // What the player asks of the game before its first screen: from the command line on the desktop, from the
 // page's address in the browser.
 struct StartRequest {
-    std::string language;  // "en", "ru", "uz" or empty for the default
-    int stage = 0;         // a stage to load first, or 0
-    std::string screen;    // the first screen's name, or empty
+    std::string language;   // "en", "ru", "uz" or empty for the default
+    int stage = 0;          // a stage to load first, or 0
+    std::string screen;     // the first screen's name, or empty
+    bool practice = false;  // start in practice on the game screen (no stage then)
 };
 
 struct Started {

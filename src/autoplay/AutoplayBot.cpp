@@ -11,6 +11,7 @@
 
 #include "controls/ControlSymbolView.h"
 #include "controls/Move.h"
+#include "facts/ColumnFacts.h"
 #include "game/Game.h"
 #include "scene/Scene.h"
 #include "screens/Screens.h"
@@ -39,7 +40,7 @@ Vec2 RectCentre(const Object& o) {
 bool IsDigit(char16_t s) { return s >= u'0' && s <= u'9'; }
 }  // namespace
 
-AutoplayBot::AutoplayBot(AutoplayOptions o) : options(o), rng(static_cast<std::mt19937::result_type>(o.seed)) {}
+AutoplayBot::AutoplayBot(const AutoplayOptions& o) : options(o), rng(static_cast<std::mt19937::result_type>(o.seed)) {}
 
 float AutoplayBot::NextPause() { return std::uniform_real_distribution<float>(MIN_PAUSE, MAX_PAUSE)(rng); }
 
@@ -163,15 +164,39 @@ bool AutoplayBot::PlayStage() {
         return true;
     }
 
-    int choice = options.alwaysWrong ? -1 : universal;
+    bool wrong = options.alwaysWrong;
+    if (!wrong && !options.wrongFirst.empty()) {
+        std::erase_if(wrongFired, [](const platform::ObjectRef& r) { return !r; });
+        const bool done = std::find(wrongFired.begin(), wrongFired.end(), platform::ObjectRef(&aim->gameObject())) !=
+                          wrongFired.end();
+        if (!done) {
+            std::vector<char16_t> symbols;
+            int index = -1;
+            for (const auto& ref : row->targets) {
+                const Target* t = ref ? ref->GetComponent<Target>() : nullptr;
+                if (t == aim) index = static_cast<int>(symbols.size());
+                symbols.push_back(t ? t->symbol : u' ');
+            }
+            const auto columns = facts::DecomposeRow(std::span<const char16_t>(symbols));
+            if (index >= 0 && columns[static_cast<std::size_t>(index)]) {
+                const facts::Fact f = columns[static_cast<std::size_t>(index)]->fact;
+                // A child who does not know 7 + 8 does not know 8 + 7 either.
+                wrong = std::any_of(options.wrongFirst.begin(), options.wrongFirst.end(), [f](facts::Fact w) {
+                    return w == f || w == facts::Fact{f.b, f.a};
+                });
+            }
+        }
+    }
+    int choice = wrong ? -1 : universal;
     if (choice < 0) {
         for (int i = 0; i < Scene::OPTIONS_COUNT && choice < 0; ++i) {
             ControlSymbolView* v = viewOf(options5[i]);
             if (!v || !IsDigit(v->symbol)) continue;
-            if ((v->symbol == aim->symbol) != options.alwaysWrong) choice = i;
+            if ((v->symbol == aim->symbol) != wrong) choice = i;
         }
     }
     if (choice < 0) return false;
+    if (wrong && !options.alwaysWrong) wrongFired.emplace_back(&aim->gameObject());
     PressAt(engine().ScreenToWindow(RectCentre(*options5[choice])), PRESS_POINTER);
     return true;
 }

@@ -9,6 +9,9 @@
 #include "platform/Component.h"
 #include "platform/InputEvent.h"
 #include "platform/Math.h"
+#include "platform/ObjectRef.h"
+
+#include "facts/FactRecord.h"
 
 namespace sumfall::platform {
 class Engine;
@@ -23,6 +26,9 @@ struct AutoplayOptions {
     std::uint64_t seed = 1;
     // Fires a digit that never fits (the loss path of the end-to-end tests).
     bool alwaysWrong = false;
+    // A child with known weak facts: at every cell whose column fact is one of these, in either order, a wrong
+    // digit first.
+    std::vector<facts::Fact> wrongFirst;
 };
 
 // Plays as a person would, only through pointer events in window pixels: drags the drag surface to a column
@@ -36,7 +42,7 @@ public:
     static constexpr int DRAG_POINTER = 71;
     static constexpr int PRESS_POINTER = 72;
 
-    explicit AutoplayBot(AutoplayOptions options);
+    explicit AutoplayBot(const AutoplayOptions& options);
 
     void Update() override;
 
@@ -61,6 +67,8 @@ private:
     float wait = 0.0f;
     int actions = 0;
     std::vector<Pending> pending;
+    // The cells that had their wrong digit already.
+    std::vector<platform::ObjectRef> wrongFired;
 };
 
 // Adds the bot to the engine's current screen unless it is there already. Call it after every screen is built

@@ -9,6 +9,9 @@ namespace sumfall {
 class Bullet : public platform::Component {
 public:
     platform::Template ricochet;
+    // The engine's time of the press that fired it (the learning record times the answer to the press, not
+    // the hit); negative when nobody pressed.
+    double pressedAt = -1.0;
 
     void OnTriggerEnter(platform::Object& other) override;
 };

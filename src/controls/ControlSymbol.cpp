@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/Object.h"
 
+#include "controls/Bullet.h"
 #include "controls/ControlSymbolView.h"
 #include "controls/OptionSoundList.h"
 #include "field/PlayField.h"
@@ -27,6 +28,7 @@ void ControlSymbol::OnPointerDown(const platform::PointerEvent&) {
     if (!launcher || !bullet) return;
     cloneBullet = Instantiate(bullet, launcher->position());
     if (auto* symbol = cloneBullet->GetComponentInChildren<Symbol>()) symbol->symbol = s;
+    if (auto* shot = cloneBullet->GetComponent<Bullet>()) shot->pressedAt = engine().Time();
 }
 
 void ControlSymbol::OnPointerUp(const platform::PointerEvent&) { isFired = false; }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/Image.h"
 #include "platform/Object.h"
 #include "platform/TextLabel.h"
 
@@ -22,10 +23,35 @@ std::string Utf8(char16_t c) {
     }
     return out;
 }
+
+// Ease out with a slight overshoot: 0 at the start, about 1.1 at two thirds, 1 at the end.
+float Overshoot(float t) {
+    constexpr float c1 = 1.70158f, c3 = c1 + 1.0f;
+    const float u = t - 1.0f;
+    return 1.0f + c3 * u * u * u + c1 * u * u;
+}
+
+void SetScale(platform::Object* o, float k) {
+    if (o) o->SetLocalScale({k, k, 1.0f});
+}
 }  // namespace
 
+void ControlSymbolView::Pop(float dt) {
+    poppedFor += dt;
+    const float t = poppedFor / DEAL_SECONDS;
+    if (t >= 1.0f) {
+        SetScale(popping, 1.0f);
+        popping = nullptr;
+        return;
+    }
+    SetScale(popping, DEAL_START_SCALE + (1.0f - DEAL_START_SCALE) * Overshoot(t));
+}
+
 void ControlSymbolView::Update() {
-    if (elderSymbol == symbol) return;
+    if (elderSymbol == symbol) {
+        if (popping) Pop(DeltaTime());
+        return;
+    }
     for (platform::Object* icon : {number, bullet, timer, shield})
         if (icon) icon->SetActive(false);
     platform::Object* shown = number;
@@ -36,10 +62,23 @@ void ControlSymbolView::Update() {
     else if (symbol == u'B')
         shown = bullet;
     if (shown) shown->SetActive(true);
-    if (shown == number && number)
-        if (auto* label = number->GetComponentInChildren<platform::TextLabel>())
+    platform::Object* face = nullptr;
+    if (shown == number && number) {
+        if (auto* label = number->GetComponentInChildren<platform::TextLabel>()) {
             label->text = symbol == 0 ? std::string() : Utf8(symbol);
+            face = &label->gameObject();
+        }
+    } else if (shown) {
+        if (auto* picture = shown->GetComponentInChildren<platform::Image>()) face = &picture->gameObject();
+    }
     elderSymbol = symbol;
+    // Only the picture or label grows: the button's own rect, which takes the presses, keeps its size.
+    SetScale(popping, 1.0f);
+    popping = nullptr;
+    if (!face || symbol == 0 || symbol == u' ') return;
+    popping = face;
+    poppedFor = 0.0f;
+    Pop(0.0f);
 }
 
 }  // namespace sumfall

@@ -60,9 +60,16 @@ void Game::Load(int stage) {
     for (const Stage& s : stages) {
         if (s.id() == stage) {
             curStage = &s;
+            practice = false;
             Reset();
         }
     }
+}
+
+void Game::LoadPractice() {
+    curStage = &stages.front();
+    practice = true;
+    Reset();
 }
 
 void Game::ResetAbilities() {

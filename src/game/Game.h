@@ -42,8 +42,12 @@ public:
     bool isPaused = false;
     int userLifeCount = 0;
 
-    // Makes the stage with this id current and starts it afresh; an unknown id changes nothing.
+    // Makes the stage with this id current and starts it afresh; an unknown id changes nothing. Ends practice.
     void Load(int stage);
+    // Starts practice: the game screen plays rows built from the learning record, endless, with no life lost,
+    // no skull and no reward. The first stage stands in as the current stage for what practice does not change.
+    void LoadPractice();
+    [[nodiscard]] bool IsPractice() const { return practice; }
     void ResetAbilities();
     [[nodiscard]] int GetScore() const { return score; }
     void AddScore(int points);
@@ -100,6 +104,7 @@ private:
     int oldScore = 0;
     int score = 0;
     int userStage = 0;  // 0: not read yet in this run
+    bool practice = false;
     std::string userProgressPath;
     std::string oldProgressPath;
 };

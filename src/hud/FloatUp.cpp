@@ -11,8 +11,14 @@ namespace sumfall {
 
 void FloatUp::Update() {
     age += DeltaTime();
-    if (auto* rect = gameObject().GetComponent<platform::RectTransform>())
+    if (auto* rect = gameObject().GetComponent<platform::RectTransform>()) {
         rect->anchoredPosition.y += speed * DeltaTime();
+        if (ceiling) {
+            const platform::Rect r = rect->ScreenRect();
+            const float over = r.y + r.h - ceiling();
+            if (over > 0.0f) rect->anchoredPosition.y -= over / rect->PixelScale().y;
+        }
+    }
     const float alpha = std::max(0.0f, 1.0f - age / fadeSeconds);
     // Every frame of every floating marker: walked in place rather than listed.
     gameObject().ForEachInChildren<platform::TextLabel>(

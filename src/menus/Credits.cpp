@@ -6,6 +6,8 @@
 
 namespace sumfall {
 
-void Credits::OnPointerDown(const platform::PointerEvent&) { engine().LoadScreen(screens::MENU_SCREEN); }
+void Credits::GoBack() { engine().LoadScreen(screens::MENU_SCREEN); }
+
+void Credits::OnPointerDown(const platform::PointerEvent&) { GoBack(); }
 
 }  // namespace sumfall

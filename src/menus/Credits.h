@@ -4,9 +4,10 @@
 
 namespace sumfall {
 
-// On the credits screen: any press on its object returns to the main menu.
+// On the credits screen: any press on its object returns to the main menu, as does its Back button.
 class Credits : public platform::Component {
 public:
+    void GoBack();
     [[nodiscard]] bool HandlesPointer() const override { return true; }
     void OnPointerDown(const platform::PointerEvent& e) override;
 };

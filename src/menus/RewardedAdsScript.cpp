@@ -30,6 +30,11 @@ void RewardedAdsScript::OnDestroy() {
 }
 
 void RewardedAdsScript::ShowRewardedVideo() {
+    // A child who has not yet won a stage is still learning the game: no ad comes in between.
+    if (Game::GetInstance().GetUserProgress() < 2) {
+        platform::Services::Get().log().Info(NOT_YET_WON_MESSAGE);
+        return;
+    }
     platform::Ads& ads = platform::Services::Get().ads();
     if (ads.IsReady(myPlacementId)) {
         SendViewAds("Started");

@@ -7,13 +7,14 @@
 
 namespace sumfall {
 
-// Shows the rewarded video when asked, reports its course to analytics and restarts the game screen once
-// the ad has been watched to the end.
+// Shows the rewarded video when asked (never before the player has won a stage; how often is the ad service's
+// business), reports its course to analytics and restarts the game screen once the ad has been watched to the end.
 class RewardedAdsScript : public platform::Component, public platform::AdsListener {
 public:
     static constexpr const char* NOT_READY_MESSAGE =
         "Rewarded video is not ready at the moment! Please try again later!";
     static constexpr const char* FAILED_MESSAGE = "The ad did not finish due to an error.";
+    static constexpr const char* NOT_YET_WON_MESSAGE = "No ad: the player has not won a stage yet";
 
     RewardedAdsScript();
 

@@ -2,13 +2,15 @@
 
 #include <string>
 
-#include "platform/BuildSettings.h"
 #include "platform/Engine.h"
 #include "platform/Object.h"
 #include "platform/Services.h"
 
 #include "game/ScreenNames.h"
 #include "lang/MultiLangList.h"
+#include "menus/LinkAddresses.h"
+#include "menus/PrivacyPage.h"
+#include "menus/Toast.h"
 
 namespace sumfall {
 
@@ -28,7 +30,13 @@ const char* OutcomeName(platform::ShareOutcome outcome) {
 
 void UIManager::NewGame() { engine().LoadScreen(screens::STAGES_SCREEN); }
 
-void UIManager::Privacy() { platform::Services::Get().app().OpenURL(platform::build::URL_PRIVACY); }
+void UIManager::Privacy() {
+    if (!privacyPage) {
+        platform::Services::Get().log().Error("The menu has no privacy page to show");
+        return;
+    }
+    privacyPage->Show();
+}
 
 void UIManager::Guide() {
     if (!guide) {
@@ -39,6 +47,8 @@ void UIManager::Guide() {
 }
 
 void UIManager::Author() { engine().LoadScreen(screens::CREDITS_SCREEN); }
+
+void UIManager::Facts() { engine().LoadScreen(screens::FACTS_SCREEN); }
 
 void UIManager::Exit() {
     platform::Services::Get().app().Quit();
@@ -52,16 +62,20 @@ void UIManager::Share() {
 }
 
 void UIManager::ShareText() {
-    const std::string store = platform::build::URL_STORE;
-    if (store.empty())
-        platform::Services::Get().log().Warning("The store page address is not set; sharing the subject alone");
-    // The sheet may answer after this screen is gone, so the callback holds nothing of it.
-    platform::Services::Get().share().Share(MultiLangList::GetInstance().GetText("recommend"), store,
-                                            [](platform::ShareOutcome outcome, const std::string& targetApp) {
-                                                platform::Services::Get().log().Info(std::string("Share result: ") +
-                                                                                     OutcomeName(outcome) +
-                                                                                     ", selected app: " + targetApp);
-                                            });
+    const MultiLangList& texts = MultiLangList::GetInstance();
+    const std::string& store = LinkAddresses::Current().store;
+    std::string text = texts.GetText("share_text");
+    if (!store.empty()) text += "\n" + store;
+    // The sheet may answer after this screen is gone: the callback holds only a weak handle of the note.
+    platform::Services::Get().share().Share(
+        texts.GetText("recommend"), text, [note = toast](platform::ShareOutcome outcome, const std::string& targetApp) {
+            platform::Services::Get().log().Info(std::string("Share result: ") + OutcomeName(outcome) +
+                                                 ", selected app: " + targetApp);
+            // A share sheet speaks for itself (and its cancel is no failure); only a copy gets a note.
+            if (targetApp != CLIPBOARD_TARGET || !note) return;
+            note->Show(MultiLangList::GetInstance().GetText(outcome == platform::ShareOutcome::Shared ? "copied"
+                                                                                                      : "copy_failed"));
+        });
 }
 
 }  // namespace sumfall

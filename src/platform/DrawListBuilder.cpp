@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
@@ -22,6 +23,7 @@ namespace sumfall::platform {
 namespace {
 
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Shaded(Color c, float shade) { return shade == 1.0f ? c : Color{c.r * shade, c.g * shade, c.b * shade, c.a}; }
 
 bool UnderCanvas(const Object* o) {
     for (; o; o = o->parent())
@@ -33,7 +35,7 @@ bool UnderCanvas(const Object* o) {
 Vec2 ToWindow(const Rect& viewport, Vec2 s) { return {s.x + viewport.x, viewport.y + viewport.h - s.y}; }
 
 void AppendText(DrawList& list, const Object* src, TextLabel& label, Rect box, float preferredPx, float minPx,
-                TextMetrics& metrics) {
+                TextMetrics& metrics, float shade = 1.0f) {
     if (label.text.empty() || label.color.a <= 0.0f || box.w <= 0 || box.h <= 0) return;
     const TextLabel::Layout& layout = label.CachedFit(box.w, box.h, preferredPx, minPx, metrics);
     const float total = layout.lineHeight * static_cast<float>(layout.lines.size());
@@ -47,7 +49,7 @@ void AppendText(DrawList& list, const Object* src, TextLabel& label, Rect box, f
         DrawCommand cmd;
         cmd.kind = DrawCommand::Kind::Text;
         cmd.rect = {x, y, line.width, layout.lineHeight};
-        cmd.color = label.color;
+        cmd.color = Shaded(label.color, shade);
         cmd.text = line.text;
         cmd.fontPx = layout.fontPx;
         cmd.source = src;
@@ -61,8 +63,16 @@ struct CanvasWalker {
     const Rect& viewport;
     TextMetrics& metrics;
     DrawList& out;
-    void Walk(const Object& o, const UIMap& m) {
+    void Walk(const Object& o, UIMap m, float shade = 1.0f) {
         if (!o.activeSelf() || o.IsDestroying()) return;
+        // A held button, and all it carries, is drawn darker and a little smaller about its centre.
+        if (auto* button = o.GetComponent<Button>(); button && button->enabled && button->LooksPressed()) {
+            const float k = Button::PRESSED_SCALE;
+            m.origin.x += (1.0f - k) * m.scale.x * m.size.x * 0.5f;
+            m.origin.y += (1.0f - k) * m.scale.y * m.size.y * 0.5f;
+            m.scale = {m.scale.x * k, m.scale.y * k};
+            shade *= Button::PRESSED_SHADE;
+        }
         const Rect sr{m.origin.x, m.origin.y, m.scale.x * m.size.x, m.scale.y * m.size.y};
         const Vec2 tl = ToWindow(viewport, {sr.x, sr.y + sr.h});
         Rect win{tl.x, tl.y, sr.w, sr.h};
@@ -74,14 +84,14 @@ struct CanvasWalker {
                 const float side = std::min(win.w, win.h);
                 cmd.rect = {win.x + (win.w - side) / 2, win.y + (win.h - side) / 2, side, side};
             }
-            cmd.color = img->color;
+            cmd.color = Shaded(img->color, shade);
             cmd.sprite = img->sprite;
             cmd.source = &o;
             out.commands.push_back(std::move(cmd));
         }
         if (auto* t = o.GetComponent<TextLabel>(); t && t->enabled)
-            AppendText(out, &o, *t, win, t->fontSize * m.scale.y, t->minFontSize * m.scale.y, metrics);
-        for (const Object* c : o.children()) Walk(*c, ChildMap(m, *c));
+            AppendText(out, &o, *t, win, t->fontSize * m.scale.y, t->minFontSize * m.scale.y, metrics, shade);
+        for (const Object* c : o.children()) Walk(*c, ChildMap(m, *c), shade);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 
 #include "platform/Canvas.h"
@@ -11,9 +12,19 @@ namespace sumfall::platform {
 namespace {
 
 const char* const NAME = "Sumfall";
-const char* const THANKS = "Thanks for playing!";
-const char* const MESSAGE = "Solve the falling sums before the wall reaches you!";
-const char* const SKIP = "Skip";
+
+// The card's own English, until the game hands it the text table.
+std::string EnglishText(const std::string& key) {
+    if (key == "ad_thanks") return "Thanks for playing!";
+    if (key == "ad_message") return "Solve the falling sums before the wall reaches you!";
+    if (key == "ad_continue") return "Continue in {n}";
+    if (key == "ad_skip") return "Skip";
+    return "";
+}
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 constexpr Color TEXT_COLOR = Color::Hex(0xEEF3FF);
 constexpr Color ACCENT_COLOR = Color::Hex(0xFFB020);
@@ -85,7 +96,16 @@ void AddSprite(DrawList& list, const std::string& sprite, Rect rect, Color color
 
 }  // namespace
 
-HouseAds::HouseAds(bool enabled) : enabled_(enabled) {}
+HouseAds::HouseAds(bool enabled, Clock clock)
+    : enabled_(enabled), clock_(clock ? std::move(clock) : Clock(SteadySeconds)) {}
+
+std::string HouseAds::Text(const std::string& key) const {
+    std::string text = texts_ ? texts_(key) : std::string();
+    // A text missing from the table still leaves the card readable.
+    return text.empty() ? EnglishText(key) : text;
+}
+
+bool HouseAds::Rested() const { return !everShown_ || clock_() - lastShownAt_ >= MIN_SECONDS_BETWEEN; }
 
 void HouseAds::AddListener(AdsListener* listener) {
     if (!listener) {
@@ -106,7 +126,7 @@ void HouseAds::Initialize(const std::string&, bool) {
 }
 
 bool HouseAds::IsReady(const std::string& placementId) const {
-    return enabled_ && initialized_ && !showing_ && !placementId.empty();
+    return enabled_ && initialized_ && !showing_ && !placementId.empty() && Rested();
 }
 
 void HouseAds::Show(const std::string& placementId) {
@@ -117,12 +137,16 @@ void HouseAds::Show(const std::string& placementId) {
             Services::Get().log().Warning("house ad: \"" + placementId + "\" asked for while an ad is showing");
         else if (!initialized_)
             Services::Get().log().Warning("house ad: \"" + placementId + "\" asked for before Initialize");
+        else if (!Rested())
+            Services::Get().log().Info("house ad: one was shown less than five minutes ago");
         else
             Services::Get().log().Warning("house ad: asked to show a placement without a name");
         NotifyFinish(placementId, ShowResult::Failed);
         return;
     }
     showing_ = true;
+    everShown_ = true;
+    lastShownAt_ = clock_();
     secondsLeft_ = COUNTDOWN_SECONDS;
     placement_ = placementId;
     skipDrawn_ = false;
@@ -192,28 +216,34 @@ void HouseAds::AppendDraw(DrawList& list, TextMetrics& metrics) {
     const auto name = Fit(NAME, namePx, minText, textWidth, metrics);  // Fit may shrink the size
     y = AddCentredLines(list, name, namePx, centreX, y, TEXT_COLOR, metrics);
     float thanksPx = std::max(minText, 56.0f * unit);
-    const auto thanks = Fit(THANKS, thanksPx, minText, textWidth, metrics);
+    const auto thanks = Fit(Text("ad_thanks"), thanksPx, minText, textWidth, metrics);
     y = AddCentredLines(list, thanks, thanksPx, centreX, y, ACCENT_COLOR, metrics);
     y += card * 0.04f;
     const float messagePx = std::max(minText, 44.0f * unit);
-    y = AddCentredLines(list, Wrap(MESSAGE, messagePx, textWidth, metrics), messagePx, centreX, y, TEXT_COLOR, metrics);
+    y = AddCentredLines(list, Wrap(Text("ad_message"), messagePx, textWidth, metrics), messagePx, centreX, y,
+                        TEXT_COLOR, metrics);
     y += card * 0.05f;
     float countdownPx = std::max(minText, 56.0f * unit);
-    const std::string countdown = "Continue in " + std::to_string(SecondsShown());
+    std::string countdown = Text("ad_continue");
+    if (const std::size_t at = countdown.find("{n}"); at != std::string::npos)
+        countdown.replace(at, 3, std::to_string(SecondsShown()));
     const auto countdownLines = Fit(countdown, countdownPx, minText, textWidth, metrics);
     AddCentredLines(list, countdownLines, countdownPx, centreX, y, ACCENT_COLOR, metrics);
 
-    // Skip: a square button at the top right with an arrow and its caption, big enough for a thumb.
+    // Skip: a button at the top right with an arrow and its caption, big enough for a thumb. It is square unless
+    // the caption is long ("Пропустить"): then it widens, so the caption keeps its size and stays inside it.
     const float side = std::max(MIN_SKIP_BUTTON_PX, 180.0f * unit);
     const float margin = std::max(12.0f, 36.0f * unit);
-    skipButton_ = {vp.x + vp.w - margin - side, vp.y + margin, side, side};
+    const std::string skip = Text("ad_skip");
+    const float skipPx = std::max(minText, side * 0.24f);
+    const float width = std::max(side, metrics.LineWidth(skip, skipPx) + side * 0.5f);
+    skipButton_ = {vp.x + vp.w - margin - width, vp.y + margin, width, side};
     skipDrawn_ = true;
     AddSprite(list, "button", skipButton_);
     const float icon = side * 0.42f;
-    AddSprite(list, "icon_next", {skipButton_.x + (side - icon) / 2.0f, skipButton_.y + side * 0.12f, icon, icon});
-    const float skipPx = std::max(minText, side * 0.24f);
-    AddCentredLines(list, {SKIP}, skipPx, skipButton_.x + side / 2.0f, skipButton_.y + side * 0.56f, TEXT_COLOR,
-                    metrics);
+    const float centreOfButton = skipButton_.x + width / 2.0f;
+    AddSprite(list, "icon_next", {centreOfButton - icon / 2.0f, skipButton_.y + side * 0.12f, icon, icon});
+    AddCentredLines(list, {skip}, skipPx, centreOfButton, skipButton_.y + side * 0.56f, TEXT_COLOR, metrics);
 }
 
 }  // namespace sumfall::platform

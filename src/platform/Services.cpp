@@ -55,6 +55,13 @@ public:
     }
 };
 
+class NullTextExport : public TextExport {
+public:
+    [[nodiscard]] ExportResult Export(const std::string&, const std::string&) override {
+        return {ExportOutcome::Failed, "nowhere to export to in this run"};
+    }
+};
+
 }  // namespace
 
 Services& Services::Get() {
@@ -72,6 +79,7 @@ void Services::ResetToDefaults() {
     analytics_ = std::make_shared<NullAnalytics>();
     ads_ = std::make_shared<NullAds>();
     share_ = std::make_shared<NullShare>();
+    textExport_ = std::make_shared<NullTextExport>();
     sounds_ = std::make_shared<NoSounds>();
 }
 
@@ -82,6 +90,7 @@ App& Services::app() { return *app_; }
 Analytics& Services::analytics() { return *analytics_; }
 Ads& Services::ads() { return *ads_; }
 ShareSheet& Services::share() { return *share_; }
+TextExport& Services::textExport() { return *textExport_; }
 const SoundBank& Services::sounds() { return *sounds_; }
 
 }  // namespace sumfall::platform

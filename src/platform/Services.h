@@ -117,6 +117,21 @@ public:
     virtual void Share(const std::string& subject, const std::string& text, ResultCallback onResult) = 0;
 };
 
+enum class ExportOutcome { Copied, Downloaded, Failed };
+
+struct ExportResult {
+    ExportOutcome outcome = ExportOutcome::Failed;
+    std::string error;  // why it failed, for the log; empty otherwise
+};
+
+// Hands a text out of the game to the player: the desktop's clipboard, the browser's downloads.
+class TextExport {
+public:
+    virtual ~TextExport() = default;
+    // fileName names the text where it becomes a file (a download); the clipboard ignores it.
+    [[nodiscard]] virtual ExportResult Export(const std::string& fileName, const std::string& text) = 0;
+};
+
 // The services in force. Every slot always holds a usable implementation: neutral ones until the app
 // or a test installs its own.
 class Services {
@@ -130,6 +145,7 @@ public:
     Analytics& analytics();
     Ads& ads();
     ShareSheet& share();
+    TextExport& textExport();
     // The game's clips for the backends (read when a backend opens its sound device); none by default.
     const SoundBank& sounds();
 
@@ -140,6 +156,7 @@ public:
     void SetAnalytics(std::shared_ptr<Analytics> s) { analytics_ = std::move(s); }
     void SetAds(std::shared_ptr<Ads> s) { ads_ = std::move(s); }
     void SetShare(std::shared_ptr<ShareSheet> s) { share_ = std::move(s); }
+    void SetTextExport(std::shared_ptr<TextExport> s) { textExport_ = std::move(s); }
     void SetSounds(std::shared_ptr<SoundBank> s) { sounds_ = std::move(s); }
 
     // Back to the neutral implementations (tests start from here).
@@ -154,6 +171,7 @@ private:
     std::shared_ptr<Analytics> analytics_;
     std::shared_ptr<Ads> ads_;
     std::shared_ptr<ShareSheet> share_;
+    std::shared_ptr<TextExport> textExport_;
     std::shared_ptr<SoundBank> sounds_;
 };
 

@@ -95,7 +95,10 @@ TextLabel::Layout TextLabel::Fit(const std::string& text, float boxW, float boxH
                 widest <= boxW + 0.5f && out.lineHeight * static_cast<float>(out.lines.size()) <= boxH + 0.5f;
             if (fits) return out;
             if (px <= floorPx) break;
-            px = std::max(floorPx, px * 0.92f);
+            // A step that would pass the least size tries it first: wrapped at the least size beats one line
+            // below it.
+            const float next = px * 0.92f;
+            px = px > minPx && next < minPx ? minPx : std::max(floorPx, next);
         }
     }
     return out;

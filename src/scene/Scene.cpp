@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
@@ -15,21 +16,32 @@
 #include "platform/Services.h"
 #include "platform/TextLabel.h"
 
+#include "controls/Bullet.h"
 #include "controls/Catapult.h"
 #include "controls/ControlSymbolView.h"
+#include "facts/FactRecord.h"
+#include "facts/PracticeRows.h"
+#include "controls/OptionDeal.h"
 #include "game/Game.h"
 #include "game/ScreenNames.h"
+#include "hud/FloatUp.h"
 #include "hud/ImageFlash.h"
 #include "hud/InvaderLife.h"
 #include "lang/GuideTap.h"
 #include "lang/MultiLangList.h"
 #include "menus/RewardedAdsScript.h"
+#include "scene/BlockedShotHint.h"
+#include "scene/FactTracker.h"
+#include "wall/TargetsRow.h"
+#include "scene/ResultPanel.h"
 #include "wall/Wall.h"
 
 namespace sumfall {
 
 namespace {
 constexpr float FLOATING_Z = -0.1f;
+// A reward marker floats beside the score, not through it: this far from the launcher, toward the middle.
+constexpr float REWARD_MARKER_SIDEWAYS = 260.0f;
 
 template <class T>
 T& Need(T* p, const char* what) {
@@ -51,9 +63,18 @@ void Play(const platform::Component& scene, const char* clip) {
 }
 
 std::string StageCaption(int stage) {
+    if (Game::GetInstance().IsPractice()) return MultiLangList::GetInstance().GetText("practice");
     return MultiLangList::GetInstance().GetText("stage") + " " + std::to_string(stage);
 }
+
+std::string FactText(facts::Fact f) { return std::to_string(f.a) + " + " + std::to_string(f.b); }
 }  // namespace
+
+Scene::Scene() : factTracker(std::make_unique<FactTracker>()) {}
+
+Scene::~Scene() = default;
+
+void Scene::OnDestroy() { facts::FactRecord::GetInstance().SaveIfChanged(); }
 
 void Scene::Awake() {
     RegisterCall("HideStageTitle", [this] { HideStageTitle(); });
@@ -64,6 +85,7 @@ void Scene::Awake() {
 void Scene::Start() {
     Game& game = Game::GetInstance();
     curStage = game.GetCurStageID();
+    if (game.IsPractice()) practiceRows = std::make_unique<facts::PracticeRows>(facts::FactRecord::GetInstance());
     Need(lifeBar, "life bar").SetMaxLife(game.GetImpLife());
     if (auto* title = Need(curStageTitle, "stage title").GetComponentInChildren<platform::TextLabel>())
         title->text = StageCaption(curStage);
@@ -79,7 +101,8 @@ void Scene::Start() {
 
     Need(heartCountText, "hearts label").text = std::to_string(game.userLifeCount);
     // The score runs over the stages of a run: a later stage starts at the points already won.
-    Need(scoreText, "score label").text = std::to_string(game.GetScore());
+    startScore = game.GetScore();
+    Need(scoreText, "score label").text = std::to_string(startScore);
 
     platform::Object* wallObj = Instantiate(wall, {0.0f, -min.y - launcher->localScale().y, 0.0f});
     targetsWall = wallObj;
@@ -90,7 +113,19 @@ void Scene::Start() {
 
 void Scene::FixedUpdate() {
     const Wall* w = TheWall();
-    if (w && !w->HasRows() && !isWon) Win();
+    if (w) {
+        const auto rows = w->Rows();
+        factTracker->Step(rows.empty() ? nullptr : rows.front(), engine().Time(), Game::GetInstance().isPaused);
+    }
+    if (w && !w->HasRows() && !isWon && !Game::GetInstance().IsPractice()) Win();
+}
+
+void Scene::Update() {
+    // Again after the fixed steps, which may have removed the lowest row: the next one is ready from this frame.
+    if (const Wall* w = TheWall()) {
+        const auto rows = w->Rows();
+        factTracker->Step(rows.empty() ? nullptr : rows.front(), engine().Time(), Game::GetInstance().isPaused);
+    }
 }
 
 Wall* Scene::TheWall() const { return targetsWall ? targetsWall->GetComponentInChildren<Wall>() : nullptr; }
@@ -110,6 +145,23 @@ float Scene::OptionsTopY() const {
     return camera->ScreenToWorld({r.x, r.y + r.h, 0.0f}).y;
 }
 
+float Scene::LowestRowBottomOnScreen() const {
+    const platform::Camera* camera = engine().MainCamera();
+    const Wall* w = TheWall();
+    const auto rows = w ? w->Rows() : std::vector<platform::Object*>{};
+    if (!camera) return 0.0f;
+    if (rows.empty()) return camera->WorldToScreen(camera->ViewportToWorld({0.0f, 1.0f, 0.0f})).y;
+    const platform::Vec3 p = rows.front()->position();
+    return camera->WorldToScreen({p.x, p.y - Wall::ROW_HALF_HEIGHT, p.z}).y;
+}
+
+float Scene::OptionsTopOnScreen() const {
+    const auto* rect = option1 ? option1->GetComponent<platform::RectTransform>() : nullptr;
+    if (!rect) return 0.0f;
+    const platform::Rect r = rect->ScreenRect();
+    return r.y + r.h;
+}
+
 std::int32_t Scene::InvaderLifeLeft() const { return Need(lifeBar, "life bar").GetCurLife(); }
 
 std::vector<char16_t> Scene::HiddenSymbolsOfLowestRow() const {
@@ -123,8 +175,20 @@ void Scene::SlowWallFall() {
 
 void Scene::HideStageTitle() { Need(curStageTitle, "stage title").SetActive(false); }
 
+StageResult Scene::Result(StageResult::Ending ending) const {
+    const Game& game = Game::GetInstance();
+    StageResult r;
+    r.ending = ending;
+    r.stage = curStage;
+    r.stagePoints = game.GetScore() - startScore;
+    r.totalPoints = game.GetScore();
+    r.livesLost = livesLost;
+    return r;
+}
+
 void Scene::Win() {
     isWon = true;
+    Need(winPanel, "win panel").Show(Result(StageResult::Ending::Won));
     Need(winTitle, "win title").gameObject().SetActive(true);
     Game& game = Game::GetInstance();
     game.isPaused = true;
@@ -132,11 +196,21 @@ void Scene::Win() {
     FlashOf(background).SlowUnhide();
     // Saved now, not when the next stage loads: a window closed during "You Win" keeps the stage won.
     game.SaveUserProgress(curStage + 1);
+    facts::FactRecord::GetInstance().SaveIfChanged();
     platform::Services::Get().analytics().CustomEvent("Player Win", {{"Level", game.GetCurStageID()}});
     Invoke("GoToNextStage", NEXT_STAGE_SECONDS);
 }
 
+void Scene::NextStageNow() {
+    if (!isWon) return;
+    CancelInvoke("GoToNextStage");
+    GoToNextStage();
+}
+
 void Scene::GoToNextStage() {
+    // Once: a press on "Next" and the timer in the same frame must not skip a stage.
+    if (isLeaving) return;
+    isLeaving = true;
     const int next = curStage + 1;
     Game& game = Game::GetInstance();
     game.Load(next);
@@ -145,9 +219,21 @@ void Scene::GoToNextStage() {
 
 void Scene::GameOver() {
     if (isWon || isLose) return;
+    if (Game::GetInstance().IsPractice()) {
+        // Practice cannot be lost: a row that reaches the line goes, and the next one comes.
+        if (Wall* w = TheWall()) {
+            w->RemoveRow();
+            GenerateRandomSymbols(w->GetRowUndisplayedSymbols());
+        }
+        return;
+    }
     isLose = true;
-    Need(gameOverPanel, "loss panel").SetActive(true);
     Game& game = Game::GetInstance();
+    // The wall calls this while lives are left; the lives call it once they have run out.
+    Need(lossPanel, "loss panel's result")
+        .Show(
+            Result(game.userLifeCount <= 0 ? StageResult::Ending::NoLivesLeft : StageResult::Ending::WallReachedLine));
+    Need(gameOverPanel, "loss panel").SetActive(true);
     game.isPaused = true;
     Play(*this, "lose");
     FlashOf(background).SlowUnhide();
@@ -164,7 +250,12 @@ void Scene::PlayAgain() {
     engine().LoadScreen(screens::GAME_SCREEN);
 }
 
-void Scene::ExitGame() { engine().LoadScreen(screens::MENU_SCREEN); }
+void Scene::ExitGame() {
+    facts::FactRecord::GetInstance().SaveIfChanged();
+    // Practice is started from the learning record's screen and goes back there.
+    const bool toFacts = Game::GetInstance().IsPractice() && engine().HasScreen(screens::FACTS_SCREEN);
+    engine().LoadScreen(toFacts ? screens::FACTS_SCREEN : screens::MENU_SCREEN);
+}
 
 void Scene::PauseButtonClick() {
     Game::GetInstance().isPaused = true;
@@ -226,41 +317,67 @@ void Scene::GuideButtonClick() {
 
 // ----- scoring, rewards, lives and options -----
 
-platform::Object* Scene::FloatingDisplay(const platform::Template& t) {
+platform::Object* Scene::FloatingDisplay(const platform::Template& t, float sideways) {
     if (!t) return nullptr;
     platform::Object& launcher = Need(catapultObj.get(), "launcher");
     platform::Object* o = Instantiate(t, {0.0f, launcher.position().y, FLOATING_Z});
     o->SetParent(&Need(canvas, "canvas").gameObject(), false);
     const platform::Vec3 screen = Need(engine().MainCamera(), "main camera").WorldToScreen(launcher.position());
-    if (auto* rect = o->GetComponent<platform::RectTransform>()) rect->SetScreenPosition({screen.x, screen.y});
+    if (auto* rect = o->GetComponent<platform::RectTransform>()) {
+        // Toward the middle of the screen, so a marker beside a launcher at the edge stays on screen.
+        const float middle = engine().MainCamera()->WorldToScreen({0.0f, 0.0f, 0.0f}).x;
+        const float shift = sideways * rect->PixelScale().x * (screen.x > middle ? -1.0f : 1.0f);
+        rect->SetScreenPosition({screen.x + shift, screen.y});
+    }
+    // It rises no higher than the lowest row's underside, so it never hides that row's digits.
+    if (auto* rise = o->GetComponent<FloatUp>()) rise->ceiling = [this] { return LowestRowBottomOnScreen(); };
     o->SetAsFirstSibling();
     return o;
+}
+
+void Scene::FloatScore(std::int32_t points) {
+    // One score text at a time: quick answers add up on the one still readable rather than piling up.
+    FloatUp* current = floatingScore ? floatingScore->GetComponent<FloatUp>() : nullptr;
+    if (current && current->IsReadable()) {
+        floatingPoints += points;
+        current->Renew();
+    } else {
+        floatingScore = FloatingDisplay(floatingTextTemplate);
+        floatingPoints = points;
+    }
+    if (floatingScore)
+        if (auto* label = floatingScore->GetComponentInChildren<platform::TextLabel>())
+            label->text = "+" + std::to_string(floatingPoints);
 }
 
 void Scene::AddPoints(std::int32_t score) {
     Game& game = Game::GetInstance();
     game.AddScore(score);
+    if (game.IsPractice()) {
+        // Endless and without rewards: the points show, the invader keeps its life.
+        Need(scoreText, "score label").text = std::to_string(game.GetScore());
+        GenerateRandomSymbols(Need(TheWall(), "wall").GetRowUndisplayedSymbols());
+        return;
+    }
     if (game.IsLevelUp()) {
         Play(*this, "reward");
         const std::string k = game.GetRandomAbility();
         if (k == "life") {
             plusPlayerLife();
         } else if (k == "bullet") {
-            FloatingDisplay(floatingBulletTemplate);
+            FloatingDisplay(floatingBulletTemplate, REWARD_MARKER_SIDEWAYS);
             game.universalBullet.Add();
         } else if (k == "shield") {
-            FloatingDisplay(floatingShieldTemplate);
+            FloatingDisplay(floatingShieldTemplate, REWARD_MARKER_SIDEWAYS);
             game.shield.Add();
         } else if (k == "timer") {
-            FloatingDisplay(floatingFreezeTemplate);
+            FloatingDisplay(floatingFreezeTemplate, REWARD_MARKER_SIDEWAYS);
             game.freezeTime.Add();
         }
     }
     Need(scoreText, "score label").text = std::to_string(game.GetScore());
     Need(lifeBar, "life bar").MinusLife(score);
-    if (platform::Object* floating = FloatingDisplay(floatingTextTemplate))
-        if (auto* label = floating->GetComponentInChildren<platform::TextLabel>())
-            label->text = "+" + std::to_string(score);
+    FloatScore(score);
     GenerateRandomSymbols(Need(TheWall(), "wall").GetRowUndisplayedSymbols());
 }
 
@@ -268,62 +385,70 @@ void Scene::plusPlayerLife() {
     Game& game = Game::GetInstance();
     game.userLifeCount += 1;
     Need(heartCountText, "hearts label").text = std::to_string(game.userLifeCount);
-    FloatingDisplay(floatingLifeTemplate);
+    FloatingDisplay(floatingLifeTemplate, REWARD_MARKER_SIDEWAYS);
 }
 
 void Scene::minusPlayerLife() {
     Game& game = Game::GetInstance();
+    if (game.IsPractice()) return;  // a wrong digit costs nothing in practice
     game.userLifeCount -= 1;
+    ++livesLost;
     Need(heartCountText, "hearts label").text = std::to_string(game.userLifeCount);
     if (game.userLifeCount <= 0) GameOver();
 }
 
+void Scene::ShotBlocked() {
+    if (blockedShotHint) blockedShotHint->Show();
+}
+namespace {
+char16_t AbilityLetter(const Game& game) {
+    if (game.universalBullet.GetCount() >= 1) return u'B';
+    if (game.freezeTime.GetCount() >= 1) return u'T';
+    if (game.shield.GetCount() >= 1) return u'S';
+    return 0;
+}
+}  // namespace
+
 void Scene::GenerateRandomSymbols(const std::vector<char16_t>& trueSymbols) {
+    // Never under a finger: while an option is held the deal waits for its release, and only the last one asked
+    // for is made (an empty one changes nothing but the blanks of an empty wall, which the deal checks anyway).
+    // Too many symbols are refused now all the same, to the caller.
+    if (optionHolds > 0) {
+        if (!trueSymbols.empty()) {
+            OptionSymbolsToPlace(trueSymbols, AbilityLetter(Game::GetInstance()));
+            pendingDeal = trueSymbols;
+        }
+        hasPendingDeal = true;
+        return;
+    }
+    Deal(trueSymbols);
+}
+
+void Scene::HoldOptions(bool held) {
+    if (held) {
+        ++optionHolds;
+        return;
+    }
+    if (optionHolds > 0) --optionHolds;
+    if (optionHolds > 0 || !hasPendingDeal) return;
+    hasPendingDeal = false;
+    Deal(std::exchange(pendingDeal, {}));
+}
+
+void Scene::Deal(const std::vector<char16_t>& trueSymbols) {
     if (!trueSymbols.empty()) {
-        std::vector<char16_t> T;
-        for (char16_t s : trueSymbols)
-            if (std::find(T.begin(), T.end(), s) == T.end()) T.push_back(s);
-        const Game& game = Game::GetInstance();
-        if (game.universalBullet.GetCount() >= 1)
-            T.push_back(u'B');
-        else if (game.freezeTime.GetCount() >= 1)
-            T.push_back(u'T');
-        else if (game.shield.GetCount() >= 1)
-            T.push_back(u'S');
-        // The rows hide at most three digits; more would never find a free slot. Checked before anything is
-        // drawn or cleared, so a refused call leaves the options as they were; at most four symbols leave at
-        // least six digits for the five fillers.
-        const int slots = OPTIONS_COUNT - 1;
-        if (static_cast<int>(T.size()) > slots)
-            throw std::logic_error("More option symbols to place than slots 1 to 4 can hold");
-
-        std::vector<char16_t> candidates;
-        for (char16_t d = u'0'; d <= u'9'; ++d) candidates.push_back(d);
-        optionsSymbols.clear();
-        std::erase_if(candidates, [&](char16_t d) {
-            return std::find(trueSymbols.begin(), trueSymbols.end(), d) != trueSymbols.end();
-        });
-
-        platform::Random& random = platform::Services::Get().random();
-        for (int k = 0; k < OPTIONS_COUNT; ++k) {
-            const int n = static_cast<int>(candidates.size());
-            const int i = random.Range(0, std::max(n - 1, 0));
-            optionsSymbols.push_back(candidates[i]);
-            candidates.erase(candidates.begin() + i);
-        }
-
-        std::vector<int> used;
-        while (!T.empty()) {
-            const int j = random.Range(0, slots);
-            if (std::find(used.begin(), used.end(), j) != used.end()) continue;
-            optionsSymbols[j] = T.back();
-            used.push_back(j);
-            T.pop_back();
-        }
+        // Checked before anything is drawn or changed, so a refused call leaves the options as they were.
+        optionsSymbols = DealOptions(optionsSymbols, trueSymbols, AbilityLetter(Game::GetInstance()),
+                                     platform::Services::Get().random());
         GiveOptions(optionsSymbols);
     }
     const Wall* w = TheWall();
     if (w && !w->HasRows()) GiveOptions(std::vector<char16_t>(OPTIONS_COUNT, u' '));
+}
+
+float Scene::FreezeSecondsLeft() const {
+    const Wall* w = TheWall();
+    return w ? w->SlowdownSecondsLeft() : -1.0f;
 }
 
 void Scene::GiveOptions(const std::vector<char16_t>& symbols) {
@@ -332,6 +457,54 @@ void Scene::GiveOptions(const std::vector<char16_t>& symbols) {
         auto* view = options[k] ? options[k]->GetComponentInChildren<ControlSymbolView>(true) : nullptr;
         Need(view, "option's ControlSymbolView").SetSymbol(symbols[k]);
     }
+}
+
+// ----- the learning record -----
+
+void Scene::CellAnswered(platform::Object& cell, platform::Object& shot, bool right) {
+    const double now = engine().Time();
+    facts::FactRecord& record = facts::FactRecord::GetInstance();
+    if (!shot.CompareTag("UniversalBullet")) {
+        const auto* bullet = shot.GetComponent<Bullet>();
+        const double pressed = bullet && bullet->pressedAt >= 0.0 ? bullet->pressedAt : now;
+        const int source = Game::GetInstance().IsPractice() ? facts::PRACTICE_SOURCE : curStage;
+        const auto outcome = factTracker->Answered(cell, right, pressed, source, record);
+        if (outcome && outcome->Mastered() && practiceRows) CelebrateMastered(cell);
+    }
+    if (!right) return;
+    factTracker->Revealed(now);
+    const auto* row = cell.parent() ? cell.parent()->GetComponentInChildren<TargetsRow>() : nullptr;
+    if (row && row->IsRowFixed()) {
+        record.RecordRowSolved();
+        record.SaveIfChanged();
+    }
+}
+
+void Scene::CelebrateMastered(const platform::Object& cell) {
+    platform::Object* floating = FloatingDisplay(floatingTextTemplate);
+    if (!floating) return;
+    // Wider than a score's "+N": the fact and its word, in any of the three languages.
+    if (auto* rect = floating->GetComponent<platform::RectTransform>())
+        rect->sizeDelta = {MASTERED_TEXT_WIDTH, rect->sizeDelta.y};
+    if (auto* label = floating->GetComponentInChildren<platform::TextLabel>()) {
+        const auto column = factTracker->FactOf(cell);
+        label->text = (column ? FactText(column->fact) + ": " : std::string()) +
+                      MultiLangList::GetInstance().GetText("fact_mastered");
+    }
+    Play(*this, "reward");
+}
+
+bool Scene::NextPracticeRow(std::vector<RowCell>& cells) {
+    if (!practiceRows) return false;
+    const facts::FactRecord& record = facts::FactRecord::GetInstance();
+    cells = practiceRows->Next(record.NowMs(), platform::Services::Get().random());
+    if (practiceLine) {
+        std::string line = MultiLangList::GetInstance().GetText("practising") + ":";
+        const auto& focus = practiceRows->Focus();
+        for (std::size_t i = 0; i < focus.size(); ++i) line += (i ? ", " : " ") + FactText(focus[i]);
+        practiceLine->text = line;
+    }
+    return true;
 }
 
 }  // namespace sumfall

@@ -1,6 +1,10 @@
 #include "screens/ControlTemplates.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "platform/AudioSource.h"
 #include "platform/Image.h"
@@ -18,13 +22,18 @@
 #include "controls/ControlSymbol.h"
 #include "controls/ControlSymbolView.h"
 #include "controls/ControlUniversalBullet.h"
+#include "controls/CountdownRing.h"
 #include "controls/DesktopControls.h"
+#include "controls/FreezeFrost.h"
 #include "controls/Move.h"
+#include "controls/OptionHold.h"
 #include "controls/Undershoot.h"
 #include "controls/UniversalBulletRicochet.h"
+#include "field/PlayField.h"
 #include "screens/EffectTemplates.h"
 #include "wall/MoveVertical.h"
 #include "wall/Symbol.h"
+#include "wall/Wall.h"
 
 namespace sumfall::screens {
 
@@ -36,6 +45,18 @@ namespace {
 constexpr float BULLET_SPEED = 0.25f;
 constexpr int LAUNCHER_ORDER = 12;
 constexpr int BULLET_ORDER = 14;
+// The frost's flat tint, and the width of its frosted strips at the sides and top, in canvas units.
+constexpr unsigned FROST_TINT_RGB = 0x7FD8FF;
+constexpr float FROST_TINT_ALPHA = 0.14f;
+constexpr float FROST_SIDE = 140.0f;
+constexpr float FROST_TOP = 180.0f;
+
+// The countdown rings around the launcher, clear of the shield's full bubble (radius 0.88): the shield's in a
+// paler tone of its bubble, so it reads against it, the time freeze's outside it in the hourglass's amber.
+constexpr float SHIELD_RING_RADIUS = 0.98f;
+constexpr float FREEZE_RING_RADIUS = 1.16f;
+constexpr unsigned SHIELD_RING_RGB = 0xD8F7FF;
+constexpr unsigned FREEZE_RING_RGB = 0xFFB020;
 
 // Bottom band of the canvas that holds the five options: they sit in thumb reach, 180 units square.
 constexpr float OPTION_SIZE = 180.0f;
@@ -69,7 +90,8 @@ Object* StretchedChild(platform::Engine& engine, Object* parent, const std::stri
 // One ability icon: the control that answers the press, the picture beneath it (which takes no presses of
 // its own), and the swell of the whole button while held.
 template <class Control>
-Control* AddAbilityIcon(platform::Engine& engine, Object* option, const std::string& name, const std::string& icon) {
+Control* AddAbilityIcon(platform::Engine& engine, Object* option, const std::string& name, const std::string& icon,
+                        PlayField& field) {
     Object* o = StretchedChild(engine, option, name);
     Object* picture = engine.CreateObject("Picture", o);
     picture->AddComponent<platform::RectTransform>()->Stretch(25, 25, 25, 25);
@@ -79,7 +101,10 @@ Control* AddAbilityIcon(platform::Engine& engine, Object* option, const std::str
     image->preserveAspect = true;
     o->AddComponent<ControlSplashAction>();
     o->SetActive(false);
-    return o->AddComponent<Control>();
+    auto* control = o->AddComponent<Control>();
+    control->field = &field;
+    o->AddComponent<OptionHold>()->field = &field;
+    return control;
 }
 
 Object* BuildOption(platform::Engine& engine, Object& canvas, int index, PlayField& field) {
@@ -104,18 +129,61 @@ Object* BuildOption(platform::Engine& engine, Object& canvas, int index, PlayFie
     shot->bullet = BulletTemplate(field);
     shot->controlSymbolView = view;
     shot->field = &field;
+    number->AddComponent<OptionHold>()->field = &field;
 
-    auto* universal = AddAbilityIcon<ControlUniversalBullet>(engine, option, "Bullet", "icon_bullet");
+    auto* universal = AddAbilityIcon<ControlUniversalBullet>(engine, option, "Bullet", "icon_bullet", field);
     universal->universalBullet = UniversalBulletTemplate(field);
-    universal->field = &field;
-    AddAbilityIcon<ControlFreezeTime>(engine, option, "Timer", "icon_timer")->field = &field;
-    AddAbilityIcon<ControlShield>(engine, option, "Shield", "icon_shield")->field = &field;
+    AddAbilityIcon<ControlFreezeTime>(engine, option, "Timer", "icon_timer", field);
+    AddAbilityIcon<ControlShield>(engine, option, "Shield", "icon_shield", field);
 
     view->number = number;
     view->bullet = option->Find("Bullet");
     view->timer = option->Find("Timer");
     view->shield = option->Find("Shield");
     return option;
+}
+
+// One picture of the frost, over the whole frost or along one of its edges.
+platform::Image* FrostPicture(platform::Engine& engine, Object* frost, const std::string& name,
+                              const std::string& sprite, platform::RectTransform::Edge edge, float across) {
+    Object* o = engine.CreateObject(name, frost);
+    auto* rect = o->AddComponent<platform::RectTransform>();
+    rect->Stretch();
+    if (across > 0.0f) rect->SetInsetAndSizeFromParentEdge(edge, 0.0f, across);
+    auto* image = o->AddComponent<platform::Image>();
+    image->sprite = sprite;
+    // The drag surface beneath it keeps every press.
+    image->raycastTarget = false;
+    return image;
+}
+
+Object* BuildFrost(platform::Engine& engine, Object& canvas, PlayField& field) {
+    using Edge = platform::RectTransform::Edge;
+    Object* frost = engine.CreateObject("Frost", &canvas);
+    auto* rect = frost->AddComponent<platform::RectTransform>();
+    rect->anchorMin = {0.0f, Wall::LOSS_HEIGHT};
+    rect->anchorMax = {1.0f, 1.0f};
+    rect->sizeDelta = {0.0f, 0.0f};
+    auto* look = frost->AddComponent<FreezeFrost>();
+    look->field = &field;
+    look->tint = FrostPicture(engine, frost, "Tint", "", Edge::Left, 0.0f);
+    look->tint->color = platform::Color::Hex(FROST_TINT_RGB, FROST_TINT_ALPHA);
+    for (auto [name, sprite, edge, across] : {std::tuple{"Left", "frost_left", Edge::Left, FROST_SIDE},
+                                              {"Right", "frost_right", Edge::Right, FROST_SIDE},
+                                              {"Top", "frost_top", Edge::Top, FROST_TOP}})
+        look->strips.push_back(&FrostPicture(engine, frost, name, sprite, edge, across)->gameObject());
+    return frost;
+}
+
+void AddRing(Object& launcher, const std::string& name, float radius, unsigned rgb, float seconds,
+             std::function<float()> left) {
+    Object* o = launcher.engine().CreateObject(name, &launcher);
+    auto* ring = o->AddComponent<CountdownRing>();
+    ring->secondsLeft = std::move(left);
+    ring->seconds = seconds;
+    ring->radius = radius;
+    ring->color = platform::Color::Hex(rgb);
+    ring->sortingOrder = LAUNCHER_ORDER + 1;
 }
 }  // namespace
 
@@ -132,7 +200,12 @@ platform::Template LauncherTemplate(PlayField& field) {
         // Its body scales with the bubble: at rest it is nothing and touches nothing.
         bubble->AddComponent<platform::TriggerBody>()->size = {1.6f, 1.6f};
         bubble->SetLocalScale({0, 0, 0});
-        root.AddComponent<Catapult>()->shield = bubble;
+        auto* shield = root.AddComponent<Catapult>();
+        shield->shield = bubble;
+        AddRing(root, "ShieldRing", SHIELD_RING_RADIUS, SHIELD_RING_RGB, Catapult::SHIELD_SECONDS,
+                [shield] { return shield->IsShieldEnabled() ? std::max(shield->SecondsLeft(), 0.0f) : -1.0f; });
+        AddRing(root, "FreezeRing", FREEZE_RING_RADIUS, FREEZE_RING_RGB, Wall::SLOWDOWN_SECONDS,
+                [&field] { return field.FreezeSecondsLeft(); });
     });
 }
 
@@ -144,7 +217,7 @@ platform::Template BulletTemplate(PlayField& field) {
         glyph->SetLocalPosition({0, 0, -0.01f});
         AddSprite(*glyph, "", 0.4f, BULLET_ORDER + 1);
         root.AddComponent<Symbol>()->sprites = Symbol::GlyphSprites();
-        root.AddComponent<Bullet>()->ricochet = RicochetTemplate();
+        root.AddComponent<Bullet>()->ricochet = RicochetTemplate(EffectLayer::UnderTheCells);
         AddFlight(root, field);
     });
 }
@@ -160,6 +233,8 @@ platform::Template UniversalBulletTemplate(PlayField& field) {
 
 ControlObjects BuildControls(platform::Engine& engine, Object& canvas, PlayField& field) {
     ControlObjects out{};
+    // The time freeze's frost over the wall: over the play area and under everything else of the canvas.
+    BuildFrost(engine, canvas, field)->SetAsFirstSibling();
     // Over the play area, beneath every other element of the canvas, so buttons drawn on top keep their presses.
     Object* surface = engine.CreateObject("ControlCatapult", &canvas);
     surface->AddComponent<platform::RectTransform>()->Stretch(0, 0, 0, BAND_HEIGHT);

@@ -6,7 +6,8 @@ class Engine;
 
 namespace sumfall::screens {
 
-// "Scenes/CreditsScene": who made the game and with what; a press anywhere ("Credits") returns to the menu.
+// "Scenes/CreditsScene": who made the game, the font and its licence, the game's licence; a press anywhere
+// ("Credits") or on the Back button returns to the menu.
 void BuildCreditsScreen(platform::Engine& engine);
 
 }  // namespace sumfall::screens

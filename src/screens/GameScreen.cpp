@@ -13,6 +13,7 @@
 #include "platform/TextLabel.h"
 
 #include "effects/Counter.h"
+#include "game/Game.h"
 #include "hud/Face.h"
 #include "hud/FaceLook.h"
 #include "hud/ImageFlash.h"
@@ -22,9 +23,12 @@
 #include "hud/UserHearts.h"
 #include "hud/VolumeIcon.h"
 #include "menus/RewardedAdsScript.h"
+#include "scene/BlockedShotHint.h"
+#include "scene/ResultPanel.h"
 #include "scene/Scene.h"
 #include "screens/ControlTemplates.h"
 #include "screens/GuidePanel.h"
+#include "screens/ResultPanels.h"
 #include "screens/UiParts.h"
 #include "screens/WallTemplates.h"
 
@@ -44,6 +48,7 @@ constexpr float ROW_A_Y = -100.0f;  // pause, guide, face, sound (160 high)
 constexpr float ROW_B_Y = -232.0f;  // life bar and its number, hearts and their count
 constexpr float ROW_C_Y = -318.0f;  // stage caption, score
 constexpr float HUD_PANEL_HEIGHT = 366.0f;
+constexpr float HUD_EDGE = 5.0f;
 constexpr float ICON_BUTTON = 140.0f;
 constexpr int HEART_SLOTS = 5;
 constexpr float HEART = 56.0f;
@@ -69,9 +74,13 @@ platform::Image* Picture(platform::Engine& e, Object* parent, const std::string&
 Vec2 At(float left, float width, float centreY) { return {left + width * 0.5f, centreY}; }
 
 void BuildTopBand(platform::Engine& e, Object* canvas, Scene* scene) {
-    // A veil keeps the numbers legible over the rows that enter beneath them.
-    platform::Image* veil = ui::AddImage(e, canvas, "HudPanel", "", TOP, {1080, HUD_PANEL_HEIGHT}, {}, {0.5f, 1});
-    veil->color = platform::Color::Hex(NIGHT, 0.6f);
+    // A solid band behind the numbers: the rows enter from beneath its lower edge instead of sliding under the
+    // lives, hearts and score, and a thin rule marks where the play area begins.
+    platform::Image* band = ui::AddImage(e, canvas, "HudPanel", "", TOP, {1080, HUD_PANEL_HEIGHT}, {}, {0.5f, 1});
+    band->color = platform::Color::Hex(NIGHT);
+    platform::Image* rule =
+        ui::AddImage(e, &band->gameObject(), "Edge", "", {0.5f, 0}, {1080, HUD_EDGE}, {}, {0.5f, 0});
+    rule->color = platform::Color::Hex(ui::PALE, 0.35f);
 
     ui::AddIconButton(e, canvas, "PauseButton", "icon_pause", TOP_LEFT, ICON_BUTTON, At(20, ICON_BUTTON, ROW_A_Y),
                       ui::Bind(scene, &Scene::PauseButtonClick));
@@ -127,6 +136,15 @@ void BuildTopBand(platform::Engine& e, Object* canvas, Scene* scene) {
                              TextLabel::Align::Right, ui::AMBER);
     scene->scoreText->text = "0";
     scene->lifeBar = lifeBar;
+
+    if (Game::GetInstance().IsPractice()) {
+        // Practice has no invader to beat and no life to lose: its row shows the facts it works on instead.
+        for (Object* o : {&back->gameObject(), &lifeBar->lifeStatusText->gameObject(), hearts,
+                          &scene->heartCountText->gameObject()})
+            o->SetActive(false);
+        scene->practiceLine =
+            Label(e, canvas, "PracticeLine", TOP_LEFT, {1040, 80}, At(24, 1040, ROW_B_Y), 48, TextLabel::Align::Left);
+    }
 }
 
 Object* Panel(platform::Engine& e, Object* canvas, const std::string& name, Vec2 size) {
@@ -170,26 +188,24 @@ void BuildOverlays(platform::Engine& e, Object* canvas, Scene* scene) {
     pause->SetActive(false);
     scene->menu = pause->GetComponent<platform::Image>();
 
-    TextLabel* win = ui::AddLangLabel(e, canvas, "WinTitle", "you_win", 130, MIDDLE, {900, 240}, {0, 120}, ui::AMBER);
-    Picture(e, &win->gameObject(), "StarLeft", "star", {0.0f, 1.0f}, {110, 110}, {40, 10});
-    Picture(e, &win->gameObject(), "StarRight", "star", {1.0f, 1.0f}, {110, 110}, {-40, 10});
-    win->gameObject().SetActive(false);
-    scene->winTitle = win;
-
-    Object* lost = Panel(e, canvas, "GameOverPanel", {900, 960});
-    ui::AddLangLabel(e, lost, "Title", "game_over", 96, {0.5f, 1.0f}, {780, 150}, {0, -120});
-    // The seconds left before the menu comes back, with a clock beside them.
-    Picture(e, lost, "TimerIcon", "icon_timer", MIDDLE, {110, 110}, {-110, 140});
-    TextLabel* counter =
-        Label(e, lost, "Counter", MIDDLE, {200, 150}, {60, 140}, 120, TextLabel::Align::Left, ui::AMBER);
-    counter->text = std::to_string(static_cast<int>(Scene::LOSS_COUNTDOWN_SECONDS));
-    counter->gameObject().AddComponent<Counter>()->counter = Scene::LOSS_COUNTDOWN_SECONDS;
-    ui::AddPillButton(e, lost, "PlayAgainButton", "icon_replay", "try_again", MIDDLE, {740, 160}, {0, -60},
-                      ui::Bind(scene, &Scene::PlayAgain));
-    ui::AddPillButton(e, lost, "ExitButton", "icon_home", "exit", MIDDLE, {740, 160}, {0, -250},
-                      ui::Bind(scene, &Scene::ExitGame));
-    lost->SetActive(false);
-    scene->gameOverPanel = lost;
+    scene->winPanel = BuildWinPanel(e, *canvas, Scene::NEXT_STAGE_SECONDS, ui::Bind(scene, &Scene::NextStageNow));
+    scene->winTitle = scene->winPanel->gameObject().Find("Title")->GetComponent<TextLabel>();
+    scene->lossPanel = BuildLossPanel(e, *canvas, Scene::LOSS_COUNTDOWN_SECONDS, ui::Bind(scene, &Scene::PlayAgain),
+                                      ui::Bind(scene, &Scene::ExitGame));
+    scene->gameOverPanel = &scene->lossPanel->gameObject();
+}
+// The note that explains a shot stopped by a cell without a "?": one line on a dark plate, which the note
+// itself puts under the lowest row when it shows. It takes no presses: the play area under it stays live.
+void BuildBlockedShotHint(platform::Engine& e, Object* canvas, Scene* scene) {
+    platform::Image* plate = ui::AddImage(e, canvas, "BlockedShotHint", "", MIDDLE, {1040, 104});
+    plate->color = platform::Color::Hex(0x050A1C, 0.82f);
+    plate->raycastTarget = false;
+    TextLabel* text = ui::AddLangLabel(e, &plate->gameObject(), "Text", "blocked_shot", 46, MIDDLE, {1000, 96});
+    text->minFontSize = 36.0f;
+    auto* note = plate->gameObject().AddComponent<BlockedShotHint>();
+    note->scene = scene;
+    plate->gameObject().SetActive(false);
+    scene->blockedShotHint = note;
 }
 }  // namespace
 
@@ -219,6 +235,7 @@ void BuildGameScreen(platform::Engine& engine) {
     scene->option4 = controls.options[3];
     scene->option5 = controls.options[4];
 
+    BuildBlockedShotHint(engine, canvas, scene);
     // Drawn over the play area and the buttons, in this order.
     BuildOverlays(engine, canvas, scene);
     scene->guide = BuildGuidePanel(engine, *canvas);

@@ -65,9 +65,12 @@ void PictureWall(Engine& e, Object* pic) {
 }
 
 void PictureFire(Engine& e, Object* pic) {
-    Row(e, pic, "4+3=?  ", 260);
-    Bullet(e, pic, "7", {Column(4), 90});
-    Sprite(e, pic, "launcher", {Column(4), -90}, 150);
+    // The row above waits its turn; the lowest one, framed as in the game, is the one the shot reaches.
+    Row(e, pic, "  1+1=?", 310);
+    ui::AddImage(e, pic, "RowMark", "row_mark", CENTRE, {7 * 120 + 24, 132}, {0, 180});
+    Row(e, pic, "4+3=?  ", 180);
+    Bullet(e, pic, "7", {Column(4), 40});
+    Sprite(e, pic, "launcher", {Column(4), -110}, 150);
     const char* digits[] = {"2", "7", "5", "9", "1"};
     for (int i = 0; i < 5; ++i) OptionButton(e, pic, digits[i], {-320.0f + 160.0f * static_cast<float>(i), -285});
     // The pressed button is ringed by a star, not told apart by colour alone.
@@ -119,9 +122,10 @@ Object* BuildPage(Engine& e, Object* panel, int page, const std::string& lang) {
     o->AddComponent<platform::RectTransform>()->Stretch();
     const Vec2 top{0.5f, 1};
     const Vec2 pivotTop{0.5f, 1};
+    // The number and the title keep under the panel's highlight, every text inside its gold line.
     ui::AddLabel(e, o, "Number", std::to_string(page) + " / " + std::to_string(TextTable::GUIDE_PAGE_COUNT), 44, top,
-                 {300, 60}, {0, -130}, ui::PALE);
-    ui::AddLabel(e, o, "Title", TextTable::PageTitle(page, lang), 72, top, {900, 110}, {0, -215}, ui::AMBER);
+                 {300, 60}, {0, -170}, ui::PALE);
+    ui::AddLabel(e, o, "Title", TextTable::PageTitle(page, lang), 72, top, {860, 110}, {0, -245}, ui::AMBER);
     Object* pic = ui::AddRect(e, o, "Picture", top, {900, 740}, {0, -285}, pivotTop);
     switch (page) {
         case 1:
@@ -141,7 +145,7 @@ Object* BuildPage(Engine& e, Object* panel, int page, const std::string& lang) {
             break;
     }
     platform::TextLabel* caption =
-        ui::AddLabel(e, o, "Caption", TextTable::PageText(page, lang), 54, top, {900, 320}, {0, -1180});
+        ui::AddLabel(e, o, "Caption", TextTable::PageText(page, lang), 54, top, {860, 320}, {0, -1180});
     caption->wrap = true;
     ui::AddLabel(e, o, "Hint", TextTable::Get("tap", lang), 42, {0.5f, 0}, {900, 70}, {0, 105}, ui::PALE);
     o->SetActive(false);

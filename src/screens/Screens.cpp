@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "lang/MultiLangList.h"
 #include "screens/CreditsScreen.h"
+#include "screens/FactsScreen.h"
 #include "screens/GameScreen.h"
 #include "screens/MenuScreen.h"
 #include "screens/StagesScreen.h"
@@ -20,6 +21,7 @@ void RegisterScreens(platform::Engine& engine) {
     engine.RegisterScreen(STAGES_SCREEN, BuildStagesScreen);
     engine.RegisterScreen(GAME_SCREEN, BuildGameScreen);
     engine.RegisterScreen(CREDITS_SCREEN, BuildCreditsScreen);
+    engine.RegisterScreen(FACTS_SCREEN, BuildFactsScreen);
 }
 
 void ApplyStartOptions(const StartOptions& options) {

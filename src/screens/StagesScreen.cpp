@@ -62,8 +62,8 @@ void BuildStagesScreen(platform::Engine& engine) {
     scene->nextButton = ui::AddIconButton(engine, canvas, "NextPageButton", "icon_next", bottom, 170, {300, 520},
                                           ui::Bind(scene, &StagesScene::NextPage))
                             ->GetComponent<platform::Button>();
-    ui::AddPillButton(engine, canvas, "BackButton", "icon_home", "back", bottom, {560, 170}, {0, 250},
-                      ui::Bind(scene, &StagesScene::GoBack));
+    ui::AddPillButton(engine, canvas, "BackButton", "icon_home", "back", bottom, ui::BACK_BUTTON_SIZE,
+                      {0, ui::BACK_BUTTON_Y}, ui::Bind(scene, &StagesScene::GoBack));
 }
 
 }  // namespace sumfall::screens

@@ -21,6 +21,9 @@ namespace sumfall::screens::ui {
 inline constexpr unsigned WHITE = 0xFFFFFF;
 inline constexpr unsigned AMBER = 0xFFB020;
 inline constexpr unsigned PALE = 0xC9D6FF;
+// Every screen's Back button: a pill this size, centred this far above the bottom edge.
+inline constexpr platform::Vec2 BACK_BUTTON_SIZE{560, 170};
+inline constexpr float BACK_BUTTON_Y = 250;
 
 // The camera and the night background behind every menu screen (drawn beneath the canvas).
 void AddCameraAndBackground(platform::Engine& engine);

@@ -23,7 +23,6 @@ namespace sumfall::screens {
 namespace {
 using platform::Object;
 
-constexpr int CELL_ORDER = 2;
 constexpr int SKULL_ORDER = 10;
 // In the target's own units (it is scaled by 0.5): a cell 0.65 wide in the world, on a 0.7 pitch.
 constexpr float CELL_SIZE = 1.3f;
@@ -36,6 +35,10 @@ constexpr float ROW_BODY = 0.2f;
 constexpr float ZONE_WIDTH = 1.0f;
 constexpr float ZONE_TOP = 0.25f;     // above the wall's origin
 constexpr float ZONE_BOTTOM = -0.6f;  // below it
+
+// The band reaches a little past the 15 cells (0.65 on a 0.7 pitch) on every side, so it reads as the row's frame.
+constexpr float ROW_MARK_WIDTH = 15 * 0.7f + 0.16f;
+constexpr float ROW_MARK_HEIGHT = 0.65f + 0.2f;
 
 constexpr float SKULL_SPEED = 0.04f;  // 2 world units a second
 constexpr float SKULL_SIZE = 0.6f;
@@ -79,7 +82,8 @@ platform::Template TargetTemplate(PlayField& field) {
         AddSprite(*glyph, "", GLYPH_SIZE, CELL_ORDER + 1);
         auto* target = root.AddComponent<Target>();
         target->sprites = Symbol::GlyphSprites();
-        target->explosion = ExplosionTemplate();
+        target->explosion = ExplosionTemplate(EffectLayer::UnderTheCells);
+        target->spark = SparkTemplate();
         target->field = &field;
         root.AddComponent<CellLook>();
     });
@@ -94,6 +98,14 @@ platform::Template TargetsRowTemplate(PlayField& field) {
         mover->speed = 0.0f;  // the wall sets it every step
         mover->field = &field;
         root.AddComponent<TargetsRow>();
+        // The lowest row's mark: a soft amber band behind its cells, shown by the wall on that row only.
+        Object* mark = root.engine().CreateObject("Mark", &root);
+        mark->SetLocalPosition({0.0f, 0.0f, 0.05f});
+        auto* band = mark->AddComponent<platform::SpriteRenderer>();
+        band->sprite = "row_mark";
+        band->size = {ROW_MARK_WIDTH, ROW_MARK_HEIGHT};
+        band->sortingOrder = ROW_MARK_ORDER;
+        band->enabled = false;
     });
 }
 

@@ -12,6 +12,11 @@ namespace sumfall::screens {
 inline constexpr float TARGET_SCALE = 0.5f;
 // A shown target's box in its own units: narrower than a column so a bullet never touches a neighbour.
 inline constexpr float SHOWN_TARGET_BODY = 1.2f;
+// Drawing order on the wall, back to front: the lowest row's mark, the effects that burst at a cell (so they never
+// hide a digit or a "?"), then the cells' frames and their symbols.
+inline constexpr int ROW_MARK_ORDER = 0;
+inline constexpr int UNDER_CELLS_ORDER = 1;
+inline constexpr int CELL_ORDER = 2;
 
 // The wall, its cells and its skulls reach the stage in play through the field they are given.
 platform::Template TargetTemplate(PlayField& field);

@@ -233,6 +233,24 @@ Clip Ricochet(int rate) {
     return c;
 }
 
+Clip Clink(int rate) {
+    // A small metallic "tink": two inharmonic bell partials that die at once, with a tick of noise, so a shot
+    // stopped by an empty cell sounds like metal on metal, not like a reveal or a mistake.
+    Clip c(0.16f, rate);
+    c.Add(Note{
+        .length = 0.16f, .fromHz = 2350.0f, .toHz = 2300.0f, .wave = Wave::Bell, .attack = 0.001f, .decay = 30.0f});
+    c.Add(Note{.length = 0.1f,
+               .fromHz = 3710.0f,
+               .toHz = 3650.0f,
+               .gain = 0.5f,
+               .wave = Wave::Sine,
+               .attack = 0.001f,
+               .decay = 45.0f});
+    c.Add(NoiseBurst{
+        .length = 0.015f, .gain = 0.25f, .fromCutoffHz = 9000.0f, .toCutoffHz = 9000.0f, .decay = 90.0f, .seed = 43});
+    return c;
+}
+
 Clip Click(int rate) {
     // A soft tick for menu buttons.
     Clip c(0.05f, rate);
@@ -285,6 +303,8 @@ const std::map<std::string, Cue>& Cues() {
         {"lose", {Lose, 0.78f}},
         {"explosion", {Explosion, 0.85f}},
         {"ricochet", {Ricochet, 0.56f}},
+        // It comes with a ricochet and may come often: kept below it.
+        {"clink", {Clink, 0.45f}},
         {"ability",
          {[](int r) {
               return Arpeggio(r, 0.5f, {G5, A5, C6, E6, G6}, 0.05f, 0.3f);
@@ -304,7 +324,7 @@ const std::map<std::string, Cue>& Cues() {
 const std::vector<std::string>& GameSounds::ClipNames() const {
     static const std::vector<std::string> names = {
         "fire",      "reveal",   "wrong",   "skull", "shield_up", "shield_down", "reward",  "win",     "lose",
-        "explosion", "ricochet", "ability", "click", "option1",   "option2",     "option3", "option4",
+        "explosion", "ricochet", "ability", "click", "option1",   "option2",     "option3", "option4", "clink",
     };
     return names;
 }

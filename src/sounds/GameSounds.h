@@ -9,7 +9,7 @@
 namespace sumfall {
 
 // The game's own cues, synthesised (no sample files): fire, reveal, wrong digit, skull hit, shield up and down,
-// reward, win and loss, explosion, ricochet, ability, click and the four option notes. The app hands them to
+// reward, win and loss, explosion, ricochet, clink, ability, click and the four option notes. The app hands them to
 // the backend through Services::SetSounds.
 class GameSounds : public platform::SoundBank {
 public:

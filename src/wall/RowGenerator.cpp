@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 
 #include "equations/RowStringGenerator.h"
+#include "field/PlayField.h"
 #include "game/Game.h"
 #include "wall/Target.h"
 
@@ -22,7 +23,8 @@ RowGenerator::RowGenerator(platform::Engine& engine, const Game& game, platform:
 
 std::vector<platform::Object*> RowGenerator::CreateRow() {
     const RowStringGenerator& registry = RowStringGenerator::getInstance();
-    const std::vector<RowCell> cells = registry.GenerateRow(game.getTask());
+    std::vector<RowCell> cells;
+    if (!practiceRows || !practiceRows->NextPracticeRow(cells)) cells = registry.GenerateRow(game.getTask());
     std::vector<platform::Object*> row;
     for (int i = 0; i < TARGETS_COUNT && i < static_cast<int>(cells.size()); ++i)
         row.push_back(CreateTarget(static_cast<float>(i - MIDDLE_COLUMN) * COLUMN_PITCH, 0.0f, cells[i].symbol,

@@ -10,6 +10,7 @@
 namespace sumfall {
 
 class Game;
+class PlayField;
 
 // Turns the current stage's next row of cells into 15 target objects, left to right.
 class RowGenerator {
@@ -19,6 +20,9 @@ public:
     // The engine is the one the wall lives in: a plain object has no other way to reach it. The game gives the
     // current stage's task.
     RowGenerator(platform::Engine& engine, const Game& game, platform::Template targetObject);
+    // Where practice takes its rows from (the play field); a stage's task deals them when there is none or it
+    // gives none.
+    PlayField* practiceRows = nullptr;
 
     [[nodiscard]] std::vector<platform::Object*> CreateRow();
 

@@ -6,6 +6,7 @@
 #include "platform/TriggerBody.h"
 
 #include "field/PlayField.h"
+#include "wall/TargetsRow.h"
 
 namespace sumfall {
 
@@ -21,7 +22,11 @@ void Target::Start() {
 }
 
 void Target::OnTriggerEnter(platform::Object& other) {
-    if (isDisplayed) return;
+    if (isDisplayed) {
+        // Shots reach only the lowest row; one aimed past it at a "?" higher up ends here.
+        if (other.CompareTag("Bullet") && InLowestRow()) Blocked();
+        return;
+    }
     if (other.CompareTag("Bullet")) {
         const Symbol* bullet = other.GetComponentInChildren<Symbol>();
         const char16_t fired = bullet ? bullet->symbol : char16_t{0};
@@ -29,13 +34,30 @@ void Target::OnTriggerEnter(platform::Object& other) {
             if (!field) throw std::runtime_error("Target needs the play field");
             engine().PlaySound("wrong");
             engine().Vibrate(WRONG_DIGIT_BUZZ_MS);
+            field->CellAnswered(gameObject(), other, false);
             field->minusPlayerLife();
             return;
         }
         Reveal();
+        if (field) field->CellAnswered(gameObject(), other, true);
     } else if (other.CompareTag("UniversalBullet")) {
         Reveal();
+        if (field) field->CellAnswered(gameObject(), other, true);
     }
+}
+
+bool Target::InLowestRow() const {
+    const platform::Object* row = gameObject().parent();
+    const TargetsRow* targets = row ? row->GetComponent<TargetsRow>() : nullptr;
+    return targets && targets->isLowest;
+}
+
+void Target::Blocked() {
+    if (!field) throw std::runtime_error("Target needs the play field");
+    const platform::Vec3 p = gameObject().position();
+    // Over the cell, a little nearer than its symbol; the spark plays the clink itself.
+    if (spark) Instantiate(spark, {p.x, p.y, -0.5f});
+    field->ShotBlocked();
 }
 
 void Target::Reveal() {

@@ -17,6 +17,8 @@ public:
     static constexpr float HIDDEN_BODY_HEIGHT = 1.8f;
 
     platform::Template explosion;
+    // Left on a shown cell of the lowest row that stops a bullet: nothing there to hit, and the bullet ends.
+    platform::Template spark;
     // Handed in by the screen's builder.
     PlayField* field = nullptr;
 
@@ -26,6 +28,9 @@ public:
 
 private:
     void Reveal();
+    // A bullet stopped here, in the lowest row, by a cell that has nothing to answer.
+    void Blocked();
+    [[nodiscard]] bool InLowestRow() const;
 };
 
 }  // namespace sumfall

@@ -16,6 +16,8 @@ public:
     std::vector<platform::ObjectRef> targets;
     // Shown targets at the last count; only its change matters.
     std::int32_t shownCount = 0;
+    // The row shots reach: the wall's lowest, set by the wall on every step.
+    bool isLowest = false;
 
     void SetTargets(const std::vector<platform::Object*>& argTargets);
     [[nodiscard]] bool IsRowFixed() const;

@@ -6,6 +6,7 @@
 #include "platform/Camera.h"
 #include "platform/Object.h"
 #include "platform/Services.h"
+#include "platform/SpriteRenderer.h"
 
 #include "field/PlayField.h"
 #include "game/Game.h"
@@ -37,6 +38,7 @@ void Wall::Start() {
     camera = Required<platform::Camera>(Find("MainCamera"), "MainCamera");
     rows = std::make_unique<std::vector<Row>>();
     generator = std::make_unique<RowGenerator>(engine(), field->State(), target);
+    generator->practiceRows = field;
     Add(generator->CreateRow());
     field->GenerateRandomSymbols(GetRowUndisplayedSymbols());
 }
@@ -47,7 +49,21 @@ void Wall::Add(const std::vector<platform::Object*>& argTargetsRow) {
     auto* targets = row->GetComponentInChildren<TargetsRow>();
     if (!targets) throw std::runtime_error("The row template carries no TargetsRow");
     targets->SetTargets(argTargetsRow);
-    rows->push_back({row, &targets->gameObject() == row ? targets : nullptr, row->GetComponent<MoveVertical>()});
+    platform::Object* mark = row->Find("Mark");
+    rows->push_back({row, &targets->gameObject() == row ? targets : nullptr, row->GetComponent<MoveVertical>(),
+                     mark ? mark->GetComponent<platform::SpriteRenderer>() : nullptr});
+    MarkLowestRow();
+}
+
+void Wall::MarkLowestRow() {
+    if (!rows) return;
+    bool first = true;
+    for (const auto& r : *rows) {
+        if (!r.object) continue;
+        if (auto* R = r.targets ? r.targets : r.object->GetComponentInChildren<TargetsRow>()) R->isLowest = first;
+        if (platform::SpriteRenderer* band = r.mark.get()) band->enabled = first;
+        first = false;
+    }
 }
 
 void Wall::OnTriggerExit(platform::Object& other) {
@@ -69,13 +85,17 @@ void Wall::FixedUpdate() {
     // counts as gone.
     std::erase_if(*rows, [](const Row& r) { return !r.object; });
     if (rows->empty()) return;
+    MarkLowestRow();
 
     platform::Object* lowest = rows->front().object.get();
     auto* R = rows->front().targets ? rows->front().targets : lowest->GetComponentInChildren<TargetsRow>();
     if (!R) throw std::runtime_error("A row of the wall carries no TargetsRow");
     const float y = camera->WorldToViewport(lowest->position()).y;
 
-    if (R->IsRowFixed()) RemoveRow();
+    if (R->IsRowFixed()) {
+        RemoveRow();
+        MarkLowestRow();
+    }
     if (R->TakeNewReveals()) {
         const float factor = REVEAL_POINTS_AT_ENTRY / (QUICK_ENTRY_HEIGHT - LOSS_HEIGHT);
         // nearbyint rounds a half to the even neighbour in the default rounding mode.
@@ -93,7 +113,8 @@ void Wall::FixedUpdate() {
 
     if (y < LOSS_HEIGHT) field->GameOver();
 
-    if (!field->State().isPaused) {
+    // Practice has no skull: nothing there punishes.
+    if (!field->State().isPaused && !field->State().IsPractice()) {
         skullBirthInterval -= DeltaTime();
         if (skullBirthInterval <= 0.0f && !rows->empty()) {
             platform::Object* hazard = Instantiate(skull, {0.0f, 0.0f, ROW_Z});
@@ -114,6 +135,8 @@ void Wall::RemoveRow() {
     face->MakeHurt();
     Destroy(rows->front().object.get());
     rows->erase(rows->begin());
+    // Practice never runs dry: the last row gone, the next one comes at once.
+    if (rows->empty() && field && generator && field->State().IsPractice()) Add(generator->CreateRow());
 }
 
 void Wall::SlowdownFall() {

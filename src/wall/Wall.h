@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -13,7 +14,8 @@ namespace sumfall {
 
 namespace platform {
 class Camera;
-}
+class SpriteRenderer;
+}  // namespace platform
 class Face;
 class PlayField;
 class TargetsRow;
@@ -34,6 +36,8 @@ public:
     static constexpr float REVEAL_POINTS_AT_ENTRY = 100.0f;
     static constexpr float ROW_PITCH = 0.7f;
     static constexpr float SLOWDOWN_SECONDS = 10.0f;
+    // A row's cells fill its pitch: half of it above and below the row's centre is the row's extent.
+    static constexpr float ROW_HALF_HEIGHT = ROW_PITCH * 0.5f;
 
     platform::Template target;
     platform::ObjectRef catapult;
@@ -51,6 +55,8 @@ public:
     void RemoveRow();
     void SlowdownFall();
     void ContinueFall();
+    // Seconds of the slow fall left, 0 in its last step; -1 while the wall falls at its usual speed.
+    [[nodiscard]] float SlowdownSecondsLeft() const { return isSlowdown ? std::max(counter, 0.0f) : -1.0f; }
     // False once the last row is gone (the stage is won); a wall that has not started yet counts as having rows.
     [[nodiscard]] bool HasRows() const;
     [[nodiscard]] std::vector<char16_t> GetRowUndisplayedSymbols() const;
@@ -59,12 +65,15 @@ public:
 
 private:
     void GenerateSkullBirthInterval();
+    // Only the lowest row takes shots: it alone is flagged and shows its mark.
+    void MarkLowestRow();
 
     // A row and the components the wall drives on it every step, found once (they live as long as the row).
     struct Row {
         platform::ObjectRef object;
         TargetsRow* targets = nullptr;  // only when on the row itself; null: looked up each time
         MoveVertical* mover = nullptr;
+        platform::ComponentRef<platform::SpriteRenderer> mark;  // the child "Mark"'s band, when the row has one
     };
     // Absent until the wall starts.
     std::unique_ptr<std::vector<Row>> rows;

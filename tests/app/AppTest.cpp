@@ -15,6 +15,7 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/DataDirectory.h"
+#include "facts/FactRecord.h"
 #include "game/Game.h"
 
 namespace sumfall::testing {
@@ -32,6 +33,7 @@ protected:
         std::filesystem::remove_all(dir);
         platform::Services::Get().ResetToDefaults();
         Game::ResetInstanceForTests();
+        facts::FactRecord::ResetInstanceForTests();
     }
     int Run(std::vector<std::string> args) {
         args.insert(args.begin(), "sumfall");
@@ -101,7 +103,7 @@ TEST_F(AppTest, HeadlessRunShowsTheAskedScreenForTheAskedFramesAndUsesTheDataDir
 TEST_F(AppTest, AnUnknownFirstScreenIsABadOptionThatNamesTheScreensAndEveryNamedOneOpens) {
     EXPECT_EQ(Run({"--headless", "--frames", "2", "--screen", "Scenes/NoSuch", "--data-dir", (dir / "d").string()}), 2);
     EXPECT_EQ(err.rfind("sumfall: --screen must be one of Scenes/MenuScene, Scenes/StagesScene, Scenes/GameScene, "
-                        "Scenes/CreditsScene, Scenes/Showcase, not 'Scenes/NoSuch'\n",
+                        "Scenes/CreditsScene, Scenes/FactsScene, Scenes/Showcase, not 'Scenes/NoSuch'\n",
                         0),
               0u)
         << err;
@@ -175,6 +177,42 @@ TEST_F(AppTest, AScreenshotThatCannotBeWrittenWhollyIsAnErrorThatSaysWhy) {
             << "no torn picture is left";
     }
     std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_all);
+}
+
+TEST_F(AppTest, ExportFactsWritesTheRecordOfTheDataFolderAsCsvOrSaysWhyNot) {
+    // A record kept by an earlier run.
+    std::filesystem::create_directories(dir / "d");
+    {
+        facts::FactRecord record;
+        record.RecordAttempt({7, 8}, false, false, 3000, 4);
+        record.RecordAttempt({7, 8}, true, true, 2000, 4, true);
+        std::ofstream(dir / "d" / facts::FactRecord::FILE_NAME) << record.ToJson();
+    }
+    const std::string csv = dir.string() + "/facts.csv";
+    EXPECT_EQ(Run({"--data-dir", (dir / "d").string(), "--export-facts", csv}), 0) << err;
+    std::ifstream in(csv);
+    std::string header, line, all;
+    std::getline(in, header);
+    EXPECT_EQ(header, "a,b,attempts,wrong,median_ms,level,carry_attempts,carry_wrong");
+    int lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        all += line + "\n";
+    }
+    EXPECT_EQ(lines, 100);
+    EXPECT_NE(all.find("7,8,2,1,2000,new,1,0\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("0,0,0,0,0,new,0,0\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "d" / "PlayerProgress.txt.damaged"));
+
+    std::filesystem::create_symlink("/dev/full", dir / "full.csv");
+    for (const auto& [target, reason] : {std::pair{dir / "missing" / "f.csv", "No such file or directory"},
+                                         std::pair{dir / "full.csv", "not replaced"}}) {
+        SCOPED_TRACE(target.string());
+        EXPECT_EQ(Run({"--data-dir", (dir / "d").string(), "--export-facts", target.string()}), 1);
+        EXPECT_NE(err.find(reason), std::string::npos) << err;
+        EXPECT_NE(err.find("sumfall: could not write the facts to " + target.string()), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+    }
 }
 
 TEST_F(AppTest, AWindowThatCannotOpenStopsTheStartWithOneSayingWhy) {

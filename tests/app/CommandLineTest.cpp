@@ -58,6 +58,12 @@ TEST(CommandLineTest, EveryFlagIsReadInBothSpellings) {
         EXPECT_TRUE(o.stats);
     }
     EXPECT_TRUE(ParseOk({"--headless", "--frames", "60000"}).headless);
+    const Options practice =
+        ParseOk({"--practice", "--autoplay", "--bot-errors", "7+8,6+9,0+0", "--export-facts=f.csv"});
+    EXPECT_TRUE(practice.practice);
+    EXPECT_EQ(practice.botErrors, (std::vector<facts::Fact>{{7, 8}, {6, 9}, {0, 0}}));
+    EXPECT_EQ(practice.exportFacts, "f.csv");
+    EXPECT_TRUE(ParseOk({"--practice", "--screen", "Scenes/GameScene"}).practice);
     EXPECT_EQ(ParseOk({"--screenshot", "/tmp/a.PNG"}).screenshot, "/tmp/a.PNG");
     EXPECT_TRUE(ParseOk({"--help"}).showHelp);
     EXPECT_TRUE(ParseOk({"--version"}).showVersion);
@@ -99,13 +105,26 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedSayingWhatIsWrong) {
         {{"--frames", "1e3"}, "--frames must be a whole number"},
         {{"--screen="},
          "--screen must be one of Scenes/MenuScene, Scenes/StagesScene, Scenes/GameScene, "
-         "Scenes/CreditsScene, Scenes/Showcase, not ''"},
+         "Scenes/CreditsScene, Scenes/FactsScene, Scenes/Showcase, not ''"},
         {{"--screen", "Scenes/NoSuch"}, "--screen must be one of Scenes/MenuScene, "},
         {{"--screen", "scenes/menuscene"}, "not 'scenes/menuscene'"},
         {{"--screenshot", "shot.jpg"}, "--screenshot needs a file name ending in .png, not 'shot.jpg'"},
         {{"--screenshot", ".png"}, "--screenshot needs a file name ending in .png"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window"},
+        {{"--bot-errors", "7+8,6+"},
+         "--bot-errors must be column facts like 7+8,6+9 (digits 0 to 9 joined by +), not "
+         "'7+8,6+'"},
+        {{"--bot-errors="}, "--bot-errors must be column facts like 7+8,6+9"},
+        {{"--bot-errors", "7+8,"}, "--bot-errors must be column facts"},
+        {{"--bot-errors", "10+2"}, "--bot-errors must be column facts"},
+        {{"--bot-errors", "7-8"}, "--bot-errors must be column facts"},
+        {{"--bot-errors", "7+8 6+9"}, "--bot-errors must be column facts"},
+        {{"--export-facts"}, "--export-facts needs a value"},
+        {{"--export-facts="}, "--export-facts needs a file name"},
+        {{"--practice", "--stage", "3"}, "--practice and --stage cannot be used together"},
+        {{"--practice", "--screen", "Scenes/MenuScene"}, "--practice plays on the game screen"},
+        {{"--practice=1"}, "--practice takes no value"},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -159,6 +178,18 @@ TEST(PageAddressTest, ReadsItsOptionsByTheirShortNames) {
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.speed, 40);
     EXPECT_EQ(o.frames, 600u);
+    // The '+' of a fact as typed in the address, or escaped.
+    for (const char* query : {"practice&autoplay&bot-errors=7+8,6+9", "practice&autoplay&bot-errors=7%2B8,6%2B9"}) {
+        const app::AddressOptions p = app::ParsePageAddress(query);
+        EXPECT_TRUE(p.problems.empty()) << p.problems.front();
+        EXPECT_TRUE(p.options.practice);
+        EXPECT_EQ(p.options.botErrors, (std::vector<facts::Fact>{{7, 8}, {6, 9}}));
+    }
+    // Practice and a stage at once: the stage is played, and the page says why.
+    const app::AddressOptions both = app::ParsePageAddress("practice&stage=3");
+    ASSERT_EQ(both.problems.size(), 1u);
+    EXPECT_FALSE(both.options.practice);
+    EXPECT_EQ(both.options.stage, 3);
 
     const Options none = app::ParsePageAddress("").options;
     EXPECT_FALSE(none.autoplay || none.timer || none.noAds || none.stats || none.seed || none.frames);
@@ -187,7 +218,9 @@ TEST(PageAddressTest, EachFaultIsOneProblemAndLeavesThatOptionAsItWas) {
         {"screen=", "screen must be one of Scenes/MenuScene, "},
         {"screen=Scenes/NoSuch", "not 'Scenes/NoSuch'"},
         {"autoplay=maybe", "autoplay is a switch (autoplay, autoplay=1 or autoplay=0), not 'maybe'"},
-        {"sound=off", "unknown option 'sound' (known: lang, seed, screen, stage, autoplay, frames, noads, stats"},
+        {"sound=off",
+         "unknown option 'sound' (known: lang, seed, screen, stage, practice, autoplay, bot-errors, frames, noads, "
+         "stats"},
         // The command line's own options and spellings are not the address's.
         {"headless", "unknown option 'headless'"},
         {"no-ads", "unknown option 'no-ads'"},

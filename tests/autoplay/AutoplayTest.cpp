@@ -36,7 +36,7 @@ TEST_F(AutoplayTest, BotWinsStagesFromTheirStartAndTheProgressRises) {
         analytics->events.clear();
         Play(c.stage);
         const double seconds =
-            RunUntil("Player Win", AutoplayOptions{static_cast<std::uint64_t>(c.stage), false}, 1800);
+            RunUntil("Player Win", AutoplayOptions{static_cast<std::uint64_t>(c.stage), false, {}}, 1800);
         ASSERT_GT(seconds, 0) << "no win within 30 simulated minutes";
         std::printf("[ bot      ] stage %d won in %.1f simulated seconds\n", c.stage, seconds);
         RecordProperty("stage" + std::to_string(c.stage) + "_seconds", static_cast<int>(seconds));
@@ -51,7 +51,7 @@ TEST_F(AutoplayTest, BotWinsStagesFromTheirStartAndTheProgressRises) {
 
 TEST_F(AutoplayTest, BotFiringWrongDigitsLosesOnceAndIsBackAtTheMenuTenSecondsLater) {
     Play(1);
-    const double seconds = RunUntil("Player Lose", AutoplayOptions{3, true}, 300);
+    const double seconds = RunUntil("Player Lose", AutoplayOptions{3, true, {}}, 300);
     ASSERT_GT(seconds, 0);
     EXPECT_EQ(analytics->Count("Player Lose"), 1);
     EXPECT_EQ(LevelOf("Player Lose"), 1);

@@ -65,8 +65,8 @@ TEST_F(MultiLangListTest, TextsComposedByCode) {
     };
     const Row rows[] = {
         {"stage", "Stage", "Уровень", "Bosqich"},
-        {"sound_on", "Sound On", "Звук вкл.", "Tovushni yoqish"},
-        {"sound_off", "Sound Off", "Звук выкл.", "Tovushni oʻchirish"},
+        {"sound_on", "Sound On", "Звук вкл.", "Ovozli"},
+        {"sound_off", "Sound Off", "Звук выкл.", "Ovozsiz"},
         {"recommend", "Recommend", "Рекомендую", "Tavsiya qilaman"},
         {"exit", "Exit", "Выход", "Chiqish"},
         {"try_again", "Try Again", "Ещё раз", "Qayta urinib koʻring"},
@@ -104,16 +104,18 @@ TEST_F(MultiLangListTest, OneTableOfUniqueKeysMenusFirstEachFilledInEveryLanguag
     EXPECT_EQ(table().GetText("page1_title"), "Стена");
 }
 
-TEST_F(MultiLangListTest, CreditsNameTheTeamAndWhatTheGameIsBuiltWith) {
-    std::string english;
-    for (const char* key : {"me", "person1", "person2", "person3", "person4", "person5"})
-        english += In("en", key) + "\n";
-    for (const char* name : {"The Sumfall team", "SDL2,", "SDL2_ttf", "SDL2_image", "SDL2_mixer", "DejaVu",
-                             "fonts-dejavu", "GoogleTest", "players", "testers"}) {
-        EXPECT_NE(english.find(name), std::string::npos) << name;
+TEST_F(MultiLangListTest, CreditsNameTheMakersTheFontWithItsLicenceAndTheGamesLicenceNotTheTools) {
+    for (const char* lang : {"en", "ru", "uz"}) {
+        SCOPED_TRACE(lang);
+        std::string credits;
+        for (const char* key :
+             {"author", "me", "thanks", "person1", "person2", "person3", "person4", "licence", "person5"})
+            credits += In(lang, key) + "\n";
+        for (const char* name : {"Sumfall", "DejaVu Sans", "Bitstream Vera", "MIT"})
+            EXPECT_NE(credits.find(name), std::string::npos) << name;
+        for (const char* tool : {"GoogleTest", "SDL"}) EXPECT_EQ(credits.find(tool), std::string::npos) << tool;
     }
-    EXPECT_EQ(In("uz", "person3"), In("en", "person3"));
-    EXPECT_EQ(In("uz", "person4"), In("en", "person4"));
+    EXPECT_EQ(In("en", "me"), "The Sumfall developers");
 }
 
 TEST_F(MultiLangListTest, EveryUzbekTextWritesItsApostropheLetterAsTheTurnedComma) {

@@ -11,6 +11,7 @@
 
 #include "game/Game.h"
 #include "lang/MultiLangList.h"
+#include "menus/LinkAddresses.h"
 #include "screens/CreditsScreen.h"
 #include "screens/MenuScreen.h"
 #include "screens/StagesScreen.h"
@@ -44,6 +45,7 @@ protected:
         EngineFixture::TearDown();
         Game::ResetInstanceForTests();
         MultiLangList::ResetInstanceForTests();
+        LinkAddresses::ResetForTests();
     }
 
     // Two frames: the screen's components start in the first, what they instantiate in the second.
@@ -86,6 +88,11 @@ protected:
         Frames(1);
     }
     void Tap(const std::string& path) { TapAt(CentreOf(path)); }
+    // Shown: the object is there and active with all its parents.
+    bool Shown(const std::string& path) {
+        platform::Object* o = engine->Find(path);
+        return o && o->ActiveInHierarchy();
+    }
 
     std::shared_ptr<platform::fakes::FakeApp> app;
     std::shared_ptr<platform::fakes::FakeAds> ads;

@@ -17,6 +17,7 @@ protected:
         platform::Services::Get().SetAnalytics(analytics);
         platform::Services::Get().SetStorage(std::make_shared<platform::MemoryStorage>());
         Game::ResetInstanceForTests();
+        Game::GetInstance().SaveUserProgress(5);
         Game::GetInstance().Load(5);
         engine->RegisterScreen("Scenes/GameScene", [this](platform::Engine&) { ++gameLoads; });
         script = engine->CreateObject("Scene")->AddComponent<RewardedAdsScript>();

@@ -6,6 +6,8 @@
 #include "platform/HouseAds.h"
 #include "platform/fakes/FakeServices.h"
 
+#include "lang/TextTable.h"
+
 namespace sumfall::testing {
 namespace {
 
@@ -74,6 +76,9 @@ protected:
     FixedMetrics metrics;
     platform::Rect viewport{420.0f, 0.0f, 540.0f, 960.0f};
     RecordingListener listener;
+    // The ads' clock, in seconds, moved by hand.
+    double now = 1000.0;
+    HouseAds::Clock clock = [this] { return now; };
 };
 
 TEST_F(HouseAdsTest, ReadyOnceInitialised) {
@@ -119,9 +124,60 @@ TEST_F(HouseAdsTest, CardCoversTheGameAndFinishesWhenItsCountdownEnds) {
     EXPECT_EQ(listener.finishes[0].result, ShowResult::Finished);
     EXPECT_FALSE(ads.IsActive());
     EXPECT_TRUE(Draw(ads).commands.empty());
-    EXPECT_TRUE(ads.IsReady(PLACEMENT));  // the next stage can show one again
     Run(ads, 10.0f);
     EXPECT_EQ(listener.finishes.size(), 1u);
+}
+
+TEST_F(HouseAdsTest, AtMostOneCardInFiveMinutesWhicheverWayTheLastEnded) {
+    struct Case {
+        const char* how;
+        bool skip;
+    };
+    for (const Case c : {Case{"watched", false}, Case{"skipped at once", true}}) {
+        SCOPED_TRACE(c.how);
+        HouseAds ads(true, clock);
+        ads.Initialize("", false);
+        ads.Show(PLACEMENT);
+        if (c.skip) {
+            const auto card = Draw(ads);
+            const DrawCommand* skip = FindSprite(card, "button");
+            ASSERT_NE(skip, nullptr);
+            ads.OnPointerDown(skip->rect.x + skip->rect.w / 2, skip->rect.y + skip->rect.h / 2);
+        } else {
+            Run(ads, HouseAds::COUNTDOWN_SECONDS + 0.1f);
+        }
+        ASSERT_FALSE(ads.IsShowing());
+        // From the moment the card came up: the countdown itself counts toward the five minutes.
+        const std::pair<double, bool> later[] = {{1.0, false}, {290.0, false}, {299.0, false}, {300.0, true}};
+        const double shownAt = now;
+        for (const auto& [seconds, ready] : later) {
+            now = shownAt + seconds;
+            EXPECT_EQ(ads.IsReady(PLACEMENT), ready) << seconds << " s later";
+        }
+        log->lines.clear();
+        now = shownAt + 10.0;
+        ads.AddListener(&listener);
+        listener.finishes.clear();
+        ads.Show(PLACEMENT);
+        EXPECT_FALSE(ads.IsShowing());
+        ASSERT_EQ(listener.finishes.size(), 1u);
+        EXPECT_EQ(listener.finishes[0].result, ShowResult::Failed);
+        EXPECT_TRUE(log->Contains("less than five minutes ago"));
+        ads.RemoveListener(&listener);
+        now = shownAt + 1000.0;
+    }
+}
+
+TEST_F(HouseAdsTest, TurnedOffNeverShowsHoweverLongItWaits) {
+    HouseAds ads(false, clock);
+    ads.Initialize("", false);
+    for (double wait : {0.0, 300.0, 86400.0}) {
+        now += wait;
+        EXPECT_FALSE(ads.IsReady(PLACEMENT));
+        ads.Show(PLACEMENT);
+        EXPECT_FALSE(ads.IsShowing());
+        EXPECT_TRUE(Draw(ads).commands.empty());
+    }
 }
 
 TEST_F(HouseAdsTest, SkipButtonAtTopRightEndsTheAdSkipped) {
@@ -235,11 +291,13 @@ TEST_F(HouseAdsTest, ListenersChangedWhileBeingToldAreHandledSafely) {
 }
 
 TEST_F(HouseAdsTest, ListenerMayShowTheNextAdFromTheEndOfTheLast) {
-    HouseAds ads;
+    HouseAds ads(true, clock);
     ads.AddListener(&listener);
     ads.Initialize("", false);
     listener.onFinish = [&] {
-        if (listener.finishes.size() == 1) ads.Show(PLACEMENT);
+        if (listener.finishes.size() != 1) return;
+        now += HouseAds::MIN_SECONDS_BETWEEN;
+        ads.Show(PLACEMENT);
     };
     ads.Show(PLACEMENT);
     Run(ads, 5.1f);
@@ -248,31 +306,40 @@ TEST_F(HouseAdsTest, ListenerMayShowTheNextAdFromTheEndOfTheLast) {
     EXPECT_TRUE(ads.IsShowing());
 }
 
-TEST_F(HouseAdsTest, TextStaysReadableAndInsideTheCardOnSmallAndLargeWindows) {
-    for (const platform::Rect vp :
-         {platform::Rect{0, 0, 360, 640}, platform::Rect{0, 0, 1080, 2520}, platform::Rect{700, 0, 540, 960}}) {
-        SCOPED_TRACE(vp.w);
-        viewport = vp;
-        HouseAds ads;
-        ads.Initialize("", false);
-        ads.Show(PLACEMENT);
-        const auto list = Draw(ads);
-        const DrawCommand* card = FindSprite(list, "panel");
-        ASSERT_NE(card, nullptr);
-        EXPECT_GE(card->rect.x, vp.x);
-        EXPECT_LE(card->rect.x + card->rect.w, vp.x + vp.w);
-        const DrawCommand* skip = FindSprite(list, "button");
-        ASSERT_NE(skip, nullptr);
-        EXPECT_LE(skip->rect.y + skip->rect.h, card->rect.y);  // the skip button does not cover the card
-        for (const auto& c : list.commands) {
-            if (c.kind != DrawCommand::Kind::Text) continue;
-            SCOPED_TRACE(c.text);
-            EXPECT_GE(c.fontPx, 40.0f * vp.w / 1080.0f - 1e-3f);
-            const platform::Rect& box = c.text == "Skip" ? skip->rect : card->rect;
-            EXPECT_GE(c.rect.x, box.x);
-            EXPECT_LE(c.rect.x + c.rect.w, box.x + box.w);
-            EXPECT_GE(c.rect.y, box.y);
-            EXPECT_LE(c.rect.y + c.rect.h, box.y + box.h);
+TEST_F(HouseAdsTest, TextStaysReadableAndInsideTheCardInEveryLanguageOnSmallAndLargeWindows) {
+    for (const char* lang : {"en", "ru", "uz"}) {
+        for (const platform::Rect vp :
+             {platform::Rect{0, 0, 360, 640}, platform::Rect{0, 0, 1080, 2520}, platform::Rect{700, 0, 540, 960}}) {
+            SCOPED_TRACE(std::string(lang) + " " + std::to_string(vp.w));
+            viewport = vp;
+            HouseAds ads;
+            ads.SetTexts([lang](const std::string& key) { return TextTable::Get(key, lang); });
+            ads.Initialize("", false);
+            ads.Show(PLACEMENT);
+            const auto list = Draw(ads);
+            const DrawCommand* card = FindSprite(list, "panel");
+            ASSERT_NE(card, nullptr);
+            EXPECT_GE(card->rect.x, vp.x);
+            EXPECT_LE(card->rect.x + card->rect.w, vp.x + vp.w);
+            const DrawCommand* skip = FindSprite(list, "button");
+            ASSERT_NE(skip, nullptr);
+            EXPECT_LE(skip->rect.y + skip->rect.h, card->rect.y);  // the skip button does not cover the card
+            EXPECT_GE(skip->rect.x, vp.x);
+            const std::string skipText = TextTable::Get("ad_skip", lang);
+            std::string continueText = TextTable::Get("ad_continue", lang);
+            continueText.replace(continueText.find("{n}"), 3, "5");
+            for (const std::string& text : {TextTable::Get("ad_thanks", lang), continueText, skipText})
+                EXPECT_TRUE(HasText(list, text)) << text;
+            for (const auto& c : list.commands) {
+                if (c.kind != DrawCommand::Kind::Text) continue;
+                SCOPED_TRACE(c.text);
+                EXPECT_GE(c.fontPx, 40.0f * vp.w / 1080.0f - 1e-3f);
+                const platform::Rect& box = c.text == skipText ? skip->rect : card->rect;
+                EXPECT_GE(c.rect.x, box.x);
+                EXPECT_LE(c.rect.x + c.rect.w, box.x + box.w);
+                EXPECT_GE(c.rect.y, box.y);
+                EXPECT_LE(c.rect.y + c.rect.h, box.y + box.h);
+            }
         }
     }
 }

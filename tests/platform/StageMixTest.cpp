@@ -92,8 +92,8 @@ TEST_F(StageMixTest, ABotPlayedStageNeverClipsStaysUnderMinusOneDecibelAndIsHear
         AutoplayOptions bot;
         const char* end;
     };
-    for (const Case& c : {Case{"stage 1 won", 1, {1, false}, "Player Win"},
-                          Case{"stage 1 lost on wrong digits", 1, {3, true}, "Player Lose"}}) {
+    for (const Case& c : {Case{"stage 1 won", 1, {1, false, {}}, "Player Win"},
+                          Case{"stage 1 lost on wrong digits", 1, {3, true, {}}, "Player Lose"}}) {
         SCOPED_TRACE(c.name);
         analytics->events.clear();
         const std::vector<Cue> cues = PlayStage(c.stage, c.bot, c.end);

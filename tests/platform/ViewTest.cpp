@@ -199,6 +199,11 @@ TEST_F(ViewTest, LongLabelsWrapAndShrinkInsideTheirBox) {
     const auto single = platform::TextLabel::Fit("Play", 400, 100, 60, 40, true, m);
     EXPECT_EQ(single.lines.size(), 1u);
     EXPECT_FLOAT_EQ(single.fontPx, 60);
+    // Two lines fit at the least size exactly and one line only below it: the least size, wrapped, wins (the
+    // steps from 60 went from 43 straight to 39.5).
+    const auto least = platform::TextLabel::Fit("aaaa bbbb", 222, 95, 60, 40, true, m);
+    EXPECT_FLOAT_EQ(least.fontPx, 40);
+    EXPECT_EQ(least.lines.size(), 2u);
 }
 
 TEST_F(ViewTest, DrawListHasWorldSpritesUnderCanvasInSiblingOrder) {

@@ -120,8 +120,10 @@ TEST_F(DirtyRegionTest, KeptPictureMatchesWholeRepaintOverBotPlayedStages) {
         Play(stage);
         const platform::IVec2 size = backend->WindowSize();
         Comparison run(size.x, size.y);
+        AutoplayOptions bot;
+        bot.seed = static_cast<std::uint64_t>(stage);
         for (int i = 0; i < 900; ++i) {
-            InstallAutoplay(*engine, {static_cast<std::uint64_t>(stage), false});
+            InstallAutoplay(*engine, bot);
             Frames(1);
             run.Frame(backend->last());
         }

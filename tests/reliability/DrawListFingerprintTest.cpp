@@ -86,8 +86,8 @@ TEST_F(DrawListFingerprintTest, WholeStagesDrawAsRecorded) {
         AutoplayOptions bot;
     };
     const Case cases[] = {
-        {"stage1-win", 1, {1, false}},    {"stage1-loss", 1, {3, true}},    {"stage8-win", 8, {8, false}},
-        {"stage12-win", 12, {12, false}}, {"stage16-win", 16, {16, false}},
+        {"stage1-win", 1, {1, false, {}}},    {"stage1-loss", 1, {3, true, {}}},    {"stage8-win", 8, {8, false, {}}},
+        {"stage12-win", 12, {12, false, {}}}, {"stage16-win", 16, {16, false, {}}},
     };
     // About 45 simulated seconds: the bot wins (or loses) and the next screen has come up.
     constexpr int FRAMES = 2700;

@@ -50,7 +50,7 @@ constexpr int POINTERS = 5;
 constexpr int SIZES[][2] = {{540, 960}, {1080, 1920}, {360, 840}, {720, 1280}, {600, 600},
                             {960, 540}, {1920, 1080}, {800, 480}, {200, 200},  {1, 1}};
 const char* const SCREENS[] = {screens::MENU_SCREEN, screens::STAGES_SCREEN, screens::GAME_SCREEN,
-                               screens::CREDITS_SCREEN};
+                               screens::CREDITS_SCREEN, screens::FACTS_SCREEN};
 // Far more than one screen ever holds: a full wall, bullets, effects and the HUD stay well under it.
 constexpr std::size_t MAX_OBJECTS = 3000;
 
@@ -152,7 +152,7 @@ protected:
     }
     void ForcedVisit() {
         if (!Chance(1.0 / 4000)) return;
-        const char* screen = SCREENS[Uniform(0, 3)];
+        const char* screen = SCREENS[Uniform(0, static_cast<int>(std::size(SCREENS)) - 1)];
         if (std::string(screen) == screens::GAME_SCREEN) Game::GetInstance().Load(Uniform(1, 16));
         engine->LoadScreen(screen);
         ++forcedVisits;
@@ -188,18 +188,24 @@ protected:
             platform::Object* h = engine->Find("Hearts");
             scene = s ? s->GetComponent<Scene>() : nullptr;
             hearts = h ? h->GetComponent<UserHearts>() : nullptr;
-            // Built at the end of the last frame: its Start runs in the next one.
-            return scene && hearts ? std::string() : "the game screen has no Scene or Hearts";
+            // Built at the end of the last frame: its Start runs in the next one. Practice (from the Facts
+            // screen) loses no life and shows no hearts.
+            if (!scene) return "the game screen has no Scene";
+            if (!hearts && !Game::GetInstance().IsPractice()) return "the game screen has no Hearts";
+            if (hearts && Game::GetInstance().IsPractice()) return "practice shows the hearts";
+            return {};
         }
         ++framesOnScreen;
-        const int lives = Game::GetInstance().userLifeCount;
-        if (scene->heartCountText->text != std::to_string(lives))
-            return "the lives label shows '" + scene->heartCountText->text + "' for " + std::to_string(lives) +
-                   " lives";
-        int shown = 0;
-        for (const platform::Object* heart : hearts->hearts) shown += heart->ActiveInHierarchy() ? 1 : 0;
-        if (shown != std::clamp(lives, 0, static_cast<int>(hearts->hearts.size())))
-            return std::to_string(shown) + " hearts shown for " + std::to_string(lives) + " lives";
+        if (hearts) {
+            const int lives = Game::GetInstance().userLifeCount;
+            if (scene->heartCountText->text != std::to_string(lives))
+                return "the lives label shows '" + scene->heartCountText->text + "' for " + std::to_string(lives) +
+                       " lives";
+            int shown = 0;
+            for (const platform::Object* heart : hearts->hearts) shown += heart->ActiveInHierarchy() ? 1 : 0;
+            if (shown != std::clamp(lives, 0, static_cast<int>(hearts->hearts.size())))
+                return std::to_string(shown) + " hearts shown for " + std::to_string(lives) + " lives";
+        }
 
         const Wall* wall = scene->GetWall() ? scene->GetWall()->GetComponentInChildren<Wall>() : nullptr;
         if (!wall) return {};  // the stage is over and the screen is about to change
@@ -280,6 +286,7 @@ TEST_F(MonkeyTest, NothingBreaksOnAnyScreenWhateverThePlayerDoes) {
     // Random presses on the menus' buttons must find their way into play, or the game screen went untried.
     EXPECT_GT(entered[screens::GAME_SCREEN], 0) << "the monkey never reached the game screen through the menus";
     EXPECT_GT(entered[screens::STAGES_SCREEN], 0);
+    EXPECT_GT(entered[screens::FACTS_SCREEN], 0);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ protected:
         bool creditsSeen = false;
         constexpr double LIMIT = 3 * 3600;  // simulated seconds; the bot needs about an hour
         while (engine->Time() - start < LIMIT) {
-            InstallAutoplay(*engine, AutoplayOptions{botSeed, false});
+            InstallAutoplay(*engine, AutoplayOptions{botSeed, false, {}});
             engine->Frame(1.0f / 60.0f);
             const std::string& screen = engine->CurrentScreenName();
             if (screen == screens::CREDITS_SCREEN) creditsSeen = true;

@@ -72,7 +72,7 @@ protected:
         ASSERT_EQ(engine->CurrentScreenName(), screens::GAME_SCREEN);
         ASSERT_EQ(Game::GetInstance().GetCurStageID(), 1);
         for (int i = 0; i < 60 * 600 && Game::GetInstance().GetCurStageID() == 1; ++i) {
-            InstallAutoplay(*engine, AutoplayOptions{5, false});
+            InstallAutoplay(*engine, AutoplayOptions{5, false, {}});
             Frames(1);
         }
         EXPECT_EQ(Game::GetInstance().GetCurStageID(), 2) << "stage 1 was not won within ten simulated minutes";
@@ -220,7 +220,7 @@ TEST_F(StorageFaultsTest, ACrashBetweenWritingAndRenamingLeavesTheOldNumberWhole
         // What a crash leaves is a temporary file of its own name, no obstacle to the next save.
         for (const auto& entry : fs::directory_iterator(root / "data")) {
             const std::string name = entry.path().filename().string();
-            if (name != "PlayerProgress.txt" && name != "analytics.jsonl") {
+            if (name != "PlayerProgress.txt" && name != "analytics.jsonl" && name != "Facts.json") {
                 EXPECT_EQ(name.rfind(".PlayerProgress.txt.tmp-", 0), 0u) << name;
             }
         }
@@ -235,9 +235,9 @@ TEST_F(StorageFaultsTest, AWonStageIsSavedTheMomentItIsWonSoClosingTheWindowKeep
     ASSERT_EQ(ReadProgress(), "1");
     const platform::Object* winTitle = nullptr;
     for (int i = 0; i < 60 * 600 && !(winTitle && winTitle->ActiveInHierarchy()); ++i) {
-        InstallAutoplay(*engine, AutoplayOptions{5, false});
+        InstallAutoplay(*engine, AutoplayOptions{5, false, {}});
         Frames(1);
-        winTitle = engine->Find("WinTitle");
+        winTitle = engine->Find("WinPanel");
     }
     ASSERT_TRUE(winTitle && winTitle->ActiveInHierarchy()) << "stage 1 was not won within ten simulated minutes";
     EXPECT_EQ(ReadProgress(), "2") << "saved while \"You Win\" shows";

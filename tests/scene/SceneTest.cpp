@@ -216,7 +216,7 @@ TEST_F(SceneTest, WinSavesProgressAndLoadsTheNextStageOrTheCreditsFiveSecondsLat
         FillWall();
         WinStage();
         EXPECT_TRUE(Game::GetInstance().isPaused);
-        EXPECT_NE(engine->Find("WinTitle"), nullptr);
+        EXPECT_NE(engine->Find("WinPanel"), nullptr);
         EXPECT_EQ(Shown(), std::vector<char16_t>(5, u' ')) << "an empty wall blanks the options";
         ASSERT_EQ(analytics->Count("Player Win"), 1);
         EXPECT_EQ(analytics->events.back().values.at("Level"), c.stage);
@@ -243,14 +243,15 @@ TEST_F(SceneTest, LossReturnsToTheMenuAfterTenSecondsUnlessThePlayerPlaysAgain) 
 
     struct Case {
         int progress;
-        bool ad;
+        int stage;
+        bool ad;  // only on the frontier stage, and never before the player has won a stage
     };
-    for (const Case& c : {Case{1, true}, Case{5, false}}) {
+    for (const Case& c : {Case{1, 1, false}, Case{2, 2, true}, Case{5, 1, false}}) {
         SCOPED_TRACE(c.progress);
         Game::GetInstance().SaveUserProgress(c.progress);
         ads->ready = true;
         ads->shown.clear();
-        StartStage(1);
+        StartStage(c.stage);
         Game::GetInstance().userLifeCount = 1;
         scene().minusPlayerLife();
         Seconds(2.0f);
@@ -295,7 +296,7 @@ TEST_F(SceneTest, EveryLabelFitsAtFortyUnitsOrMoreAndEveryButtonIsAFingerWideInA
         SCOPED_TRACE(lang);
         MultiLangList::GetInstance().ChangeLang(lang);
         StartStage(1);
-        for (const char* panel : {"PauseMenu", "GameOverPanel", "WinTitle"}) {
+        for (const char* panel : {"PauseMenu", "GameOverPanel", "WinPanel"}) {
             platform::Object* o = nullptr;
             for (platform::Object* c : engine->MainCanvas()->gameObject().children())
                 if (c->name() == panel) o = c;

@@ -72,7 +72,8 @@ double SpeakerLoudness(const std::vector<std::int16_t>& s) {
 
 TEST(GameSoundsTest, CuesThePlayerMustNotMissLeadAndStandAboveTheShotsOnASmallSpeaker) {
     const std::vector<std::string> leads = {"wrong", "skull", "reward"};
-    const std::vector<std::string> everyShot = {"fire",    "reveal",  "explosion", "ricochet",
+    // The clink of a stopped shot comes with that shot's ricochet, and a player who aims badly hears it often.
+    const std::vector<std::string> everyShot = {"fire",    "reveal",  "explosion", "ricochet", "clink",
                                                 "option1", "option2", "option3",   "option4"};
     double loudestShot = -200.0;
     for (const auto& name : everyShot) {
@@ -86,6 +87,10 @@ TEST(GameSoundsTest, CuesThePlayerMustNotMissLeadAndStandAboveTheShotsOnASmallSp
         EXPECT_TRUE(SOUNDS.IsLeadCue(name));
         EXPECT_GE(SpeakerLoudness(SOUNDS.Synthesize(name, RATE)), loudestShot + ducked + 3.0);
     }
+}
+
+TEST(GameSoundsTest, TheClinkOfAStoppedShotIsNoLouderThanTheRicochetItComesWith) {
+    EXPECT_LE(SpeakerLoudness(SOUNDS.Synthesize("clink", RATE)), SpeakerLoudness(SOUNDS.Synthesize("ricochet", RATE)));
 }
 
 TEST(GameSoundsTest, SameClipEveryTimeAndSameLengthAtAnyRate) {

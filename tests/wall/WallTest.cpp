@@ -212,22 +212,29 @@ TEST_F(WallTest, TargetsAnswerBulletsByTagAndSymbol) {
         int bullet;  // 0 universal, 1 matching digit, 2 another digit
         bool revealed;
         int livesLost;
+        int row = 0;     // 0 the lowest, the only one shots reach
+        int clinks = 0;  // a stopped shot: a shown cell of the lowest row
     };
     for (const Case& c : {Case{"matching", true, 1, true, 0}, Case{"wrong digit", true, 2, false, 1},
-                          Case{"universal", true, 0, true, 0}, Case{"shown cell", false, 2, true, 0}}) {
+                          Case{"universal", true, 0, true, 0}, Case{"shown cell", false, 2, true, 0, 0, 1},
+                          Case{"shown cell of a row above", false, 2, true, 0, 1, 0}}) {
         SCOPED_TRACE(c.name);
         StartStage(10);  // at least three hidden digits: one reveal leaves the row (and the target) standing
+        FillWall();
+        ASSERT_GT(rows().size(), static_cast<std::size_t>(c.row));
         Target* target = nullptr;
-        for (Target* t : Targets(rows().front()))
+        for (Target* t : Targets(rows()[c.row]))
             if (t->isDisplayed != c.hitHidden) target = t;
         ASSERT_NE(target, nullptr);
         const char16_t other = target->symbol == u'1' ? u'2' : u'1';
         const int explosions = Played("explosion");
+        const int clinks = Played("clink");
         Hit(target, c.bullet == 0 ? char16_t{0} : (c.bullet == 1 ? target->symbol : other));
         Frames(1, STEP);
         EXPECT_EQ(target->isDisplayed, c.revealed);
         EXPECT_EQ(3 - Game::GetInstance().userLifeCount, c.livesLost);
         EXPECT_EQ(Played("explosion") - explosions, c.hitHidden && c.revealed ? 1 : 0);
+        EXPECT_EQ(Played("clink") - clinks, c.clinks);
     }
 }
 

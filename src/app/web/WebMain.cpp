@@ -22,6 +22,7 @@
 #include "platform/web/WebLog.h"
 #include "platform/web/WebShare.h"
 #include "platform/web/WebStorage.h"
+#include "platform/web/WebTextExport.h"
 
 #include "app/CommandLine.h"
 #include "app/GameStart.h"
@@ -86,9 +87,11 @@ public:
         services.log().Info("Saved data kept in " + WebStorage::Mode());
         services.SetAnalytics(std::make_shared<WebAnalytics>());
         ads_ = std::make_shared<HouseAds>(!options.noAds);
+        ads_->SetTexts([](const std::string& key) { return MultiLangList::GetInstance().GetText(key); });
         services.SetAds(ads_);
         share_ = std::make_shared<WebShare>();
         services.SetShare(share_);
+        services.SetTextExport(std::make_shared<WebTextExport>());
         services.SetSounds(std::make_shared<GameSounds>());
 
         backend_ = std::make_unique<WebBackend>();
@@ -103,9 +106,11 @@ public:
         progressPath_ = Game::GetInstance().UserProgressPath();
         if (!storage_->ReadText(progressPath_, progressAtStart_)) progressAtStart_.clear();
         // A bad address option is reported and left at its default: the page has no exit status to give.
-        const app::Started started = app::StartGame(*engine_, {options.language, options.stage, options.screen});
+        const app::Started started =
+            app::StartGame(*engine_, {options.language, options.stage, options.screen, options.practice});
         if (!started.problem.empty()) services.log().Error("Address option ignored: " + started.problem);
         bot_.seed = seed_;
+        bot_.wrongFirst = options.botErrors;
     }
 
     void Run() {

@@ -86,4 +86,19 @@ public:
     }
 };
 
+// Keeps what was exported; answers as told (the clipboard by default).
+class RecordingTextExport : public TextExport {
+public:
+    struct Item {
+        std::string fileName;
+        std::string text;
+    };
+    std::vector<Item> items;
+    ExportResult answer{ExportOutcome::Copied, ""};
+    [[nodiscard]] ExportResult Export(const std::string& fileName, const std::string& text) override {
+        items.push_back({fileName, text});
+        return answer;
+    }
+};
+
 }  // namespace sumfall::platform::fakes

@@ -15,6 +15,7 @@
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlShare.h"
 #include "platform/sdl/SdlTestSupport.h"
+#include "platform/sdl/SdlTextExport.h"
 
 // Tests never start a real browser: they hand OpenURL an opener of their own, and the one test that goes
 // through SDL_OpenURL puts a fake xdg-open first on PATH and uses an address under .invalid, which can
@@ -135,6 +136,24 @@ TEST_F(SdlAppTest, ShareWithoutAClipboardSaysNotShared) {
     share.Share("Sumfall", "text", [&](platform::ShareOutcome o, const std::string&) { outcome = o; });
     EXPECT_EQ(outcome, platform::ShareOutcome::NotShared);
     EXPECT_TRUE(log->Contains("clipboard"));
+}
+
+TEST_F(SdlAppTest, TextExportPutsTheTextOnTheClipboardAndFailsWithoutVideo) {
+    platform::SdlTextExport exporter;
+    const std::string csv =
+        "a,b,attempts,wrong,median_ms,level,carry_attempts,carry_wrong\n7,8,2,1,1900,learning,0,0\n";
+    const platform::ExportResult without = exporter.Export("Facts.csv", csv);
+    EXPECT_EQ(without.outcome, platform::ExportOutcome::Failed);
+    EXPECT_NE(without.error.find("clipboard"), std::string::npos) << without.error;
+
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    const platform::ExportResult with = exporter.Export("Facts.csv", csv);
+    EXPECT_EQ(with.outcome, platform::ExportOutcome::Copied) << with.error;
+    char* text = SDL_GetClipboardText();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text), csv);
+    SDL_free(text);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

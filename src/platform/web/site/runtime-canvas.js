@@ -359,15 +359,19 @@
     var p = W.fontPx(px);
     return Math.round(p * ascentRatio) + Math.round(p * descentRatio);
   };
+  // The game's own font keeps its own ratios: engines round the box they report to whole pixels and differ in
+  // how (Firefox gave 0.94 at 100 px, 0.925 at 1000 px), which moved a line's height by a pixel and shrank the
+  // title a step in Firefox alone. Only a stand-in font is measured, at a size where a pixel hardly counts.
   W.measureRatios = function () {
-    var m = W.measure;
-    m.font = font(100);
     measureFont = '';
     widths.clear();
+    if (W.fontReady) return;
+    var m = W.measure;
+    m.font = font(1000);
     var t = m.measureText('Hg');
     if (t.fontBoundingBoxAscent > 0 && t.fontBoundingBoxDescent > 0) {
-      ascentRatio = t.fontBoundingBoxAscent / 100;
-      descentRatio = t.fontBoundingBoxDescent / 100;
+      ascentRatio = t.fontBoundingBoxAscent / 1000;
+      descentRatio = t.fontBoundingBoxDescent / 1000;
     }
   };
 

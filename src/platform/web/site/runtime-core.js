@@ -10,7 +10,14 @@ var SumfallWeb = (function () {
   W.errors = 0;
   window.addEventListener('error', function () { W.errors++; });
   window.addEventListener('unhandledrejection', function () { W.errors++; });
+  // The page's last warnings and errors, for the engine tests (a WebDriver port cannot read the console).
+  W.warnings = [];
+  var MAX_WARNINGS = 50;
   W.log = function (level, message) {
+    if (level >= 1) {
+      if (W.warnings.length >= MAX_WARNINGS) W.warnings.shift();
+      W.warnings.push(String(message));
+    }
     if (level >= 2) {
       W.errors++;
       console.error(message);
@@ -58,8 +65,31 @@ var SumfallWeb = (function () {
     var el = document.getElementById('ended');
     if (el) el.hidden = false;
   };
+  // box=WxH (tests): the page draws in a box of that many CSS pixels at the top left instead of the whole window,
+  // so every engine draws the same canvas whatever size its window can take. The page takes the option; the game
+  // gets the others.
+  W.box = null;
+  var gameQuery = (function () {
+    var fields = (location.search || '').replace(/^\?/, '').split('&').filter(function (p) { return p; });
+    var rest = fields.filter(function (p) {
+      var name = p.split('=')[0];
+      if (name !== 'box') return true;
+      var value = p.substring(4);
+      try {
+        value = decodeURIComponent(value);
+      } catch (e) {
+        // Shown as written.
+      }
+      var m = /^([0-9]{3,4})x([0-9]{3,4})$/.exec(value);
+      if (m && Number(m[1]) >= 100 && Number(m[2]) >= 100) W.box = [Number(m[1]), Number(m[2])];
+      else W.log(2, "Address option ignored: box must be WIDTHxHEIGHT in CSS pixels (100 to 9999 each), not '" +
+                    value + "'");
+      return false;
+    });
+    return rest.length ? '?' + rest.join('&') : '';
+  })();
   W.query = function () {
-    return location.search || '';
+    return gameQuery;
   };
 
   return W;

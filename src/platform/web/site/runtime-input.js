@@ -68,6 +68,9 @@
   W.attach = function () {
     W.mark('sumfall-main');
     var c = document.getElementById('canvas');
+    var stage = document.getElementById('stage');
+    if (W.box && stage)
+      stage.style.cssText = 'right: auto; bottom: auto; width: ' + W.box[0] + 'px; height: ' + W.box[1] + 'px';
     W.canvas = c;
     // Canvas 2D, or with ?webgl WebGL where the browser has it (runtime-gl.js). A run that stops at a set frame
     // keeps its last picture readable for the tests.

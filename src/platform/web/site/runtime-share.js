@@ -1,4 +1,4 @@
-// Sharing: the share sheet or the clipboard, and links opened in a new tab.
+// Sharing: the share sheet or the clipboard, downloads, and links opened in a new tab.
 (function (W) {
   'use strict';
   // ------------------------------------------------------------ share and links
@@ -51,6 +51,27 @@
       });
     } else {
       toClipboard();
+    }
+  };
+  // A text handed to the player as a file download (the Facts screen's export); true once it has started.
+  W.download = function (fileName, text) {
+    try {
+      var url = URL.createObjectURL(new Blob([text], {type: 'text/csv;charset=utf-8'}));
+      var a = document.createElement('a');
+      a.href = url;
+      a.download = fileName;
+      a.style.display = 'none';
+      document.body.appendChild(a);
+      a.click();
+      document.body.removeChild(a);
+      setTimeout(function () {
+        URL.revokeObjectURL(url);
+      }, 1000);
+      W.log(0, 'Downloading ' + fileName);
+      return true;
+    } catch (e) {
+      W.log(1, 'Could not download ' + fileName + ': ' + (e && e.message ? e.message : e));
+      return false;
     }
   };
   W.openUrl = function (url) {

@@ -5,7 +5,7 @@
   // fails when the menu draws a picture missing here (it would cost a round trip after start-up).
   var FIRST_SCREEN_SPRITES = ['background', 'title', 'pill', 'button_round', 'icon_play', 'icon_guide', 'icon_lang',
                               'icon_credits', 'icon_share', 'icon_privacy', 'icon_exit', 'icon_web', 'icon_social',
-                              'icon_message', 'icon_video'];
+                              'icon_message', 'icon_video', 'icon_facts'];
 
   // After the first full frame: the service worker (which fetches every file for offline play) and the pictures
   // of the other screens, so nothing but what the first screen shows competes with it on a slow line.

@@ -104,6 +104,22 @@
     };
   }
 
+  // Asks the browser not to clear the saves when space runs short, only where that brings up no question: as an
+  // installed app (Chromium grants it without a word there, and a player who installed the game has chosen to
+  // keep it). In a tab Firefox answers with a permission prompt over the game at its first start, which a child
+  // cannot answer; Chromium refuses a tab silently anyway.
+  W.installed = function () {
+    if (navigator.standalone === true) return true;  // iOS, from the home screen
+    if (!window.matchMedia) return false;
+    return ['standalone', 'fullscreen', 'minimal-ui'].some(function (m) {
+      return window.matchMedia('(display-mode: ' + m + ')').matches;
+    });
+  };
+  function askToKeep() {
+    if (!navigator.storage || !navigator.storage.persist || !W.installed()) return;
+    navigator.storage.persist().catch(function () {});
+  }
+
   W.bootStorage = function () {
     var ls = localStore();
     return openDb().then(function (d) {
@@ -129,7 +145,7 @@
       files.forEach(function (rec, path) {
         if (fromDb.has(path) && fromDb.get(path).gen === rec.gen) confirmed.set(path, rec.text);
       });
-      if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+      askToKeep();
     });
   };
 

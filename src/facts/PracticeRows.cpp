@@ -1,0 +1,87 @@
+#include "facts/PracticeRows.h"
+
+#include <string>
+
+#include "facts/FactSchedule.h"
+
+namespace sumfall::facts {
+
+namespace {
+
+// The ones of a carrying column below the fact: a pair summing to 10 or more, drawn at random.
+Fact CarryingOnes(platform::Random& random) {
+    const int a = random.Range(1, 10);
+    const int b = random.Range(10 - a, 10);
+    return {a, b};
+}
+
+void AppendDigits(std::vector<RowCell>& cells, int number) {
+    for (char c : std::to_string(number)) cells.emplace_back(static_cast<char16_t>(c));
+}
+
+}  // namespace
+
+bool PracticeRows::CarryDue(Fact fact) const {
+    const FactStats& s = record_.Stats(fact);
+    if (s.level < FactLevel::Growing) return false;  // the plain fact first
+    const int plain = s.attempts - s.carryAttempts;
+    const int plainWrong = s.wrong - s.carryWrong;
+    return s.carryAttempts < plain || s.carryWrong * std::max(plain, 1) > plainWrong * std::max(s.carryAttempts, 1);
+}
+
+std::vector<RowCell> PracticeRows::Next(std::int64_t nowMs, platform::Random& random) {
+    // The rows dealt lately are still on the wall, unanswered: their facts wait there already.
+    std::vector<Fact> waiting;
+    for (const std::vector<Fact>& row : recent_) waiting.insert(waiting.end(), row.begin(), row.end());
+    focus_ = FactSchedule::Pick(record_, nowMs, FOCUS_SIZE, waiting);
+    if (focus_.empty()) focus_.push_back({1, 1});
+    // The first is wanted most: half the rows, the others share the rest.
+    const int roll = random.Range(0, 4);
+    const std::size_t pick = roll < 2 || focus_.size() == 1 ? 0 : std::min<std::size_t>(focus_.size() - 1, roll - 1);
+    const Fact f = focus_[pick];
+
+    int first = f.a;
+    int second = f.b;
+    if (CarryDue(f)) {
+        // A weak partner from the focus that carries takes the ones, else a drawn one.
+        Fact ones = CarryingOnes(random);
+        for (const Fact& other : focus_)
+            if (!(other == f) && other.a + other.b >= 10) ones = other;
+        first = f.a * 10 + ones.a;
+        second = f.b * 10 + ones.b;
+    }
+    const int sum = first + second;
+    const std::vector<ColumnFact> columns = DecomposeSum(first, second);
+
+    std::vector<Fact> placed;
+    std::vector<RowCell> equation;
+    AppendDigits(equation, first);
+    equation.emplace_back(u'+');
+    AppendDigits(equation, second);
+    equation.emplace_back(u'=');
+    const std::size_t sumStart = equation.size();
+    AppendDigits(equation, sum);
+    // Hidden: the digits whose column is a fact the schedule wants (the focus), always the chosen one's.
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const ColumnFact& c = columns[i];
+        const bool chosen = c.fact == f && (c.carry || first < 10 || i + 1 == columns.size());
+        bool wanted = chosen;
+        if (first >= 10 && !wanted)
+            for (const Fact& other : focus_) wanted = wanted || (c.fact == other && !(c.fact == Fact{0, 0}));
+        if (!wanted) continue;
+        equation[sumStart + i].isDisplayed = false;
+        ++served_[static_cast<std::size_t>(c.fact.Index())];
+        placed.push_back(c.fact);
+    }
+    recent_.push_back(std::move(placed));
+    if (recent_.size() > static_cast<std::size_t>(ROWS_AHEAD)) recent_.pop_front();
+
+    const int length = static_cast<int>(equation.size());
+    const int offset = random.Range(1, ROW_LENGTH - length);
+    std::vector<RowCell> row(static_cast<std::size_t>(offset));
+    row.insert(row.end(), equation.begin(), equation.end());
+    row.resize(ROW_LENGTH);
+    return row;
+}
+
+}  // namespace sumfall::facts

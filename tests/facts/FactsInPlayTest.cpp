@@ -1,0 +1,224 @@
+// The learning record fed by real play on the game screen, and practice's rules, on the headless engine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/TextLabel.h"
+
+#include "autoplay/AutoplayBot.h"
+#include "controls/GameScreenFixture.h"
+#include "facts/ColumnFacts.h"
+#include "facts/FactRecord.h"
+#include "facts/FactSchedule.h"
+#include "facts/PracticeRows.h"
+#include "game/ScreenNames.h"
+
+namespace sumfall::testing {
+namespace {
+
+using facts::Fact;
+using facts::FactLevel;
+using facts::FactRecord;
+
+class FactsInPlayTest : public GameScreenFixture {
+protected:
+    void SetUp() override {
+        GameScreenFixture::SetUp();
+        clock = std::make_shared<facts::ManualFactClock>(1'750'000'000'000);
+        FactRecord::ResetInstanceForTests(clock);
+    }
+    void TearDown() override {
+        GameScreenFixture::TearDown();
+        FactRecord::ResetInstanceForTests();
+    }
+    static FactRecord& Record() { return FactRecord::GetInstance(); }
+    void Practise() {
+        Game::GetInstance().LoadPractice();
+        engine->LoadScreenNow(screens::GAME_SCREEN);
+        Frames(2);
+    }
+    // The column fact of a hidden cell of the lowest row.
+    facts::ColumnFact FactOf(const Target& target) {
+        const auto* row = target.gameObject().parent()->GetComponentInChildren<TargetsRow>();
+        std::vector<char16_t> symbols;
+        std::size_t at = 0;
+        for (const auto& ref : row->targets) {
+            const Target* t = ref->GetComponent<Target>();
+            if (t == &target) at = symbols.size();
+            symbols.push_back(t->symbol);
+        }
+        const auto columns = facts::DecomposeRow(std::span<const char16_t>(symbols));
+        EXPECT_TRUE(columns[at]);
+        return columns[at].value_or(facts::ColumnFact{});
+    }
+    // Fires a digit at a cell from under it; returns the engine's time of the press.
+    double Fire(const Target& target, char16_t digit) {
+        StandUnder(target.gameObject().position().x);
+        Show(0, digit);
+        const double pressed = engine->Time() + 1.0 / 60.0;
+        Tap(0);
+        UntilBulletsAreGone();
+        return pressed;
+    }
+    std::shared_ptr<facts::ManualFactClock> clock;
+};
+
+TEST_F(FactsInPlayTest, AStageDigitIsAnAttemptTimedFromTheRowsArrivalToThePressWithoutThePause) {
+    Play(4);  // two hidden digits a row
+    const double arrived = engine->Time();
+    Target* first = HiddenTarget();
+    ASSERT_NE(first, nullptr);
+    const facts::ColumnFact fact = FactOf(*first);
+    const char16_t wrongDigit = first->symbol == u'9' ? u'0' : static_cast<char16_t>(first->symbol + 1);
+    Seconds(1.0f);
+    // A pause in the wait does not count.
+    TheScene().PauseButtonClick();
+    Seconds(2.0f);
+    TheScene().ContinueGame();
+    const double wrongAt = Fire(*first, wrongDigit);
+    const double rightAt = Fire(*first, first->symbol);
+    ASSERT_TRUE(first->isDisplayed);
+
+    const auto& log = Record().Log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_FALSE(log[0].right);
+    EXPECT_TRUE(log[1].right);
+    for (const facts::Attempt& a : log) {
+        EXPECT_EQ(a.fact, fact.fact);
+        EXPECT_EQ(a.carry, fact.carry);
+        EXPECT_EQ(a.source, 4);
+    }
+    // To the press, not to the hit a bullet's flight later; one fixed step either way.
+    EXPECT_NEAR(log[0].recallMs, (wrongAt - arrived - 2.0) * 1000.0, 40.0);
+    EXPECT_NEAR(log[1].recallMs, (rightAt - arrived - 2.0) * 1000.0, 40.0);
+    const facts::FactStats& s = Record().Stats(fact.fact);
+    EXPECT_EQ(s.attempts, 2);
+    EXPECT_EQ(s.wrong, 1);
+    EXPECT_EQ(s.level, FactLevel::New) << "a right digit after a wrong one is no recall";
+
+    // The row's next digit is timed from the reveal of this one.
+    Target* second = HiddenTarget();
+    ASSERT_NE(second, nullptr);
+    const double revealed = engine->Time();
+    Seconds(0.5f);
+    const double secondAt = Fire(*second, second->symbol);
+    ASSERT_EQ(Record().Log().size(), 3u);
+    EXPECT_NEAR(Record().Log().back().recallMs, (secondAt - revealed) * 1000.0, 300.0);
+    EXPECT_LT(Record().Log().back().recallMs, (secondAt - arrived) * 1000.0 - 1000.0);
+    // The row is solved: counted for the day, and the record is saved.
+    EXPECT_EQ(Record().LastDays().back().rowsSolved, 1);
+    EXPECT_TRUE(storage->files_.count(storage->PersistentDataPath() + FactRecord::FILE_NAME));
+}
+
+TEST_F(FactsInPlayTest, PracticeLosesNothingHasNoSkullNoRewardAndShowsItsFacts) {
+    Practise();
+    Scene& scene = TheScene();
+    Game& game = Game::GetInstance();
+    const int lives = game.userLifeCount;
+    for (int i = 0; i < 5; ++i) scene.minusPlayerLife();
+    EXPECT_EQ(game.userLifeCount, lives);
+    EXPECT_FALSE(scene.IsLose());
+    // Points bring no reward and leave the invader whole, so the wall never runs out.
+    const int life = scene.InvaderLifeLeft();
+    for (int i = 0; i < 20; ++i) scene.AddPoints(100);
+    EXPECT_EQ(scene.InvaderLifeLeft(), life);
+    EXPECT_EQ(game.universalBullet.GetCount() + game.freezeTime.GetCount() + game.shield.GetCount(), 0);
+    // A row reaching the line goes; the stage is not lost.
+    const auto rows = TheWall().Rows().size();
+    scene.GameOver();
+    Frames(1);
+    EXPECT_FALSE(scene.IsLose());
+    EXPECT_GE(TheWall().Rows().size(), rows - 1);
+    Seconds(40.0f);
+    EXPECT_TRUE(engine->FindObjectsWithTag("Skull").empty());
+    EXPECT_FALSE(engine->Find("Skull"));
+
+    auto text = [&](const char* path) { return engine->Find(path)->GetComponent<platform::TextLabel>()->text; };
+    EXPECT_EQ(text("Canvas/StageText"), "Practice");
+    EXPECT_EQ(text("Canvas/PracticeLine").rfind("Practising: ", 0), 0u) << text("Canvas/PracticeLine");
+    // The invader's life and the hearts are put away: nothing is lost here.
+    EXPECT_EQ(engine->Find("Canvas/LifeBar"), nullptr);
+    EXPECT_EQ(engine->Find("Canvas/Hearts"), nullptr);
+    MultiLangList::GetInstance().ChangeLang("ru");
+    Practise();
+    EXPECT_EQ(text("Canvas/StageText"), "Тренировка");
+    EXPECT_EQ(text("Canvas/PracticeLine").rfind("Тренируем: ", 0), 0u);
+
+    // Leaving goes back to the Facts screen, where practice is started from.
+    TheScene().ExitGame();
+    Frames(1);
+    EXPECT_EQ(engine->CurrentScreenName(), screens::FACTS_SCREEN);
+    EXPECT_TRUE(log->lines.empty() || !log->HasProblems());
+}
+
+TEST_F(FactsInPlayTest, AFactReachingMasteredInPracticeIsCelebratedInTheLanguageInForce) {
+    // Every fact known well and not due; 3 + 4 one answer short of mastered and due now.
+    for (int i = 0; i < facts::FACT_COUNT; ++i) {
+        const int times = Fact::FromIndex(i) == Fact{3, 4} ? 3 : 4;
+        for (int k = 0; k < times; ++k) Record().RecordAttempt(Fact::FromIndex(i), true, true, 500, 1);
+    }
+    clock->Advance(2 * facts::FactSchedule::DAY_MS);
+    ASSERT_EQ(Record().Stats({3, 4}).level, FactLevel::Strong);
+    MultiLangList::GetInstance().ChangeLang("uz");
+    Practise();
+    Target* cell = HiddenTarget();
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(FactOf(*cell).fact, (Fact{3, 4}));
+    StandUnder(cell->gameObject().position().x);
+    Show(0, cell->symbol);
+    Tap(0);
+    std::string shown;
+    for (int i = 0; i < 120 && shown.empty(); ++i) {
+        Frames(1);
+        // Practice pays no "+N", so the one floating text is the celebration.
+        if (platform::Object* o = engine->Find("Canvas/FloatingText"))
+            if (auto* label = o->GetComponent<platform::TextLabel>()) shown = label->text;
+    }
+    EXPECT_EQ(Record().Stats({3, 4}).level, FactLevel::Mastered);
+    EXPECT_EQ(shown, "3 + 4: oʻzlashtirildi!");
+}
+
+// A child who does not know 7 + 8 and 6 + 9, played by the bot in practice from a fresh record.
+TEST_F(FactsInPlayTest, PracticeKeepsComingBackToTheFactsTheChildGetsWrong) {
+    Practise();
+    AutoplayOptions bot{3, false, {{7, 8}, {6, 9}}};
+    for (int frame = 0; frame < 20000; ++frame) {
+        InstallAutoplay(*engine, bot);
+        Frames(1);
+        clock->Advance(1000 / 60);
+        ASSERT_EQ(engine->CurrentScreenName(), screens::GAME_SCREEN) << "frame " << frame;
+    }
+    const facts::PracticeRows* practice = TheScene().Practice();
+    ASSERT_NE(practice, nullptr);
+    const Fact weak[] = {{7, 8}, {8, 7}, {6, 9}, {9, 6}};
+    std::vector<int> others;
+    for (int i = 0; i < facts::FACT_COUNT; ++i) {
+        const Fact f = Fact::FromIndex(i);
+        const int served = practice->Served()[static_cast<std::size_t>(i)];
+        if (served > 0 && std::find(std::begin(weak), std::end(weak), f) == std::end(weak)) others.push_back(served);
+    }
+    std::sort(others.begin(), others.end());
+    ASSERT_GT(others.size(), 50u) << "practice went through most of the table";
+    const int median = others[others.size() / 2];
+    for (const Fact& f : weak) {
+        SCOPED_TRACE(std::to_string(f.a) + " + " + std::to_string(f.b));
+        const facts::FactStats& s = Record().Stats(f);
+        EXPECT_GT(s.wrong, 0);
+        EXPECT_LT(s.level, FactLevel::Growing);
+        EXPECT_GE(practice->Served()[static_cast<std::size_t>(f.Index())], 3 * median);
+    }
+    // Every fact the child knows was answered right at once.
+    for (int i = 0; i < facts::FACT_COUNT; ++i) {
+        const Fact f = Fact::FromIndex(i);
+        if (std::find(std::begin(weak), std::end(weak), f) == std::end(weak)) {
+            EXPECT_EQ(Record().Stats(f).wrong, 0) << f.a << " + " << f.b;
+        }
+    }
+    EXPECT_EQ(engine->GuardedExceptions(), 0);
+}
+
+}  // namespace
+}  // namespace sumfall::testing
