@@ -33,7 +33,7 @@ build=build/fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DSUMFALL_FUZZ=ON -DSUMFALL_BUILD_SDL=OFF -DSUMFALL_BUILD_TESTS=OFF -DSUMFALL_BUILD_BENCH=OFF \
   -DSUMFALL_WERROR=OFF >/dev/null
-targets=(progress_file command_line)
+targets=(progress_file command_line facts_file)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

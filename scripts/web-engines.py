@@ -33,7 +33,7 @@ import webdriver  # noqa: E402
 BOX_W, BOX_H, DENSITY = 390, 844, 3
 WINDOW_W, WINDOW_H = 600, 1000
 # Where the menu and stage screens put their buttons in that box.
-PLAY, GUIDE, STAGE_1 = (195, 300), (100, 393), (62, 227)
+PLAY, GUIDE, STAGE_1 = (195, 300), (100, 440), (62, 227)
 # Pictures are compared as means of BLOCK x BLOCK CSS pixels; a block differs when a channel's mean is more than
 # BLOCK_LIMIT apart, a picture when more than SHARE_LIMIT of its blocks do. Font rasterising and antialiasing
 # differ a little between engines (WebKit's lines of text sit a pixel apart: up to 0.6% of blocks); sprites

@@ -21,9 +21,9 @@ try {
   await s.phone();
 
   // Where the menu and stage screens put their buttons at 390x844 (as in the screenshots).
-  const PLAY = [W / 2, 300], BACK = [W / 2, 752], STAGE_1 = [62, 227], RECOMMEND = [290, 465];
+  const PLAY = [W / 2, 300], BACK = [W / 2, 752], STAGE_1 = [62, 227], RECOMMEND = [290, 512];
   // SITE: where the first of the four links stands in a build that has their addresses.
-  const SITE = [76, 682], EXIT = [290, 537], OPTION_1 = [39, 780];
+  const SITE = [76, 682], EXIT = [290, 584], OPTION_1 = [39, 780];
 
   // Chromium makes a real install offer of its own once the service worker is up; only the test's own offer
   // (marked) may reach the page, so no real install dialog opens in the middle of the test.

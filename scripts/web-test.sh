@@ -135,6 +135,15 @@ check "on Canvas 2D ($(field nowebgl renderer)), and the bot won stage 1 ($(fiel
   test "$(field nowebgl renderer)" = 2d -a "$(field nowebgl progress)" = "$progress"
 
 echo "== web: load the page again on the same profile"
+# Practice from the address, the bot getting 7 + 8 wrong first: the learning record fills and is stored.
+visit practice "$work/practice-profile" 6000 "?practice&autoplay&bot-errors=7+8&seed=7&timer&speed=20"
+check "practice runs clean on the game screen" running_clean practice
+check "practice recorded attempts ($(field practice facts-attempts))" test "$(field practice facts-attempts)" -gt 20
+# Saved at every solved row, so while practice runs a newer save is always on its way; the next visit reads it.
+visit practice-again "$work/practice-profile" 2000 "?timer"
+check "the next visit read the learning record back ($(field practice-again facts-attempts) attempts)" \
+  test "$(field practice-again facts-attempts)" -gt 20
+
 visit reload "$profile" 2000 "?timer&screen=Scenes/StagesScene"
 check "the second load ran without errors" running_clean reload
 check "the second load read the progress back ($(field reload progress-at-start))" \

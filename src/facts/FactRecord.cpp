@@ -40,8 +40,9 @@ FactRecord& FactRecord::GetInstance() {
 }
 
 void FactRecord::ResetInstanceForTests(std::shared_ptr<FactClock> clock) {
-    delete instance;
-    instance = new FactRecord(std::move(clock));
+    // In place: a screen or a test holding the record sees the fresh one.
+    if (!instance) instance = new FactRecord();
+    *instance = FactRecord(std::move(clock));
     instance->storage_ = &platform::Services::Get().storage();
     instance->Load(platform::Services::Get().storage().PersistentDataPath() + FILE_NAME);
 }
@@ -60,6 +61,15 @@ int FactRecord::DayOf(std::int64_t ms) const {
 }
 
 int FactRecord::Today() const { return DayOf(clock_->NowMs()); }
+
+int FactRecord::RecordDay() const {
+    // A clock set back (a changed time zone, a wrong date) keeps adding to the latest day kept, so the record
+    // stays in order and reads back.
+    int day = Today();
+    if (!log_.empty()) day = std::max(day, log_.back().day);
+    if (!days_.empty()) day = std::max(day, days_.back().day);
+    return day;
+}
 
 DayStats* FactRecord::DayRow(int day) {
     if (!days_.empty() && days_.back().day == day) return &days_.back();
@@ -84,7 +94,7 @@ AttemptOutcome FactRecord::RecordAttempt(Fact fact, bool carry, bool right, int 
     if (fact.a < 0 || fact.a > 9 || fact.b < 0 || fact.b > 9) return {};
     recallMs = std::clamp(recallMs, 0, MAX_RECALL_MS);
     const std::int64_t now = clock_->NowMs();
-    const int day = DayOf(now);
+    const int day = RecordDay();
     FactStats& s = facts_[fact.Index()];
     AttemptOutcome outcome{s.level, s.level};
 
@@ -124,7 +134,7 @@ AttemptOutcome FactRecord::RecordAttempt(Fact fact, bool carry, bool right, int 
 }
 
 void FactRecord::RecordRowSolved() {
-    if (DayStats* d = DayRow(Today())) ++d->rowsSolved;
+    if (DayStats* d = DayRow(RecordDay())) ++d->rowsSolved;
     changed_ = true;
 }
 

@@ -73,7 +73,9 @@ struct AttemptOutcome {
 // the data folder through the storage service (IndexedDB in the browser), so it stays small after years.
 //
 // Screens reach the one record with FactRecord::GetInstance(), as they reach Game: it reads Facts.json on
-// first use and saves after play changes it (SaveIfChanged at the end of a row, a stage, or practice).
+// first use and saves after play changes it (SaveIfChanged at the end of a row, a stage, or practice). A screen
+// that changes it (the threshold) calls SaveIfChanged itself. Practice starts with Game::LoadPractice() and the
+// game screen (screens::GAME_SCREEN); it returns to screens::FACTS_SCREEN when that screen is registered.
 class FactRecord {
 public:
     static constexpr const char* FILE_NAME = "Facts.json";
@@ -89,8 +91,8 @@ public:
     // The one record of the run, read from the storage service's data folder on first use. A storage service
     // put in its place later (a test's next run) starts it again from that storage's file, in the same object.
     static FactRecord& GetInstance();
-    // Test-only: a fresh instance reading the storage in force now, with this clock (the system's when null).
-    // References taken before dangle.
+    // Test-only: the instance started afresh in place (references to it stay good), reading the storage in
+    // force now, with this clock (the system's when null).
     static void ResetInstanceForTests(std::shared_ptr<FactClock> clock = nullptr);
 
     // An empty record that is not tied to a file (tests, benchmarks, the CSV of a fresh record).
@@ -110,7 +112,7 @@ public:
     [[nodiscard]] const std::deque<Attempt>& Log() const { return log_; }
 
     [[nodiscard]] int ThresholdMs() const { return thresholdMs_; }
-    // One of THRESHOLDS_MS; false and no change for any other value. Saved with the record.
+    // One of THRESHOLDS_MS; false and no change for any other value. Saved with the record (SaveIfChanged).
     bool SetThresholdMs(int ms);
 
     [[nodiscard]] const FactClock& Clock() const { return *clock_; }
@@ -141,6 +143,7 @@ private:
     void FreezeDayMedian(int day);
     [[nodiscard]] DayStats* DayRow(int day);
     [[nodiscard]] int DayOf(std::int64_t ms) const;
+    [[nodiscard]] int RecordDay() const;
 
     std::shared_ptr<FactClock> clock_;
     std::array<FactStats, FACT_COUNT> facts_{};

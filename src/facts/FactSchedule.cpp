@@ -79,6 +79,18 @@ std::vector<Fact> FactSchedule::Pick(const FactRecord& record, std::int64_t nowM
         if (static_cast<int>(out.size()) >= count) break;
         out.push_back(Fact::FromIndex(i));
     }
+    if (!out.empty()) return out;
+    // Nothing tried yet and the new ones all on the wall (its first rows): those again, the least dealt first.
+    std::vector<Fact> coming;
+    for (const Fact& f : waiting)
+        if (std::find(coming.begin(), coming.end(), f) == coming.end()) coming.push_back(f);
+    std::stable_sort(coming.begin(), coming.end(), [&](const Fact& x, const Fact& y) {
+        return std::count(waiting.begin(), waiting.end(), x) < std::count(waiting.begin(), waiting.end(), y);
+    });
+    for (const Fact& f : coming) {
+        if (static_cast<int>(out.size()) >= count) break;
+        out.push_back(f);
+    }
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "facts/PracticeRows.h"
 
+#include <algorithm>
 #include <string>
 
 #include "facts/FactSchedule.h"
@@ -21,6 +22,14 @@ void AppendDigits(std::vector<RowCell>& cells, int number) {
 
 }  // namespace
 
+std::vector<Fact> PracticeRows::OnTheWall() const {
+    std::vector<Fact> out;
+    for (auto row = recent_.rbegin(); row != recent_.rend(); ++row)
+        for (const Fact& f : *row)
+            if (std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
+    return out;
+}
+
 bool PracticeRows::CarryDue(Fact fact) const {
     const FactStats& s = record_.Stats(fact);
     if (s.level < FactLevel::Growing) return false;  // the plain fact first
@@ -34,7 +43,8 @@ std::vector<RowCell> PracticeRows::Next(std::int64_t nowMs, platform::Random& ra
     std::vector<Fact> waiting;
     for (const std::vector<Fact>& row : recent_) waiting.insert(waiting.end(), row.begin(), row.end());
     focus_ = FactSchedule::Pick(record_, nowMs, FOCUS_SIZE, waiting);
-    if (focus_.empty()) focus_.push_back({1, 1});
+    // Only a record with every fact waiting on the wall gives nothing: the smallest sum, never an empty row.
+    if (focus_.empty()) focus_.push_back({0, 0});
     // The first is wanted most: half the rows, the others share the rest.
     const int roll = random.Range(0, 4);
     const std::size_t pick = roll < 2 || focus_.size() == 1 ? 0 : std::min<std::size_t>(focus_.size() - 1, roll - 1);

@@ -30,8 +30,11 @@ public:
     // The next row of ROW_LENGTH cells, drawn with random.
     [[nodiscard]] std::vector<RowCell> Next(std::int64_t nowMs, platform::Random& random);
 
-    // The facts the last row was chosen among, for the line that shows them.
+    // The facts the last row was chosen among.
     [[nodiscard]] const std::vector<Fact>& Focus() const { return focus_; }
+    // The facts hidden in the rows dealt lately (about those on the wall), the latest first, each once: what
+    // practice is working on now, for the line that shows it.
+    [[nodiscard]] std::vector<Fact> OnTheWall() const;
     // How many hidden cells of each fact the rows have held.
     [[nodiscard]] const std::array<int, FACT_COUNT>& Served() const { return served_; }
 

@@ -19,9 +19,9 @@
 #include "controls/Bullet.h"
 #include "controls/Catapult.h"
 #include "controls/ControlSymbolView.h"
+#include "controls/OptionDeal.h"
 #include "facts/FactRecord.h"
 #include "facts/PracticeRows.h"
-#include "controls/OptionDeal.h"
 #include "game/Game.h"
 #include "game/ScreenNames.h"
 #include "hud/FloatUp.h"
@@ -32,8 +32,8 @@
 #include "menus/RewardedAdsScript.h"
 #include "scene/BlockedShotHint.h"
 #include "scene/FactTracker.h"
-#include "wall/TargetsRow.h"
 #include "scene/ResultPanel.h"
+#include "wall/TargetsRow.h"
 #include "wall/Wall.h"
 
 namespace sumfall {
@@ -102,7 +102,8 @@ void Scene::Start() {
     Need(heartCountText, "hearts label").text = std::to_string(game.userLifeCount);
     // The score runs over the stages of a run: a later stage starts at the points already won.
     startScore = game.GetScore();
-    Need(scoreText, "score label").text = std::to_string(startScore);
+    // Practice keeps points of its own, from nothing.
+    Need(scoreText, "score label").text = std::to_string(game.IsPractice() ? 0 : startScore);
 
     platform::Object* wallObj = Instantiate(wall, {0.0f, -min.y - launcher->localScale().y, 0.0f});
     targetsWall = wallObj;
@@ -113,19 +114,13 @@ void Scene::Start() {
 
 void Scene::FixedUpdate() {
     const Wall* w = TheWall();
-    if (w) {
-        const auto rows = w->Rows();
-        factTracker->Step(rows.empty() ? nullptr : rows.front(), engine().Time(), Game::GetInstance().isPaused);
-    }
+    if (w) factTracker->Step(w->LowestRow(), engine().Time(), Game::GetInstance().isPaused);
     if (w && !w->HasRows() && !isWon && !Game::GetInstance().IsPractice()) Win();
 }
 
 void Scene::Update() {
     // Again after the fixed steps, which may have removed the lowest row: the next one is ready from this frame.
-    if (const Wall* w = TheWall()) {
-        const auto rows = w->Rows();
-        factTracker->Step(rows.empty() ? nullptr : rows.front(), engine().Time(), Game::GetInstance().isPaused);
-    }
+    if (const Wall* w = TheWall()) factTracker->Step(w->LowestRow(), engine().Time(), Game::GetInstance().isPaused);
 }
 
 Wall* Scene::TheWall() const { return targetsWall ? targetsWall->GetComponentInChildren<Wall>() : nullptr; }
@@ -352,13 +347,15 @@ void Scene::FloatScore(std::int32_t points) {
 
 void Scene::AddPoints(std::int32_t score) {
     Game& game = Game::GetInstance();
-    game.AddScore(score);
     if (game.IsPractice()) {
-        // Endless and without rewards: the points show, the invader keeps its life.
-        Need(scoreText, "score label").text = std::to_string(game.GetScore());
+        // Endless and without rewards: the points are practice's own (the run's score, which stages carry on,
+        // and its rewards are left alone), and the invader keeps its life.
+        practicePoints += score;
+        Need(scoreText, "score label").text = std::to_string(practicePoints);
         GenerateRandomSymbols(Need(TheWall(), "wall").GetRowUndisplayedSymbols());
         return;
     }
+    game.AddScore(score);
     if (game.IsLevelUp()) {
         Play(*this, "reward");
         const std::string k = game.GetRandomAbility();
@@ -500,8 +497,9 @@ bool Scene::NextPracticeRow(std::vector<RowCell>& cells) {
     cells = practiceRows->Next(record.NowMs(), platform::Services::Get().random());
     if (practiceLine) {
         std::string line = MultiLangList::GetInstance().GetText("practising") + ":";
-        const auto& focus = practiceRows->Focus();
-        for (std::size_t i = 0; i < focus.size(); ++i) line += (i ? ", " : " ") + FactText(focus[i]);
+        const std::vector<facts::Fact> shown = practiceRows->OnTheWall();
+        for (std::size_t i = 0; i < shown.size() && i < PRACTICE_LINE_FACTS; ++i)
+            line += (i ? ", " : " ") + FactText(shown[i]);
         practiceLine->text = line;
     }
     return true;

@@ -41,6 +41,8 @@ public:
     static constexpr int OPTIONS_COUNT = 5;
     // The width of practice's "7 + 8: mastered!" in canvas units.
     static constexpr float MASTERED_TEXT_WIDTH = 900.0f;
+    // The facts practice's line names at most ("Practising: 7 + 8, 6 + 9, 3 + 4"), so it fits in every language.
+    static constexpr std::size_t PRACTICE_LINE_FACTS = 3;
 
     platform::Canvas* canvas = nullptr;
     platform::Object* guide = nullptr;
@@ -150,6 +152,7 @@ private:
     platform::ObjectRef targetsWall;
     std::unique_ptr<FactTracker> factTracker;
     std::unique_ptr<facts::PracticeRows> practiceRows;
+    std::int32_t practicePoints = 0;
     bool isWon = false;
     bool isLose = false;
     bool isLeaving = false;

@@ -128,15 +128,15 @@ void BuildDetail(platform::Engine& engine, Object* body, FactsScene* scene) {
         ui::AddImage(engine, body, "Detail", "panel", {0.5f, 1}, {BODY_W - 40, DETAIL_H}, {0, -DETAIL_TOP}, {0.5f, 1});
     Object* p = &panel->gameObject();
     platform::TextLabel* hint = ui::AddLangLabel(engine, p, "Hint", "facts_hint", 44, {0.5f, 0.5f},
-                                                 {BODY_W - 120, DETAIL_H - 50}, {}, ui::PALE);
+                                                 {BODY_W - 170, DETAIL_H - 50}, {}, ui::PALE);
     hint->minFontSize = 30;
     scene->hint = hint;
     scene->detailTitle = Label(engine, p, "Title", "", 52, {0.5f, 1}, {BODY_W - 120, 64}, {0, -50}, ui::AMBER);
-    Object* numbers = ui::AddRect(engine, p, "Numbers", {0.5f, 0}, {940, 110}, {0, 75});
+    Object* numbers = ui::AddRect(engine, p, "Numbers", {0.5f, 0}, {900, 110}, {0, 75});
     scene->detailNumbers = numbers;
     const char* keys[4] = {"fact_attempts", "fact_right", "fact_time", "fact_seen"};
     // The last column is the widest: "3 дня назад" is the longest value.
-    const float widths[4] = {180, 190, 250, 320};
+    const float widths[4] = {170, 180, 240, 310};
     float left = 0;
     for (int i = 0; i < 4; ++i) {
         const float w = widths[i];
@@ -156,7 +156,7 @@ void BuildChart(platform::Engine& engine, Object* body, FactsScene* scene) {
     const FactsView& view = scene->view;
     Object* chart = Top(engine, body, "Chart", 0, CHART_TOP, {CHART_W, CHART_H});
     const Vec2 corner{0, 1};
-    ui::AddLangLabel(engine, chart, "Title", "facts_days", 44, {0.5f, 1}, {CHART_W, 44}, {0, -22})->wrap = false;
+    ui::AddLangLabel(engine, chart, "Title", "facts_days", 44, {0.5f, 1}, {CHART_W, 56}, {0, -16})->wrap = false;
 
     // The legend: the bars' colour, the line's colour, the times' colour.
     Object* legend = Top(engine, chart, "Legend", 0, 46, {CHART_W, 40});
@@ -285,11 +285,11 @@ void BuildButtons(platform::Engine& engine, Object* body, FactsScene* scene) {
     Object* row = Top(engine, body, "Buttons", 0, BUTTONS_TOP, {BODY_W, BUTTONS_H});
     const Vec2 centre{0.5f, 0.5f};
     Object* buttons[3] = {
-        ui::AddPillButton(engine, row, "PracticeButton", "icon_play", "practice", centre, {410, BUTTONS_H}, {-325, 0},
+        ui::AddPillButton(engine, row, "PracticeButton", "icon_play", "practice", centre, {420, BUTTONS_H}, {-320, 0},
                           ui::Bind(scene, &FactsScene::Practice)),
-        ui::AddPillButton(engine, row, "ExportButton", "icon_share", "export", centre, {310, BUTTONS_H}, {40, 0},
+        ui::AddPillButton(engine, row, "ExportButton", "icon_share", "export", centre, {340, BUTTONS_H}, {70, 0},
                           ui::Bind(scene, &FactsScene::Export)),
-        ui::AddPillButton(engine, row, "BackButton", "icon_home", "back", centre, {310, BUTTONS_H}, {365, 0},
+        ui::AddPillButton(engine, row, "BackButton", "icon_home", "back", centre, {280, BUTTONS_H}, {390, 0},
                           ui::Bind(scene, &FactsScene::GoBack)),
     };
     // Three pills share the row, so a long word ("Тренировка") may shrink a little further than on the menu.

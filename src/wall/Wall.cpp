@@ -79,6 +79,13 @@ std::vector<platform::Object*> Wall::Rows() const {
     return out;
 }
 
+platform::Object* Wall::LowestRow() const {
+    if (rows)
+        for (const auto& r : *rows)
+            if (r.object) return r.object.get();
+    return nullptr;
+}
+
 void Wall::FixedUpdate() {
     if (!rows) return;
     // A row can only vanish behind the wall's back by leaving the screen (play resumed after a loss); it

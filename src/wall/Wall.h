@@ -62,6 +62,8 @@ public:
     [[nodiscard]] std::vector<char16_t> GetRowUndisplayedSymbols() const;
     // The rows, lowest first; empty before the wall starts.
     [[nodiscard]] std::vector<platform::Object*> Rows() const;
+    // The lowest row still there; null without one. Asked every step, so it builds no list.
+    [[nodiscard]] platform::Object* LowestRow() const;
 
 private:
     void GenerateSkullBirthInterval();

@@ -92,5 +92,22 @@ TEST(FactRecordTest, JsonReadsBackWhatItWrote) {
     }
 }
 
+// A clock set back (a time zone changed, a wrong date fixed) must not leave a record that cannot be read back.
+TEST(FactRecordTest, AClockSetBackKeepsAddingToTheLatestDay) {
+    auto clock = std::make_shared<ManualFactClock>(1'700'000'000'000);
+    FactRecord record(clock);
+    record.RecordAttempt({2, 3}, false, true, 900, 1);
+    clock->Advance(-3 * 24 * 60 * 60 * 1000LL);
+    record.RecordAttempt({2, 3}, false, false, 900, 1);
+    record.RecordRowSolved();
+    FactRecord copy(clock);
+    std::string error;
+    ASSERT_TRUE(copy.FromJson(record.ToJson(), error)) << error;
+    EXPECT_EQ(copy.Log().back().day, copy.Log().front().day);
+    clock->Advance(3 * 24 * 60 * 60 * 1000LL);
+    EXPECT_EQ(copy.LastDays().back().attempts, 2);
+    EXPECT_EQ(copy.LastDays().back().rowsSolved, 1);
+}
+
 }  // namespace
 }  // namespace sumfall::facts

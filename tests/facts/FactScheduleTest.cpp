@@ -103,6 +103,13 @@ TEST_F(FactScheduleTest, FactsWaitingOnTheWallAreNotDealtAgainWhileOthersAreWant
     EXPECT_FALSE(Has(FactSchedule::Pick(record, clock->NowMs(), 1, twice), {2, 1}));
 }
 
+TEST_F(FactScheduleTest, TheFirstRowsOfAFreshRecordCycleThroughTheFactsBeingBroughtIn) {
+    // The wall fills before anything is answered: the new facts dealt so far come again, the least dealt first.
+    const std::vector<Fact> waiting = {{0, 0}, {0, 1}, {0, 0}, {1, 0}, {0, 1}, {0, 2}};
+    const auto picked = FactSchedule::Pick(record, START, 4, waiting);
+    EXPECT_EQ(picked, (std::vector<Fact>{{1, 0}, {0, 2}, {0, 0}, {0, 1}}));
+}
+
 TEST_F(FactScheduleTest, WithNothingDueTheWeakestOfAllComeBack) {
     Right({4, 4}, 3);
     Right({5, 5}, 1);

@@ -126,6 +126,8 @@ TEST_F(FactsInPlayTest, PracticeLosesNothingHasNoSkullNoRewardAndShowsItsFacts) 
     for (int i = 0; i < 20; ++i) scene.AddPoints(100);
     EXPECT_EQ(scene.InvaderLifeLeft(), life);
     EXPECT_EQ(game.universalBullet.GetCount() + game.freezeTime.GetCount() + game.shield.GetCount(), 0);
+    EXPECT_EQ(game.GetScore(), 0) << "the run's score, which the stages carry on, is not practice's";
+    EXPECT_EQ(engine->Find("Canvas/ScoreText")->GetComponent<platform::TextLabel>()->text, "2000");
     // A row reaching the line goes; the stage is not lost.
     const auto rows = TheWall().Rows().size();
     scene.GameOver();

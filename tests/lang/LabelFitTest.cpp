@@ -27,15 +27,19 @@
 #include "platform/sdl/SdlTextMetrics.h"
 #endif
 
+#include "facts/FactClock.h"
+#include "facts/FactRecord.h"
 #include "game/Game.h"
 #include "game/ScreenNames.h"
 #include "lang/MultiLangList.h"
+#include "menus/FactsScene.h"
 #include "menus/LinkAddresses.h"
 #include "menus/Toast.h"
 #include "menus/UIManager.h"
 #include "scene/Scene.h"
 #include "screens/GameScreen.h"
 #include "screens/Screens.h"
+#include "support/KnownFacts.h"
 
 namespace sumfall {
 namespace {
@@ -156,6 +160,26 @@ std::vector<View> Views(int width, int height) {
              TheScene(e).GameOver();
              Frames(e, 30);
          }},
+        {"facts, empty record", [](Engine& e) { OpenScreen(e, screens::FACTS_SCREEN); }},
+        {"facts, a cell open",
+         [](Engine& e) {
+             // Two weeks of every level, so the chart's labels and the detail's longest words are there.
+             const std::int64_t now = 20000 * testing::KNOWN_DAY_MS;
+             auto clock = std::make_shared<facts::ManualFactClock>(now);
+             const auto known = testing::KnownRecord(clock, now);
+             auto& storage = platform::Services::Get().storage();
+             (void)storage.WriteTextAtomic(storage.PersistentDataPath() + facts::FactRecord::FILE_NAME, known->ToJson());
+             facts::FactRecord::ResetInstanceForTests(clock);
+             OpenScreen(e, screens::FACTS_SCREEN);
+             e.Find("FactsScene")->GetComponent<FactsScene>()->SelectCell(7, 8);
+             Frames(e, 2);
+         }},
+        {"practice HUD",
+         [](Engine& e) {
+             Game::GetInstance().LoadPractice();
+             OpenScreen(e, screens::GAME_SCREEN);
+             Frames(e, 120);
+         }},
     };
     for (int page = 1; page <= 5; ++page)
         views.push_back({"guide page", [page, width, height](Engine& e) {
@@ -272,6 +296,7 @@ protected:
     }
     void TearDown() override {
         LinkAddresses::ResetForTests();
+        facts::FactRecord::ResetInstanceForTests();
         Game::ResetInstanceForTests();
         MultiLangList::ResetInstanceForTests();
         platform::Services::Get().ResetToDefaults();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CommandLineCheck.h"
+#include "FactsFileCheck.h"
 #include "ProgressFileCheck.h"
 
 namespace sumfall::testing {
@@ -38,6 +39,10 @@ TEST(FuzzRegressionsTest, ProgressFileInputsReadAndSaveAsTheFormatSays) {
 
 TEST(FuzzRegressionsTest, CommandLineInputsAreTakenOrRefusedWithAReason) {
     EXPECT_GT(Replay("command_line", fuzz::CheckCommandLine), 0) << "no seeds under " SUMFALL_FUZZ_DIR;
+}
+
+TEST(FuzzRegressionsTest, FactsFileInputsAreTakenWholeOrSetAsideAndPlayGoesOn) {
+    EXPECT_GT(Replay("facts_file", fuzz::CheckFactsFile), 0) << "no seeds under " SUMFALL_FUZZ_DIR;
 }
 
 // The checks themselves must catch what they are there for.

@@ -27,6 +27,7 @@
 #include "app/CommandLine.h"
 #include "app/GameStart.h"
 #include "autoplay/AutoplayBot.h"
+#include "facts/FactRecord.h"
 #include "game/Game.h"
 #include "lang/MultiLangList.h"
 #include "screens/Screens.h"
@@ -198,6 +199,13 @@ private:
         web_set_play_state(playing ? 1 : 0, onMenu ? 1 : 0, installText_.c_str());
     }
 
+    // Every attempt the learning record holds, for the tests' status line.
+    [[nodiscard]] static long FactAttempts() {
+        long n = 0;
+        for (const facts::FactStats& s : facts::FactRecord::GetInstance().AllStats()) n += s.attempts;
+        return n;
+    }
+
     [[nodiscard]] bool FramesDone() const { return options_.frames && frames_ >= *options_.frames; }
 
     void ReportStatus(const char* state) {
@@ -208,6 +216,7 @@ private:
             ",\"frames\":" + std::to_string(frames_) + ",\"game-seconds\":" + Fixed(engine_->Time()) +
             ",\"progress-at-start\":" + JsonString(progressAtStart_) + ",\"progress\":" + JsonString(progress) +
             ",\"saved\":" + JsonString(storage_->ConfirmedText(progressPath_)) +
+            ",\"facts-attempts\":" + std::to_string(FactAttempts()) +
             ",\"frame-ms\":" + Fixed(sumFrameMs_ / std::max<std::uint64_t>(1, ticks_)) +
             ",\"frame-ms-max\":" + Fixed(maxFrameMs_) +
             ",\"draw-ms\":" + Fixed(sumDrawMs_ / std::max<std::uint64_t>(1, ticks_)) +
