@@ -16,7 +16,7 @@ if (!page || !shots) {
   process.exit(2);
 }
 
-const {session: s, port, giveUp, close} = await startBrowser(page, 240000);
+const {session: s, port, giveUp, close} = await startBrowser(page, 360000);
 try {
   await s.phone();
 
@@ -219,20 +219,78 @@ try {
                        (x) => x.sound === 'running');
   check('each touch asked again', (await s.eval('window.resumeAsked')) >= 2);
 
-  // Drawing skips canvas settings that did not change; a seeded stage played for 40 s of game time (the wall,
-  // shots, explosions, texts) must come out the same, pixel for pixel, as drawn setting everything every time.
-  const pictures = [];
-  for (const plain of ['', '&plaincanvas']) {
-    await s.send('Page.navigate', {url: `${page}?stage=8&autoplay&seed=11&noads&speed=8&frames=2400${plain}`});
-    await s.waitFor(`the seeded stage${plain ? ' drawn plainly' : ''} runs to its last frame`,
-                    (x) => x.state === 'stopped', 30000);
-    pictures.push(await s.eval(`(function () {
-      var c = SumfallWeb.canvas, d = SumfallWeb.ctx.getImageData(0, 0, c.width, c.height).data, h = 0;
-      for (var i = 0; i < d.length; i++) h = (h * 31 + d[i]) | 0;
-      return c.width + 'x' + c.height + ':' + h; })()`));
+  // A seeded run to its last frame: its picture (a hash of it, or its pixels when `pixels`) and how it was painted.
+  const picture = async (query, what, pixels = false) => {
+    await s.send('Page.navigate', {url: `${page}${query}`});
+    const st = await s.waitFor(`${what} runs to its last frame`, (x) => x.state === 'stopped', 30000);
+    const p = await s.eval(`(function () {
+      var c = SumfallWeb.canvas, d = SumfallWeb.picture(), s = '', h = 0;
+      if (${pixels}) {
+        for (var i = 0; i < d.length; i += 8192) s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));
+      } else {
+        for (var k = 0; k < d.length; k++) h = (h * 31 + d[k]) | 0;
+      }
+      return {w: c.width, h: c.height, rgba: btoa(s), hash: h, paints: SumfallWeb.paints,
+              parts: SumfallWeb.clippedPaints}; })()`);
+    return {...p, rgba: Buffer.from(p.rgba, 'base64'), renderer: st.renderer, errors: st.errors};
+  };
+  const STAGE = '?stage=8&autoplay&seed=11&noads&speed=8&frames=2400';
+
+  // Canvas 2D skips settings that did not change and repaints only the tiles a frame changed; a seeded stage
+  // played for 40 s of game time (the wall, shots, explosions, texts) must come out the same, pixel for pixel, as
+  // painted whole, setting everything every time.
+  const usual = await picture(STAGE, 'the seeded stage');
+  const plain = await picture(`${STAGE}&plaincanvas`, 'the seeded stage drawn plainly');
+  check(`most paints of the stage repainted a part (${usual.parts} of ${usual.paints})`,
+        usual.renderer === '2d' && usual.parts > usual.paints / 2 && plain.parts === 0);
+  check('repainting changed parts with the settings kept draws the same picture as painting all, setting all',
+        usual.hash === plain.hash && usual.w === plain.w, `${usual.w}x${usual.h}:${usual.hash} vs ` +
+        `${plain.w}x${plain.h}:${plain.hash}`);
+
+  // WebGL (?webgl) paints the same draw list through an atlas of rasterised sprites and texts, with its own edges:
+  // it must match Canvas 2D drawn plainly but for anti-aliasing and filtering. Every 16x16 block is compared, so
+  // one missing, moved or mistinted picture (a digit, a heart) fails where a few edge pixels do not. At one device
+  // pixel per CSS pixel, to keep the pictures small.
+  await s.send('Emulation.setDeviceMetricsOverride', {width: W, height: H, deviceScaleFactor: 1, mobile: true});
+  const BLOCK = 16, MAX_BLOCK_DIFF = 24, MAX_MEAN_DIFF = 2, MAX_FAR_SHARE = 0.01;
+  const compare = (a, b) => {
+    let sum = 0, far = 0, worst = 0, worstAt = '';
+    const bw = Math.ceil(a.w / BLOCK), blocks = new Float64Array(bw * Math.ceil(a.h / BLOCK));
+    const count = new Float64Array(blocks.length);
+    for (let i = 0, n = a.w * a.h; i < n; i++) {
+      const o = i * 4;
+      const d = Math.max(Math.abs(a.rgba[o] - b.rgba[o]), Math.abs(a.rgba[o + 1] - b.rgba[o + 1]),
+                         Math.abs(a.rgba[o + 2] - b.rgba[o + 2]));
+      sum += d;
+      if (d > 64) far++;
+      const k = Math.floor(Math.floor(i / a.w) / BLOCK) * bw + Math.floor((i % a.w) / BLOCK);
+      blocks[k] += d;
+      count[k]++;
+    }
+    for (let k = 0; k < blocks.length; k++) {
+      const m = blocks[k] / count[k];
+      if (m > worst) {
+        worst = m;
+        worstAt = `${(k % bw) * BLOCK},${Math.floor(k / bw) * BLOCK}`;
+      }
+    }
+    return {mean: sum / (a.w * a.h), far: far / (a.w * a.h), worst, worstAt};
+  };
+  const cases = [
+    ['the seeded stage', STAGE],
+    ['the Russian main menu', '?seed=7&noads&lang=ru&speed=4&frames=240'],
+  ];
+  for (const [what, query] of cases) {
+    const gl = await picture(`${query}&webgl`, `${what} on WebGL`, true);
+    const ref = await picture(`${query}&plaincanvas`, `${what} drawn plainly`, true);
+    check(`${what} is painted with WebGL`, gl.renderer === 'webgl' && gl.errors === '0', gl.renderer);
+    const c = gl.w === ref.w && gl.h === ref.h ? compare(gl, ref) : null;
+    console.log(`WebGL vs Canvas 2D, ${what}: ` + (c ? `mean difference ${c.mean.toFixed(2)} levels, ` +
+                `${(100 * c.far).toFixed(3)}% of pixels off by more than 64, worst 16x16 block ${c.worst.toFixed(1)} ` +
+                `at ${c.worstAt}` : `sizes ${gl.w}x${gl.h} and ${ref.w}x${ref.h}`));
+    check(`WebGL paints ${what} as Canvas 2D does`, c && c.mean <= MAX_MEAN_DIFF && c.far <= MAX_FAR_SHARE &&
+          c.worst <= MAX_BLOCK_DIFF, JSON.stringify(c));
   }
-  check('skipping unchanged canvas settings draws the same picture as setting them all', pictures[0] === pictures[1],
-        pictures.join(' vs '));
 } catch (e) {
   giveUp(String(e && e.stack ? e.stack : e));
 }

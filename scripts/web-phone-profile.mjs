@@ -6,7 +6,7 @@
 //   phone-profile first_frame_ms=… frame_mean_ms=… frame_worst_ms=… tap_to_frame_ms=… paused_frames=…
 //                 hidden_frames=… first_load_kb=…
 // and fails (exit 1) when a goal is missed. Run by web-test.sh:
-//   node --experimental-websocket scripts/web-phone-profile.mjs http://127.0.0.1:PORT/sumfall.html
+//   node --experimental-websocket scripts/web-phone-profile.mjs http://127.0.0.1:PORT/sumfall.html [MORE]
 import {check, failed, sleep, startBrowser} from './web-cdp.mjs';
 
 const GOALS = {firstFrameMs: 1500, frameMeanMs: 4, frameWorstMs: 33, tapToFrameMs: 50, firstLoadKb: 250};
@@ -16,9 +16,10 @@ const PHONE = {width: 412, height: 823, deviceScaleFactor: 1.75, mobile: true};
 const OPTION_1 = [41, 755];
 const ESCAPE = ['Escape', 'Escape', 27];
 
-const [page] = process.argv.slice(2);
+// MORE: address options added to every visit (&webgl measures the WebGL painting).
+const [page, more = ''] = process.argv.slice(2);
 if (!page) {
-  console.error('usage: web-phone-profile.mjs PAGE_URL');
+  console.error('usage: web-phone-profile.mjs PAGE_URL [MORE]');
   process.exit(2);
 }
 
@@ -33,7 +34,7 @@ try {
   await s.send('Emulation.setCPUThrottlingRate', {rate: 4});
 
   // Cold: a new profile, nothing cached, no service worker yet.
-  await s.send('Page.navigate', {url: `${page}?seed=7&noads`});
+  await s.send('Page.navigate', {url: `${page}?seed=7&noads${more}`});
   let st = await s.waitFor('the menu comes up whole on the slow phone', (x) => Number(x['first-frame-ms']) > 0, 20000);
   check('the first full frame is the menu\'s', st.screen === 'Scenes/MenuScene', st.screen);
   result.firstFrameMs = Number(st['first-frame-ms']);
@@ -51,10 +52,10 @@ try {
 
   // The bot plays stage 8; the first second after the stage is first drawn whole (its pictures arriving, the wall
   // coming in, the sound being made) is left out.
-  await s.load('?stage=8&autoplay&seed=7&noads', 20000);
+  await s.load('?stage=8&autoplay&seed=7&noads' + more, 20000);
   await s.waitFor('stage 8 comes up whole', (x) => Number(x['first-frame-ms']) > 0, 20000);
   await sleep(1000);
-  await s.eval('SumfallWeb.frameStats = {count: 0, sum: 0, max: 0}; true');
+  await s.eval('SumfallWeb.frameStats = {count: 0, sum: 0, max: 0, paint: 0}; true');
   await sleep(6000);
   st = await s.status();
   check('the bot played stage 8 without errors', st.screen === 'Scenes/GameScene' && st.errors === '0' &&
@@ -66,7 +67,7 @@ try {
   result.frameWorstMs = frames.max;
 
   // Taps on an option, each once the last shot has left the screen; the slowest answer counts.
-  await s.load('?stage=1&seed=7&noads', 20000);
+  await s.load('?stage=1&seed=7&noads' + more, 20000);
   await sleep(1500);
   for (let i = 0; i < 3; i++) {
     await s.tap(...OPTION_1);
@@ -106,7 +107,7 @@ try {
   s.on('Network.responseReceived', (p) => {
     if (!p.response.fromServiceWorker && p.response.url.startsWith('http')) fromNetwork.push(p.response.url);
   });
-  await s.load('?seed=7&noads', 20000);
+  await s.load('?seed=7&noads' + more, 20000);
   st = await s.waitFor('the repeat visit comes up whole', (x) => Number(x['first-frame-ms']) > 0, 10000);
   check('the repeat visit came from the service worker\'s copy', fromNetwork.length === 0 && st.offline === 'true',
         fromNetwork.join(' '));
@@ -121,7 +122,8 @@ console.log(`phone-profile first_frame_ms=${Math.round(result.firstFrameMs)} fra
             `frame_worst_ms=${f1(result.frameWorstMs)} tap_to_frame_ms=${f1(result.tapToFrameMs)} ` +
             `paused_frames=${result.pausedFrames} hidden_frames=${result.hiddenFrames} ` +
             `first_load_kb=${f1(result.firstLoadKb)} repeat_first_frame_ms=${Math.round(result.repeatFirstFrameMs)}`);
-// The timing goals are not reached yet on a 4x slower CPU (the canvas calls of a frame take too long): they are
+// The timing goals are met in some runs on a 4x slower CPU but not with a margin (the game's work and its drawing
+// calls come near 4 ms a frame; Chromium itself takes 25-33 ms to bring a touch to the next frame): they are
 // reported, and fail the test only with SUMFALL_PHONE_GOALS=enforce. What the page does (its size, no painting
 // while paused or hidden, the offline start) always fails the test when it is wrong.
 const enforceTimes = process.env.SUMFALL_PHONE_GOALS === 'enforce';

@@ -68,10 +68,11 @@ browser() {
     "http://127.0.0.1:$port/sumfall.html$query"
 }
 
-# visit NAME PROFILE BUDGET_MS QUERY: the page's status after the visit, as NAME.status (key=value lines).
+# visit NAME PROFILE BUDGET_MS QUERY [CHROMIUM_FLAG...]: the page's status after the visit, as NAME.status
+# (key=value lines).
 visit() {
   local name="$1"
-  if ! browser "$2" "$3" "$4" --dump-dom >"$work/$name.html" 2>"$out/$name.log"; then
+  if ! browser "$2" "$3" "$4" "${@:5}" --dump-dom >"$work/$name.html" 2>"$out/$name.log"; then
     echo "web-test: FAILED: chromium did not finish the $name visit" >&2
     tail -20 "$out/$name.log" >&2
     exit 1
@@ -126,6 +127,12 @@ check "the bot won stage 1 (progress $progress)" test "${progress:-0}" -ge 2
 check "the progress is in IndexedDB (read back: '$(field play saved)')" test "$(field play saved)" = "$progress"
 analytics=$(field play analytics)
 check "the wins were kept as analytics events on the device ($analytics)" test "${analytics:-0}" -ge 1
+
+echo "== web: asked for WebGL, a browser without it paints with Canvas 2D"
+visit nowebgl "$work/nowebgl-profile" 6000 "?stage=1&autoplay&seed=7&timer&speed=20&webgl" --disable-webgl
+check "without WebGL the page ran without errors" running_clean nowebgl
+check "on Canvas 2D ($(field nowebgl renderer)), and the bot won stage 1 ($(field nowebgl progress))" \
+  test "$(field nowebgl renderer)" = 2d -a "$(field nowebgl progress)" = "$progress"
 
 echo "== web: load the page again on the same profile"
 # Practice from the address, the bot getting 7 + 8 wrong first: the learning record fills and is stored.

@@ -238,6 +238,10 @@ const std::vector<OptionRule>& Rules() {
          "plaincanvas",
          [](Options& o, bool on) { o.plainCanvas = on; },
          nullptr},
+        {{"", "", "paint with WebGL where the browser has it (else Canvas 2D)"},
+         "webgl",
+         [](Options& o, bool on) { o.webgl = on; },
+         nullptr},
     };
     return rules;
 }

@@ -41,6 +41,8 @@ struct Options {
     // The page's address only, for tests: draw without skipping canvas settings that did not change, to compare
     // with the usual drawing.
     bool plainCanvas = false;
+    // The page's address only: paint with WebGL where the browser has it, instead of Canvas 2D.
+    bool webgl = false;
     // Start in practice, on the game screen.
     bool practice = false;
     // The bot fires a wrong digit first at every cell whose column fact is one of these.

@@ -44,8 +44,9 @@ EM_JS(char*, web_query, (), {
 });
 EM_JS(void, web_set_status, (const char* json), { SumfallWeb.setStatus(UTF8ToString(json)); });
 EM_JS(void, web_ended, (), { SumfallWeb.ended(); });
-EM_JS(void, web_frame_done, (double ms), { SumfallWeb.frameDone(ms); });
+EM_JS(void, web_frame_done, (double ms, double paintMs), { SumfallWeb.frameDone(ms, paintMs); });
 EM_JS(void, web_plain_canvas, (), { SumfallWeb.plain = true; });
+EM_JS(void, web_use_webgl, (), { SumfallWeb.wantGl = true; });
 EM_JS(void, web_set_play_state, (int playing, int onMenu, const char* installText),
       { SumfallWeb.setPlayState(!!playing, !!onMenu, UTF8ToString(installText)); });
 // clang-format on
@@ -146,7 +147,7 @@ private:
         const double t2 = emscripten_get_now();
 
         const double frameMs = (t1 - t0) / frames + (t2 - t1);
-        web_frame_done(frameMs);
+        web_frame_done(frameMs, t2 - t1);
         ++ticks_;
         sumFrameMs_ += frameMs;
         maxFrameMs_ = std::max(maxFrameMs_, frameMs);
@@ -269,6 +270,7 @@ int main() {
     for (const std::string& problem : address.problems)
         Services::Get().log().Error("Address option ignored: " + problem);
     if (options.plainCanvas) web_plain_canvas();
+    if (options.webgl) web_use_webgl();
     // The game runs as long as the page is open.
     auto* game = new WebGame(options);
     game->Run();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/DirtyRegion.h"
 #include "platform/Services.h"
 
 // The page half of these calls is in site/runtime-canvas.js, runtime-input.js and runtime-phone.js.
@@ -13,8 +14,10 @@ EM_JS(int, web_canvas_width, (), { return SumfallWeb.canvas ? SumfallWeb.canvas.
 EM_JS(int, web_canvas_height, (), { return SumfallWeb.canvas ? SumfallWeb.canvas.height : 1; });
 EM_JS(int, web_take_events, (double* out, int max), { return SumfallWeb.takeEvents(out, max); });
 EM_JS(void, web_begin, (float br, float bg, float bb, float cr, float cg, float cb, float vx, float vy, float vw,
-                        float vh), { SumfallWeb.begin(br, bg, bb, cr, cg, cb, vx, vy, vw, vh); });
-EM_JS(void, web_end, (), { SumfallWeb.end(); });
+                        float vh, int inAreas), { SumfallWeb.begin(br, bg, bb, cr, cg, cb, vx, vy, vw, vh, inAreas); });
+EM_JS(void, web_area, (int x, int y, int w, int h), { SumfallWeb.area(x, y, w, h); });
+EM_JS(int, web_end, (), { return SumfallWeb.end(); });
+EM_JS(int, web_keeps_picture, (), { return SumfallWeb.keepsPicture() ? 1 : 0; });
 EM_JS(void, web_fill, (float x, float y, float w, float h, float rot, float r, float g, float b, float a),
       { SumfallWeb.fill(x, y, w, h, rot, r, g, b, a); });
 EM_JS(void, web_circle, (float cx, float cy, float radius, float r, float g, float b, float a),
@@ -55,6 +58,33 @@ WebBackend::WebBackend() {
     eventBuffer_.resize(static_cast<std::size_t>(EVENT_FIELDS * EVENTS_PER_TAKE));
     const IVec2 size = WindowSize();
     Services::Get().log().Info("Canvas " + std::to_string(size.x) + "x" + std::to_string(size.y));
+    paintParts_ = web_keeps_picture() != 0;
+}
+
+Rect WebBackend::Reach(const DrawCommand& c) {
+    // A pixel more round everything for anti-aliased edges; text by its measured width and line box, with room
+    // for the ink past them.
+    switch (c.kind) {
+        case DrawCommand::Kind::Text: {
+            const float width = metrics_.LineWidth(c.text, c.fontPx), line = metrics_.LineHeight(c.fontPx);
+            const float left = c.rect.x;
+            const float right = std::max(c.rect.x + width, c.rect.x + c.rect.w);
+            const float top = std::min(c.rect.y, c.rect.y + (c.rect.h - line) / 2);
+            const float bottom = std::max(c.rect.y + c.rect.h, c.rect.y + (c.rect.h + line) / 2);
+            // Turned about the rect's centre: the box is made symmetric about it first.
+            const float cx = c.rect.x + c.rect.w / 2, cy = c.rect.y + c.rect.h / 2;
+            const float hw = std::max(cx - left, right - cx), hh = std::max(cy - top, bottom - cy);
+            return DirtyRegion::Turned({cx - hw, cy - hh, 2 * hw, 2 * hh}, 2.0f + c.fontPx * 0.3f, c.rotation);
+        }
+        case DrawCommand::Kind::Sprite:
+            if (c.sprite.rfind(GLYPH_PREFIX, 0) == 0)
+                return DirtyRegion::Turned(c.rect, 2.0f + c.rect.h * 0.15f, c.rotation);
+            return DirtyRegion::Turned(c.rect, 2.0f, c.rotation);
+        case DrawCommand::Kind::Fill:
+        case DrawCommand::Kind::Circle:
+            break;
+    }
+    return DirtyRegion::Turned(c.rect, 2.0f, c.rotation);
 }
 
 void WebBackend::PollEvents(std::vector<InputEvent>& out) {
@@ -114,42 +144,64 @@ void WebBackend::ReportOnce(const std::string& what, const std::string& message)
 
 bool WebBackend::Present() {
     // A picture left out of the last paint (its file was still on the way) has arrived: paint the frame again.
-    if (!unpainted_ && !web_take_stale()) return false;
+    const bool stale = web_take_stale() != 0;
+    if (!unpainted_ && !stale) return false;
     unpainted_ = false;
-    names_.BeginFrame();
     const IVec2 size = WindowSize();
+    // Where the canvas keeps its picture, only what changed since the last paint is painted again.
+    DirtyRegion::Part part;
+    if (paintParts_ && painted_ && !stale && size.x == paintedSize_.x && size.y == paintedSize_.y)
+        part = DirtyRegion::Between(paintedList_, last_, size.x, size.y,
+                                    [this](const DrawCommand& c) { return Reach(c); });
+    if (!part.whole && part.areas.empty()) return false;
+    names_.BeginFrame();
     const Color bars = Darker(last_.clear);
     const Rect& v = last_.viewport;
     web_begin(bars.r, bars.g, bars.b, Clamp01(last_.clear.r), Clamp01(last_.clear.g), Clamp01(last_.clear.b), v.x, v.y,
-              v.w, v.h);
-    for (const DrawCommand& c : last_.commands) {
-        const Color& k = c.color;
-        if (k.a <= 0.0f) continue;
-        switch (c.kind) {
-            case DrawCommand::Kind::Fill:
-                if (c.rect.w > 0 && c.rect.h > 0)
-                    web_fill(c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.rotation, Clamp01(k.r), Clamp01(k.g),
-                             Clamp01(k.b), Clamp01(k.a));
-                break;
-            case DrawCommand::Kind::Circle: {
-                const float r = std::min(c.rect.w, c.rect.h) / 2.0f;
-                if (r > 0)
-                    web_circle(c.rect.x + c.rect.w / 2, c.rect.y + c.rect.h / 2, r, Clamp01(k.r), Clamp01(k.g),
-                               Clamp01(k.b), Clamp01(k.a));
-                break;
-            }
-            case DrawCommand::Kind::Sprite:
-                DrawSprite(c, size.x, size.y);
-                break;
-            case DrawCommand::Kind::Text:
-                if (!c.text.empty() && c.fontPx > 0)
-                    web_text(names_.Id(c.text), c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.rotation, c.fontPx,
-                             Clamp01(k.r), Clamp01(k.g), Clamp01(k.b), Clamp01(k.a));
-                break;
+              v.w, v.h, part.whole ? 0 : 1);
+    if (part.whole) {
+        for (const DrawCommand& c : last_.commands) Draw(c, size);
+    } else {
+        // Each area clipped to its own rectangle (whole pixels, so each pixel in it comes out as in a whole
+        // paint), with the commands that reach it.
+        for (const DirtyRegion::Area& a : part.areas) {
+            web_area(a.x, a.y, a.w, a.h);
+            for (std::size_t i = 0; i < last_.commands.size(); ++i)
+                if (DirtyRegion::Touches(part.reaches[i], a)) Draw(last_.commands[i], size);
         }
     }
-    web_end();
+    // A paint that left out a picture still on its way is no base for the next: that one paints everything.
+    painted_ = web_end() == 0;
+    paintedSize_ = size;
+    if (paintParts_) paintedList_ = last_;
     return true;
+}
+
+void WebBackend::Draw(const DrawCommand& c, IVec2 size) {
+    const Color& k = c.color;
+    if (k.a <= 0.0f) return;
+    switch (c.kind) {
+        case DrawCommand::Kind::Fill:
+            if (c.rect.w > 0 && c.rect.h > 0)
+                web_fill(c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.rotation, Clamp01(k.r), Clamp01(k.g), Clamp01(k.b),
+                         Clamp01(k.a));
+            break;
+        case DrawCommand::Kind::Circle: {
+            const float r = std::min(c.rect.w, c.rect.h) / 2.0f;
+            if (r > 0)
+                web_circle(c.rect.x + c.rect.w / 2, c.rect.y + c.rect.h / 2, r, Clamp01(k.r), Clamp01(k.g),
+                           Clamp01(k.b), Clamp01(k.a));
+            break;
+        }
+        case DrawCommand::Kind::Sprite:
+            DrawSprite(c, size.x, size.y);
+            break;
+        case DrawCommand::Kind::Text:
+            if (!c.text.empty() && c.fontPx > 0)
+                web_text(names_.Id(c.text), c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.rotation, c.fontPx, Clamp01(k.r),
+                         Clamp01(k.g), Clamp01(k.b), Clamp01(k.a));
+            break;
+    }
 }
 
 void WebBackend::DrawSprite(const DrawCommand& c, int canvasW, int canvasH) {

@@ -11,7 +11,8 @@
 
 namespace sumfall::platform {
 
-// The browser's backend: draws on the page's canvas with Canvas 2D, sprites from the build's SVG files as the
+// The browser's backend: draws on the page's canvas with WebGL or Canvas 2D (repainting only the part of the
+// picture a frame changes), sprites from the build's SVG files as the
 // browser rasterises them, text with the game's font loaded as a web font, input from touch, mouse and keys,
 // sound through WebAudio. The page half lives in site/runtime-*.js.
 class WebBackend : public Backend {
@@ -45,12 +46,20 @@ public:
 private:
     void DrawSprite(const DrawCommand& c, int canvasW, int canvasH);
     void ReportOnce(const std::string& what, const std::string& message);
+    // Where a command may put paint.
+    Rect Reach(const DrawCommand& c);
+    void Draw(const DrawCommand& c, IVec2 size);
 
     WebNames names_;
     WebTextMetrics metrics_{names_};
     WebAudio audio_{names_};
     DrawList last_;
     bool unpainted_ = false;
+    // Canvas 2D keeps the last picture: a frame repaints only the tiles it changes (platform/DirtyRegion.h).
+    bool paintParts_ = false;
+    bool painted_ = false;  // paintedList_ is on the canvas, whole
+    DrawList paintedList_;
+    IVec2 paintedSize_;
     bool audioStarting_ = true;
     bool firstFrameSeen_ = false;
     std::set<std::string> reported_;

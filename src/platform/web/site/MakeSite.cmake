@@ -27,6 +27,8 @@ if(NOT stretch_result EQUAL 0)
 endif()
 configure_file(${WEB}/site/index.html ${SITE}/index.html COPYONLY)
 configure_file(${WEB}/site/manifest.webmanifest ${SITE}/manifest.webmanifest COPYONLY)
+# WebGL painting, fetched only by a page that asks for it (?webgl), so the usual first load does not carry it.
+configure_file(${WEB}/site/runtime-gl.js ${SITE}/webgl.js COPYONLY)
 
 # The home-screen icon: the invader's calm face on the game's night blue, a rounded square.
 file(READ ${ASSETS}/sprites/face_calm.svg face)
@@ -36,7 +38,7 @@ file(WRITE ${SITE}/icon.svg
   "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 512 512\" width=\"512\" height=\"512\">\n"
   "<rect width=\"512\" height=\"512\" rx=\"96\" fill=\"#0B1330\"/>\n${face}</svg>\n")
 
-set(files sumfall.html sumfall.js sumfall.wasm index.html manifest.webmanifest icon.svg)
+set(files sumfall.html sumfall.js sumfall.wasm webgl.js index.html manifest.webmanifest icon.svg)
 file(GLOB_RECURSE asset_files RELATIVE ${SITE} ${SITE}/assets/*)
 list(SORT asset_files)
 list(APPEND files ${asset_files})

@@ -71,17 +71,25 @@
   W.missing = 0;
   W.stale = false;  // a sprite left out has arrived since: the last frame is painted again
   W.firstFrameMs = 0;
-  W.begin = function (br, bg, bb, cr, cg, cb, vx, vy, vw, vh) {
+  // inAreas: this paint comes as areas (W.area), each clipped and painted as a whole paint would paint it.
+  var frame = null, areaOpen = false;
+  W.begin = function (br, bg, bb, cr, cg, cb, vx, vy, vw, vh, inAreas) {
     if (!W.paints) W.mark('sumfall-first-paint');
     W.paints++;
     W.missing = 0;
+    if (W.gl) {
+      if (!W.gl.lost) W.gl.begin(br, bg, bb, cr, cg, cb, vx, vy, vw, vh, W.canvas.width, W.canvas.height);
+      return;
+    }
+    if (inAreas && !W.plain) {
+      W.clippedPaints++;
+      frame = [br, bg, bb, cr, cg, cb, vx, vy, vw, vh];
+      return;
+    }
+    frame = null;
     var x = W.ctx;
     forget();
-    identityTransform();
-    setAlpha(1);
-    x.globalCompositeOperation = 'source-over';
-    x.textBaseline = 'alphabetic';
-    x.textAlign = 'left';
+    defaults();
     fillColor(br, bg, bb, 1);
     var cw = W.canvas.width, ch = W.canvas.height;
     if (vw > 0 && vh > 0) {
@@ -97,6 +105,18 @@
       x.fillRect(0, 0, cw, ch);
     }
     x.save();
+    view(cr, cg, cb, vx, vy, vw, vh);
+  };
+  function defaults() {
+    var x = W.ctx;
+    identityTransform();
+    setAlpha(1);
+    x.globalCompositeOperation = 'source-over';
+    x.textBaseline = 'alphabetic';
+    x.textAlign = 'left';
+  }
+  function view(cr, cg, cb, vx, vy, vw, vh) {
+    var x = W.ctx;
     if (vw > 0 && vh > 0) {
       fillColor(cr, cg, cb, 1);
       x.fillRect(vx, vy, vw, vh);
@@ -105,7 +125,30 @@
       x.rect(Math.floor(vx), Math.floor(vy), Math.ceil(vw), Math.ceil(vh));
       x.clip();
     }
+  }
+  // One area of a paint in areas (whole pixels): within it, the bars' colour under everything and the view over
+  // it, as a whole paint leaves them, then the commands that reach it.
+  W.area = function (ax, ay, aw, ah) {
+    if (!frame) return;
+    var x = W.ctx, f = frame;
+    if (areaOpen) x.restore();
+    areaOpen = true;
+    forget();
+    x.save();
+    defaults();
+    x.beginPath();
+    x.rect(ax, ay, aw, ah);
+    x.clip();
+    fillColor(f[0], f[1], f[2], 1);
+    x.fillRect(ax, ay, aw, ah);
+    view(f[3], f[4], f[5], f[6], f[7], f[8], f[9]);
   };
+  // Only Canvas 2D keeps its picture from one paint to the next, so only it is painted in areas, what changed
+  // (?plaincanvas paints everything, for the test that compares).
+  W.keepsPicture = function () {
+    return !W.gl && !W.plain;
+  };
+  W.clippedPaints = 0;
   // From a press to the end of the first paint that shows the shot it fired (when no shot was on screen before).
   var tapMs = 0;
   var shotDrawn = false, shotWasDrawn = false;
@@ -114,8 +157,14 @@
     tapMs = shotWasDrawn ? 0 : ms;
   };
   W.end = function () {
-    W.ctx.restore();
-    forget();
+    if (W.gl) {
+      if (!W.gl.lost) W.gl.end();
+    } else {
+      if (!frame || areaOpen) W.ctx.restore();
+      forget();
+    }
+    frame = null;
+    areaOpen = false;
     if (tapMs && shotDrawn) {
       W.tapToFrameMs.push(performance.now() - tapMs);
       tapMs = 0;
@@ -127,14 +176,23 @@
       W.firstFrameMs = performance.now();
       W.afterFirstFrame();
     }
+    return W.missing;
   };
   // Frame times as the game measures them (its work and the paint), from a moment the test chooses.
-  W.frameStats = {count: 0, sum: 0, max: 0};
-  W.frameDone = function (ms) {
+  // paint: of the frame's time, what painting took (the rest is the game's work).
+  W.frameStats = {count: 0, sum: 0, max: 0, paint: 0};
+  W.frameDone = function (ms, paintMs) {
     var f = W.frameStats;
     f.count++;
     f.sum += ms;
+    f.paint += paintMs || 0;
     if (ms > f.max) f.max = ms;
+  };
+  // The canvas's pixels, RGBA rows from the top, however it is painted (tests compare the two ways).
+  W.picture = function () {
+    if (W.gl) return W.gl.picture();
+    var c = W.canvas;
+    return W.ctx.getImageData(0, 0, c.width, c.height).data;
   };
   W.takeStale = function () {
     var s = W.stale;
@@ -156,6 +214,10 @@
   }
 
   W.fill = function (x, y, w, h, rot, r, g, b, a) {
+    if (W.gl) {
+      if (!W.gl.lost) W.gl.fill(x, y, w, h, rot, r, g, b, a);
+      return;
+    }
     place(x, y, w, h, rot);
     setAlpha(1);
     fillColor(r, g, b, a);
@@ -163,6 +225,10 @@
   };
 
   W.circle = function (cx, cy, radius, r, g, b, a) {
+    if (W.gl) {
+      if (!W.gl.lost) W.gl.circle(cx, cy, radius, r, g, b, a);
+      return;
+    }
     var c = W.ctx;
     identityTransform();
     setAlpha(1);
@@ -264,8 +330,12 @@
     }
     var pw = Math.max(1, Math.min(4096, Math.ceil(w)));
     var ph = Math.max(1, Math.min(4096, Math.ceil(h)));
-    var c = raster(name, e, pw, ph, r, g, b);
     if (name === 'bullet' || name === 'bullet_universal') shotDrawn = true;
+    if (W.gl) {
+      if (!W.gl.lost) W.gl.sprite(name + '@' + pw + 'x' + ph, e.img, pw, ph, x, y, w, h, rot, r, g, b, a);
+      return 1;
+    }
+    var c = raster(name, e, pw, ph, r, g, b);
     place(x, y, w, h, rot);
     setAlpha(a);
     W.ctx.drawImage(c, x, y, w, h);
@@ -321,6 +391,13 @@
   W.text = function (textId, x, y, w, h, rot, px, r, g, b, a) {
     var p = W.fontPx(px);
     var lh = W.lineHeight(p);
+    if (W.gl) {
+      var f = font(p), text = W.names[textId];
+      if (!W.gl.lost)
+        W.gl.text(text, f, p, Math.round(p * ascentRatio), textWidth(f, text), x, y + (h - lh) / 2,
+                  W.gl.turned(x, y, w, h, rot), r, g, b, a);
+      return;
+    }
     place(x, y, w, h, rot);
     drawTextAt(W.names[textId], p, x, y + (h - lh) / 2, r, g, b, a);
   };
@@ -333,6 +410,14 @@
     var th = W.lineHeight(p);
     if (!(tw > 0) || !(th > 0)) return;
     var k = Math.min(w / tw, h / th);
+    if (W.gl) {
+      if (W.gl.lost) return;
+      // The turn about the rect's centre, then the line's offset in it and its scale, as Canvas 2D's below.
+      var t = W.gl.turned(x, y, w, h, rot), ox = x + (w - tw * k) / 2, oy = y + (h - th * k) / 2;
+      var m = [t[0] * k, t[1] * k, t[2] * k, t[3] * k, t[0] * ox + t[2] * oy + t[4], t[1] * ox + t[3] * oy + t[5]];
+      W.gl.text(text, font(p), p, Math.round(p * ascentRatio), tw, 0, 0, m, r, g, b, a);
+      return;
+    }
     place(x, y, w, h, rot);
     var c = W.ctx;
     c.translate(x + (w - tw * k) / 2, y + (h - th * k) / 2);

@@ -54,6 +54,7 @@ var SumfallWeb = (function () {
     s.storage = W.storageMode;
     s.offline = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
     s.paints = W.paints;
+    s.renderer = W.gl ? 'webgl' : '2d';
     s['wake-lock'] = W.wakeLockState();
     s['wake-lock-asked'] = W.wakeLockAsked;
     s.vibrations = W.vibrations;

@@ -72,7 +72,12 @@
     if (W.box && stage)
       stage.style.cssText = 'right: auto; bottom: auto; width: ' + W.box[0] + 'px; height: ' + W.box[1] + 'px';
     W.canvas = c;
-    W.ctx = c.getContext('2d', {alpha: false});
+    // Canvas 2D, or with ?webgl WebGL where the browser has it (runtime-gl.js). A run that stops at a set frame
+    // keeps its last picture readable for the tests.
+    W.gl = W.wantGl && !W.plain && W.startGl ? W.startGl(c, /[?&]frames=/.test(location.search)) : null;
+    W.ctx = W.gl ? null : c.getContext('2d', {alpha: false});
+    // A canvas the browser took away and gave back is blank: the next paint paints everything.
+    c.addEventListener('contextrestored', function () { W.stale = true; });
     W.measure = document.createElement('canvas').getContext('2d');
     W.resize();
     window.addEventListener('resize', W.resize);

@@ -23,10 +23,26 @@
     setTimeout(W.afterFirstFrame, 5000);
   });
 
+  // The WebGL painter (webgl.js, from runtime-gl.js) comes only to a page that asks for it; without it the page
+  // paints with Canvas 2D.
+  function loadWebGl() {
+    if (!/[?&]webgl(&|$)/.test(location.search)) return Promise.resolve();
+    return new Promise(function (done) {
+      var s = document.createElement('script');
+      s.src = 'webgl.js';
+      s.onload = done;
+      s.onerror = function () {
+        W.log(1, 'webgl.js did not load; the page paints with Canvas 2D');
+        done();
+      };
+      document.head.appendChild(s);
+    });
+  }
+
   var booting = null;
   W.boot = function () {
     if (booting) return booting;
-    booting = Promise.all([W.bootStorage(), W.loadFont()]).then(function () {
+    booting = Promise.all([W.bootStorage(), W.loadFont(), loadWebGl()]).then(function () {
       if (!W.measure) W.measure = document.createElement('canvas').getContext('2d');
       W.measureRatios();
     }).catch(function (e) {

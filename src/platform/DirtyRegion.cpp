@@ -1,0 +1,240 @@
+#include "platform/DirtyRegion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+namespace sumfall::platform {
+
+namespace {
+
+std::uint32_t Bits(float f) {
+    std::uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+// Equal for commands that look the same (DrawCommand::SameLook); only a first sieve.
+std::size_t LookHash(const DrawCommand& c) {
+    std::size_t h = static_cast<std::size_t>(c.kind);
+    const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    for (const float f :
+         {c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.rotation, c.color.r, c.color.g, c.color.b, c.color.a, c.fontPx})
+        mix(Bits(f));
+    mix(std::hash<std::string>{}(c.sprite));
+    mix(std::hash<std::string>{}(c.text));
+    return h;
+}
+
+class Tiles {
+public:
+    Tiles(int width, int height)
+        : width_(width),
+          height_(height),
+          cols_((width + DirtyRegion::TILE - 1) / DirtyRegion::TILE),
+          rows_((height + DirtyRegion::TILE - 1) / DirtyRegion::TILE),
+          dirty_(static_cast<std::size_t>(cols_ * rows_), false) {}
+
+    // The tiles a box touches, clipped to the window; false when it misses the window.
+    bool Span(Rect r, int& c0, int& r0, int& c1, int& r1) const {
+        if (!(r.w > 0) || !(r.h > 0)) return false;
+        const float x0 = std::max(0.0f, r.x), y0 = std::max(0.0f, r.y);
+        const float x1 = std::min(static_cast<float>(width_), r.x + r.w);
+        const float y1 = std::min(static_cast<float>(height_), r.y + r.h);
+        if (!(x0 < x1) || !(y0 < y1)) return false;
+        c0 = static_cast<int>(x0) / DirtyRegion::TILE;
+        r0 = static_cast<int>(y0) / DirtyRegion::TILE;
+        c1 = std::min(cols_ - 1, static_cast<int>(std::ceil(x1)) / DirtyRegion::TILE);
+        r1 = std::min(rows_ - 1, static_cast<int>(std::ceil(y1)) / DirtyRegion::TILE);
+        return true;
+    }
+    void Mark(Rect r) {
+        int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+        if (!Span(r, c0, r0, c1, r1)) return;
+        for (int y = r0; y <= r1; ++y)
+            for (int x = c0; x <= c1; ++x) {
+                auto&& d = dirty_[Index(x, y)];
+                if (!d) ++count_;
+                d = true;
+            }
+    }
+    [[nodiscard]] float Share() const { return static_cast<float>(count_) / static_cast<float>(dirty_.size()); }
+
+    // Runs of dirty tiles a row, joined with the run of the same columns in the row above.
+    [[nodiscard]] std::vector<DirtyRegion::Area> Areas() const {
+        std::vector<DirtyRegion::Area> out;
+        std::vector<std::size_t> open;  // areas that end on the row above
+        const int t = DirtyRegion::TILE;
+        for (int y = 0; y < rows_; ++y) {
+            std::vector<std::size_t> next;
+            for (int x = 0; x < cols_;) {
+                if (!dirty_[Index(x, y)]) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end < cols_ && dirty_[Index(end, y)]) ++end;
+                const int ax = x * t, aw = std::min(width_, end * t) - ax;
+                const int ay = y * t, ah = std::min(height_, (y + 1) * t) - ay;
+                const auto above = std::find_if(open.begin(), open.end(), [&](std::size_t i) {
+                    return out[i].x == ax && out[i].w == aw && out[i].y + out[i].h == ay;
+                });
+                if (above != open.end()) {
+                    out[*above].h += ah;
+                    next.push_back(*above);
+                } else {
+                    out.push_back({ax, ay, aw, ah});
+                    next.push_back(out.size() - 1);
+                }
+                x = end;
+            }
+            open = std::move(next);
+        }
+        return out;
+    }
+
+private:
+    [[nodiscard]] std::size_t Index(int col, int row) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col);
+    }
+    int width_, height_, cols_, rows_;
+    std::vector<bool> dirty_;
+    std::size_t count_ = 0;
+};
+
+}  // namespace
+
+// Grows and joins areas until every command that must not be cut (Uncut) and reaches an area lies in one whole;
+// joined areas become their bounding box, and boxes that then overlap are joined too.
+void DirtyRegion::KeepWhole(Part& part, const DrawList& after, int width, int height) {
+    const auto snapped = [&](Rect r) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(r.x / TILE)) * TILE);
+        const int y0 = std::max(0, static_cast<int>(std::floor(r.y / TILE)) * TILE);
+        const int x1 = std::min(width, static_cast<int>(std::ceil((r.x + r.w) / TILE)) * TILE);
+        const int y1 = std::min(height, static_cast<int>(std::ceil((r.y + r.h) / TILE)) * TILE);
+        return Area{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    };
+    const auto contains = [](Area a, Area b) {
+        return b.x >= a.x && b.y >= a.y && b.x + b.w <= a.x + a.w && b.y + b.h <= a.y + a.h;
+    };
+    const auto overlap = [](Area a, Area b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    const auto join = [](Area a, Area b) {
+        const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        return Area{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t i = 0; i < after.commands.size() && !changed; ++i) {
+            if (!Uncut(after.commands[i])) continue;
+            const Area need = snapped(part.reaches[i]);
+            if (need.w == 0 || need.h == 0) continue;
+            std::vector<std::size_t> touched;
+            for (std::size_t k = 0; k < part.areas.size(); ++k)
+                if (Touches(part.reaches[i], part.areas[k])) touched.push_back(k);
+            if (touched.empty() || (touched.size() == 1 && contains(part.areas[touched[0]], need))) continue;
+            Area grown = need;
+            for (const std::size_t k : touched) grown = join(grown, part.areas[k]);
+            std::vector<Area> rest;
+            for (std::size_t k = 0; k < part.areas.size(); ++k)
+                if (std::find(touched.begin(), touched.end(), k) == touched.end()) rest.push_back(part.areas[k]);
+            for (bool more = true; more;) {
+                more = false;
+                for (std::size_t k = 0; k < rest.size(); ++k)
+                    if (overlap(grown, rest[k])) {
+                        grown = join(grown, rest[k]);
+                        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(k));
+                        more = true;
+                        break;
+                    }
+            }
+            rest.push_back(grown);
+            part.areas = std::move(rest);
+            changed = true;
+        }
+    }
+    long covered = 0;
+    for (const Area& a : part.areas) covered += static_cast<long>(a.w) * a.h;
+    if (static_cast<float>(covered) > MOST * static_cast<float>(width) * static_cast<float>(height)) {
+        part.whole = true;
+        part.areas.clear();
+        part.reaches.clear();
+    }
+}
+
+Rect DirtyRegion::Turned(Rect r, float pad, float degrees) {
+    r = {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+    if (degrees == 0.0f) return r;
+    const float a = degrees * DEG_TO_RAD;
+    const float c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
+    const float w = r.w * c + r.h * s, h = r.w * s + r.h * c;
+    return {r.x + r.w / 2 - w / 2, r.y + r.h / 2 - h / 2, w, h};
+}
+
+DirtyRegion::Part DirtyRegion::Between(const DrawList& before, const DrawList& after, int width, int height,
+                                       const Reach& reach) {
+    Part part;
+    if (width <= 0 || height <= 0 || !(before.clear == after.clear) || !(before.viewport == after.viewport))
+        return part;
+
+    Tiles tiles(width, height);
+    if (before.commands.size() == after.commands.size()) {
+        // The same number of commands, as most frames have: held against each other place by place. A pixel that
+        // no differing pair reaches is covered by the same commands in the same order in both lists.
+        for (std::size_t i = 0; i < after.commands.size(); ++i)
+            if (!before.commands[i].SameLook(after.commands[i])) {
+                tiles.Mark(reach(before.commands[i]));
+                tiles.Mark(reach(after.commands[i]));
+            }
+        return Finish(tiles, after, width, height, reach);
+    }
+    // Each new command is matched with the first unmatched old one that looks the same; what is left over on
+    // either side changed. A matched command whose old one came after another matched one's has moved in the
+    // order: it is repainted too, so wherever two commands swapped, the later one covers the swap.
+    std::unordered_map<std::size_t, std::vector<std::size_t>> olds;
+    for (std::size_t j = before.commands.size(); j-- > 0;) olds[LookHash(before.commands[j])].push_back(j);
+    std::vector<bool> oldMatched(before.commands.size(), false);
+    std::size_t latest = 0;
+    bool any = false;
+    for (const DrawCommand& c : after.commands) {
+        bool matched = false;
+        if (auto it = olds.find(LookHash(c)); it != olds.end()) {
+            auto& list = it->second;  // unmatched old indices, the first last
+            for (std::size_t k = list.size(); k-- > 0;) {
+                const std::size_t j = list[k];
+                if (!before.commands[j].SameLook(c)) continue;
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
+                oldMatched[j] = true;
+                matched = !any || j > latest;
+                if (!any || j > latest) latest = j;
+                any = true;
+                break;
+            }
+        }
+        if (!matched) tiles.Mark(reach(c));
+    }
+    for (std::size_t j = 0; j < before.commands.size(); ++j)
+        if (!oldMatched[j]) tiles.Mark(reach(before.commands[j]));
+    return Finish(tiles, after, width, height, reach);
+}
+
+template <class T>
+DirtyRegion::Part DirtyRegion::Finish(const T& tiles, const DrawList& after, int width, int height,
+                                      const Reach& reach) {
+    Part part;
+    part.whole = tiles.Share() > MOST;
+    if (part.whole) return part;
+    part.areas = tiles.Areas();
+    if (part.areas.empty()) return part;
+    part.reaches.reserve(after.commands.size());
+    for (const DrawCommand& c : after.commands) part.reaches.push_back(reach(c));
+    KeepWhole(part, after, width, height);
+    return part;
+}
+
+}  // namespace sumfall::platform

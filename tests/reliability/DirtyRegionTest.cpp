@@ -1,0 +1,227 @@
+// Repainting only the part a frame changed (platform/DirtyRegion, used by the browser's Canvas 2D) against
+// repainting everything, on a model canvas where each command stamps its pixels in a way that depends on the
+// order: over bot-played stages and over random edits (moves, recolours, insertions, removals, swaps, twins).
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/DirtyRegion.h"
+
+#include "autoplay/AutoplayBot.h"
+#include "controls/GameScreenFixture.h"
+
+namespace sumfall::testing {
+namespace {
+
+using platform::DirtyRegion;
+using platform::DrawCommand;
+using platform::DrawList;
+using platform::Rect;
+
+// A canvas sampled every STEP pixels; a command's stamp depends on what is under it, so order matters.
+class ModelCanvas {
+public:
+    static constexpr int STEP = 6;
+    ModelCanvas(int width, int height)
+        : width_(width),
+          height_(height),
+          cols_(width / STEP),
+          rows_(height / STEP),
+          pixels_(static_cast<std::size_t>(cols_ * rows_), 0) {}
+
+    // Paints the list where `inside` says so, the commands `drawn` allows (all without it).
+    void Paint(const DrawList& list, const std::function<bool(int, int)>& inside,
+               const std::function<bool(std::size_t)>& drawn = nullptr) {
+        const std::uint32_t base = Key(list.clear.r, list.clear.g, 0);
+        for (int r = 0; r < rows_; ++r)
+            for (int c = 0; c < cols_; ++c)
+                if (inside(c * STEP, r * STEP)) At(c, r) = base;
+        for (std::size_t i = 0; i < list.commands.size(); ++i) {
+            if (drawn && !drawn(i)) continue;
+            const DrawCommand& d = list.commands[i];
+            const Rect f = DirtyRegion::Turned(d.rect, 0.0f, d.rotation);
+            const std::uint32_t key = Key(d.rect.x, d.color.r, static_cast<int>(d.sprite.size() + d.text.size()));
+            for (int r = std::max(0, static_cast<int>(f.y / STEP)); r < rows_ && r * STEP < f.y + f.h; ++r)
+                for (int c = std::max(0, static_cast<int>(f.x / STEP)); c < cols_ && c * STEP < f.x + f.w; ++c) {
+                    const float x = static_cast<float>(c * STEP), y = static_cast<float>(r * STEP);
+                    if (x >= f.x && y >= f.y && inside(c * STEP, r * STEP)) At(c, r) = At(c, r) * 31u + key;
+                }
+        }
+    }
+    [[nodiscard]] bool operator==(const ModelCanvas& o) const { return pixels_ == o.pixels_; }
+    [[nodiscard]] int width() const { return width_; }
+    [[nodiscard]] int height() const { return height_; }
+
+private:
+    static std::uint32_t Key(float a, float b, int n) {
+        return static_cast<std::uint32_t>(std::hash<float>{}(a)*7 + std::hash<float>{}(b)*13 + n);
+    }
+    std::uint32_t& At(int c, int r) { return pixels_[static_cast<std::size_t>(r * cols_ + c)]; }
+    int width_, height_, cols_, rows_;
+    std::vector<std::uint32_t> pixels_;
+};
+
+// Paints a run of lists both ways and holds the kept picture against the whole repaint after every frame.
+class Comparison {
+public:
+    Comparison(int width, int height) : plain_(width, height), parts_(width, height) {}
+
+    void Frame(const DrawList& list) {
+        const auto everywhere = [](int, int) { return true; };
+        plain_.Paint(list, everywhere);
+        const auto reach = [](const DrawCommand& c) { return DirtyRegion::Turned(c.rect, 2.0f, c.rotation); };
+        const DirtyRegion::Part part =
+            frames_ ? DirtyRegion::Between(last_, list, parts_.width(), parts_.height(), reach) : DirtyRegion::Part{};
+        if (part.whole) {
+            parts_.Paint(list, everywhere);
+        } else if (!part.areas.empty()) {
+            // As the browser's backend paints: area by area, each with the commands that reach it.
+            ++partial_;
+            for (const DirtyRegion::Area& a : part.areas)
+                for (std::size_t i = 0; i < list.commands.size(); ++i) {
+                    // A circle or a turned command is never cut by an area's edge (Canvas 2D would draw its
+                    // edge a little differently there); only the window's edges may cut it.
+                    const Rect r = part.reaches[i];
+                    const float x0 = std::max(0.0f, r.x), y0 = std::max(0.0f, r.y);
+                    const float x1 = std::min(static_cast<float>(parts_.width()), r.x + r.w);
+                    const float y1 = std::min(static_cast<float>(parts_.height()), r.y + r.h);
+                    if (DirtyRegion::Uncut(list.commands[i]) && DirtyRegion::Touches(r, a) &&
+                        !(x0 >= a.x && y0 >= a.y && x1 <= a.x + a.w && y1 <= a.y + a.h))
+                        ++cut_;
+                }
+            for (const DirtyRegion::Area& a : part.areas)
+                parts_.Paint(
+                    list, [&a](int x, int y) { return x >= a.x && x < a.x + a.w && y >= a.y && y < a.y + a.h; },
+                    [&](std::size_t i) { return DirtyRegion::Touches(part.reaches[i], a); });
+        } else {
+            ++unchanged_;
+        }
+        if (!(plain_ == parts_) && firstDifference_ < 0) firstDifference_ = frames_;
+        last_ = list;
+        ++frames_;
+    }
+    int cut_ = 0;
+    int frames_ = 0, partial_ = 0, unchanged_ = 0, firstDifference_ = -1;
+
+private:
+    ModelCanvas plain_, parts_;
+    DrawList last_;
+};
+
+class DirtyRegionTest : public GameScreenFixture {};
+
+TEST_F(DirtyRegionTest, KeptPictureMatchesWholeRepaintOverBotPlayedStages) {
+    for (const int stage : {8}) {
+        SCOPED_TRACE(stage);
+        Game::ResetInstanceForTests();
+        platform::Services::Get().random().Seed(7);
+        Play(stage);
+        const platform::IVec2 size = backend->WindowSize();
+        Comparison run(size.x, size.y);
+        AutoplayOptions bot;
+        bot.seed = static_cast<std::uint64_t>(stage);
+        for (int i = 0; i < 900; ++i) {
+            InstallAutoplay(*engine, bot);
+            Frames(1);
+            run.Frame(backend->last());
+        }
+        EXPECT_EQ(run.firstDifference_, -1) << "the kept picture first differs at frame " << run.firstDifference_;
+        EXPECT_EQ(run.cut_, 0);
+        // The shortcut was taken: most frames change only a part.
+        EXPECT_GT(run.partial_, run.frames_ / 2);
+    }
+}
+
+TEST(DirtyRegion, KeptPictureMatchesWholeRepaintOverRandomEdits) {
+    std::mt19937 rng(11);
+    const auto uniform = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    const auto pick = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    DrawList list;
+    list.clear = platform::Color::Hex(0x102030);
+    const auto make = [&] {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Fill;
+        c.rect = {uniform(-40, 500), uniform(-40, 900), uniform(1, 120), uniform(1, 120)};
+        c.rotation = pick(4) == 0 ? uniform(-180, 180) : 0.0f;
+        c.color = {uniform(0, 1), 0.5f, 0.5f, 1.0f};
+        return c;
+    };
+    for (int i = 0; i < 40; ++i) list.commands.push_back(make());
+    Comparison run(540, 960);
+    for (int frame = 0; frame < 400; ++frame) {
+        auto& cs = list.commands;
+        switch (pick(7)) {
+            case 0:
+                cs[pick(cs.size())].rect.x += uniform(-30, 30);
+                break;
+            case 1:
+                cs[pick(cs.size())].color.r = uniform(0, 1);
+                break;
+            case 2:
+                cs.insert(cs.begin() + static_cast<std::ptrdiff_t>(pick(cs.size())), make());
+                break;
+            case 3:
+                if (cs.size() > 5) cs.erase(cs.begin() + static_cast<std::ptrdiff_t>(pick(cs.size())));
+                break;
+            case 4: {  // two commands trade places in the order
+                const std::size_t a = pick(cs.size()), b = pick(cs.size());
+                std::swap(cs[a], cs[b]);
+                break;
+            }
+            case 5:
+                cs.insert(cs.begin() + static_cast<std::ptrdiff_t>(pick(cs.size())), cs[pick(cs.size())]);
+                break;
+            default:
+                break;  // an unchanged frame
+        }
+        run.Frame(list);
+    }
+    EXPECT_EQ(run.firstDifference_, -1) << "the kept picture first differs at frame " << run.firstDifference_;
+    EXPECT_EQ(run.cut_, 0);
+    EXPECT_GT(run.partial_, 200);
+    EXPECT_GT(run.unchanged_, 20);
+}
+
+TEST(DirtyRegion, RepaintsWholeWhenTheFrameAroundChangesOrMostOfItMoves) {
+    DrawList a;
+    a.commands.push_back({});
+    a.commands[0].rect = {0, 0, 10, 10};
+    const auto reach = [](const DrawCommand& c) { return DirtyRegion::Turned(c.rect, 2.0f, c.rotation); };
+    DrawList recoloured = a, moved = a, big = a, same = a;
+    recoloured.clear = platform::Color::Hex(0x112233);
+    moved.viewport = {0, 0, 50, 50};
+    big.commands[0].rect = {0, 0, 100, 100};
+    struct Case {
+        const char* what;
+        const DrawList& after;
+        bool whole;
+        std::size_t areas;
+    };
+    const Case cases[] = {
+        {"the background colour", recoloured, true, 0},
+        {"the game's view in the window", moved, true, 0},
+        {"most of a 100x100 window", big, true, 0},
+        {"nothing", same, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DirtyRegion::Part part = DirtyRegion::Between(a, c.after, 100, 100, reach);
+        EXPECT_EQ(part.whole, c.whole);
+        EXPECT_EQ(part.areas.size(), c.areas);
+    }
+    // A small change: the tiles it touches, joined into one area, and the command drawn.
+    DrawList nudged = a;
+    nudged.commands[0].rect.x = 40;
+    const DirtyRegion::Part part = DirtyRegion::Between(a, nudged, 200, 200, reach);
+    ASSERT_FALSE(part.whole);
+    ASSERT_EQ(part.areas.size(), 1u);
+    EXPECT_EQ(part.areas[0], (DirtyRegion::Area{0, 0, 64, 32}));
+    ASSERT_EQ(part.reaches.size(), 1u);
+    EXPECT_TRUE(DirtyRegion::Touches(part.reaches[0], part.areas[0]));
+    EXPECT_FALSE(DirtyRegion::Touches(part.reaches[0], {64, 0, 32, 32}));
+}
+
+}  // namespace
+}  // namespace sumfall::testing
