@@ -11,6 +11,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
 
+#include "SoftwareWindow.h"
 #include "facts/FactRecord.h"
 #include "game/Game.h"
 #include "lang/MultiLangList.h"
@@ -67,19 +68,8 @@ BENCHMARK(BM_FactsFirstFrameHeadless)->Unit(benchmark::kMicrosecond);
 // The pictures and texts are drawn at their size once per run and kept: cold_us is the first visit, which pays
 // for them; the rounds measured after it do not.
 void BM_FactsFirstFrameWindow(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    platform::SdlBackend::Settings settings;
-    const char* assets = std::getenv("SUMFALL_ASSET_DIR");
-    settings.assetDir = assets ? assets : SUMFALL_ASSET_DIR;
-    std::unique_ptr<platform::SdlBackend> backend;
-    try {
-        backend = std::make_unique<platform::SdlBackend>(settings);
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    std::unique_ptr<platform::SdlBackend> backend = bench::OpenSoftwareWindow(state);
+    if (!backend) return;
     platform::Engine engine(*backend);
     engine.alwaysDraw = false;  // as the app runs it
     Prepare(engine);

@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "platform/sdl/SdlBackend.h"
 
+#include "SoftwareWindow.h"
 #include "autoplay/AutoplayBot.h"
 #include "controls/Catapult.h"
 #include "game/Game.h"
@@ -48,21 +49,10 @@ struct TimedBackend : platform::Backend {
 // paced:1 waits 15 ms between frames as the window does at 60 fps: the caches are cold again by the next
 // frame, which costs this machine more than twice the back-to-back figure; that one is what the window sees.
 void WindowFrame(benchmark::State& state, bool paced, bool abilities) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
     platform::Services::Get().ResetToDefaults();
     platform::Services::Get().SetStorage(std::make_shared<platform::MemoryStorage>());
-    platform::SdlBackend::Settings settings;
-    const char* assets = std::getenv("SUMFALL_ASSET_DIR");
-    settings.assetDir = assets ? assets : SUMFALL_ASSET_DIR;
-    std::unique_ptr<platform::SdlBackend> backend;
-    try {
-        backend = std::make_unique<platform::SdlBackend>(settings);
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    std::unique_ptr<platform::SdlBackend> backend = bench::OpenSoftwareWindow(state);
+    if (!backend) return;
     if (!backend->PartialRedraw()) {
         state.SkipWithError("the software renderer was not chosen");
         return;
