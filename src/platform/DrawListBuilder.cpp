@@ -133,6 +133,23 @@ void DrawListBuilder::Build(const Scene& scene, DrawList& out) {
     if (!scene.infoText.empty()) AppendInfo(scene, out);
 }
 
+// An opaque fill over the whole game area (the night behind the pause and end panels) hides everything drawn
+// before it, and the painters clip to that area: what it hides is left out, so whatever still moves under a
+// panel (an effect's last frames, a fading note) does not make the frame look changed and paint again.
+void DrawListBuilder::DropHidden(DrawList& out) {
+    const Rect& vp = out.viewport;
+    if (vp.w <= 0 || vp.h <= 0) return;
+    for (std::size_t i = out.commands.size(); i-- > 1;) {
+        const DrawCommand& c = out.commands[i];
+        if (c.kind != DrawCommand::Kind::Fill || c.color.a < 1.0f || c.rotation != 0.0f) continue;
+        if (c.rect.x <= vp.x && c.rect.y <= vp.y && c.rect.x + c.rect.w >= vp.x + vp.w &&
+            c.rect.y + c.rect.h >= vp.y + vp.h) {
+            out.commands.erase(out.commands.begin(), out.commands.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
 // The info line wraps at spaces to the viewport's width; a word wider than the window shrinks the text instead.
 void DrawListBuilder::AppendInfo(const Scene& scene, DrawList& out) {
     constexpr float PAD_X = 6.0f, PAD_Y = 4.0f;

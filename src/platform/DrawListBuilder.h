@@ -35,6 +35,8 @@ public:
         TextMetrics& metrics;
     };
     void Build(const Scene& scene, DrawList& out);
+    // Leaves out what an opaque fill over the whole game area hides (everything before it).
+    static void DropHidden(DrawList& out);
 
 private:
     // Which kind each drawable is, worked out once when it is added instead of cast for every frame.

@@ -410,6 +410,7 @@ void Engine::Contacts() {
 
 void Engine::BuildDrawList() {
     drawer_.Build({viewport_, MainCamera(), objects_, overlay_, infoText_, backend_.Metrics()}, drawList_);
+    if (dropHidden) DrawListBuilder::DropHidden(drawList_);
 }
 
 void Engine::RunEndOfFrame() {

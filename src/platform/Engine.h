@@ -128,6 +128,9 @@ public:
     // When false, a frame that would look exactly like the last one drawn is not sent to the backend, so an
     // idle screen costs almost nothing.
     bool alwaysDraw = true;
+    // When true, what an opaque fill over the whole game area hides is left out of the draw list, so what still
+    // moves under a panel's night does not make a paused screen paint again. Tests turn it off to compare.
+    bool dropHidden = true;
     [[nodiscard]] std::uint64_t FramesDrawn() const { return framesDrawn_; }
     void SetOverlay(Overlay* o) { overlay_ = o; }
     // A line of figures drawn over everything in the top-left corner (the app's F3 frame statistics); empty

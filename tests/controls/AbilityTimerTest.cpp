@@ -50,7 +50,7 @@ TEST_F(AbilityTimerTest, EachRingShowsTheShareOfItsTenSecondsLeftAndGoesAtTheEnd
         char16_t icon;
         const char* ring;
         const char* other;
-        bool paused;  // the countdowns run on through a pause, and the rings with them
+        bool paused;  // the countdowns run on through a pause, and the rings with them, under the night
     };
     for (Case c : {Case{u'T', "FreezeRing", "ShieldRing", false},
                    {u'S', "ShieldRing", "FreezeRing", false},
@@ -71,9 +71,10 @@ TEST_F(AbilityTimerTest, EachRingShowsTheShareOfItsTenSecondsLeftAndGoesAtTheEnd
             const float left = c.icon == u'T' ? TheScene().FreezeSecondsLeft() : LauncherShield().SecondsLeft();
             EXPECT_NEAR(Ring(c.ring).Fraction(), left / 10.0f, 1e-6f) << at;
             EXPECT_NEAR(Ring(c.ring).Fraction(), 1.0f - at / 10.0f, 0.01f) << at;
+            // Under the pause panel's opaque night nothing of the play is drawn; the ring runs on all the same.
             const auto [drawn, lit] = DrawnDots(c.ring);
-            EXPECT_EQ(drawn, CountdownRing::DOTS) << at;
-            EXPECT_EQ(lit, static_cast<int>(std::ceil(left / 10.0f * CountdownRing::DOTS))) << at;
+            EXPECT_EQ(drawn, c.paused ? 0 : CountdownRing::DOTS) << at;
+            EXPECT_EQ(lit, c.paused ? 0 : static_cast<int>(std::ceil(left / 10.0f * CountdownRing::DOTS))) << at;
             EXPECT_EQ(DrawnDots(c.other).first, 0) << "the other ring shows";
         }
         Seconds(1.2f);
@@ -98,7 +99,9 @@ TEST_F(AbilityTimerTest, FrostCoversTheWallWhileTheFreezeLastsAndOnlyThen) {
     while (TheWall().isSlowdown && frames < 2000) {
         if (frames == 300) TheScene().PauseButtonClick();
         if (frames == 400) TheScene().ContinueGame();
-        ASSERT_TRUE(FrostDrawn()) << "frame " << frames;
+        // Under the pause panel's opaque night the wall is not drawn, frost and all; the freeze goes on.
+        const bool underTheNight = frames > 300 && frames <= 400;
+        ASSERT_TRUE(underTheNight ? frost.Strength() > 0.0f : FrostDrawn()) << "frame " << frames;
         EXPECT_LE(frost.Strength(), last + 1e-6f);
         last = frost.Strength();
         Frames(1);

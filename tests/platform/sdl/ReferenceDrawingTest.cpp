@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DrawListBuilder.h"
 #include "platform/Engine.h"
 #include "platform/MemoryStorage.h"
 #include "platform/Object.h"
@@ -55,8 +56,12 @@ public:
     // the reference, drawing every frame whole, has no need of.
     void PollEvents(std::vector<InputEvent>& out) override { fast_.PollEvents(out); }
     [[nodiscard]] platform::IVec2 WindowSize() const override { return fast_.WindowSize(); }
+    // The engine leaves hidden commands in; the fast window gets the list without them, as the game draws it,
+    // and the reference everything, so the shortcut is held to the plain picture too.
     void Render(const platform::DrawList& list) override {
-        fast_.Render(list);
+        platform::DrawList shown = list;
+        platform::DrawListBuilder::DropHidden(shown);
+        fast_.Render(shown);
         reference_.Render(list);
         Compare();
     }
@@ -169,6 +174,7 @@ protected:
         engine = std::make_unique<platform::Engine>(*pair);
         // As the game runs: a frame that looks like the last one is not sent again.
         engine->alwaysDraw = false;
+        engine->dropHidden = false;
         screens::RegisterScreens(*engine);
         engine->LoadScreenNow(screens::MENU_SCREEN);
         Seconds(0.2f);
