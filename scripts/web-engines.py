@@ -404,12 +404,26 @@ def main(argv):
     engines = argv[3:] or ["chromium", "firefox", "webkit"]
     os.makedirs(out, exist_ok=True)
     pictures = {}
+    global failures
     for engine in engines:
         print(f"== {engine}")
-        try:
-            pictures[engine] = run_engine(engine, site, out)
-        except (webdriver.DriverError, OSError, ValueError, KeyError, TypeError) as e:
-            check(engine, "the engine could be driven", False, f"{type(e).__name__}: {e}; log in {out}/{engine}.log")
+        for attempt in (1, 2):
+            before = failures
+            try:
+                pictures[engine] = run_engine(engine, site, out)
+                break
+            except (webdriver.DriverError, OSError, ValueError, KeyError, TypeError) as e:
+                log = os.path.join(out, f"{engine}.log")
+                crashed = os.path.isfile(log) and "CRASHED" in open(log, errors="replace").read()
+                if attempt == 1 and crashed:
+                    # A browser's own process dying under a loaded machine (WebKitGTK's web process has, once)
+                    # says nothing of the page: the engine gets one fresh start, and a second crash fails.
+                    failures = before
+                    print(f"web-engines: {engine}'s browser process crashed ({e}); starting it once more")
+                    os.replace(log, log + ".crashed")
+                    continue
+                check(engine, "the engine could be driven", False, f"{type(e).__name__}: {e}; log in {log}")
+                break
     if "chromium" not in pictures and any(e != "chromium" for e in engines):
         print("web-engines: the pictures are not compared: Chromium, the reference, did not run")
     if "chromium" in pictures:
