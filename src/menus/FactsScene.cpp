@@ -13,6 +13,7 @@
 
 #include "game/ScreenNames.h"
 #include "lang/MultiLangList.h"
+#include "menus/Toast.h"
 
 namespace sumfall {
 
@@ -60,15 +61,10 @@ std::string FactsScene::SecondsText(int ms) {
 void FactsScene::Start() {
     Paint();
     ShowTexts();
-    if (toastPanel) toastPanel->SetActive(false);
 }
 
 void FactsScene::Update() {
     if (lang_ != MultiLangList::GetInstance().Lang()) ShowTexts();
-    if (toastLeft_ > 0.0f) {
-        toastLeft_ -= DeltaTime();
-        if (toastLeft_ <= 0.0f && toastPanel) toastPanel->SetActive(false);
-    }
 }
 
 void FactsScene::Paint() {
@@ -93,7 +89,7 @@ void FactsScene::ShowTexts() {
             if (const std::size_t nb = t.find("\u00A0"); nb != std::string::npos) t.resize(nb);
             label->text = t;
         }
-    if (toast && !toastKey_.empty()) toast->text = Text(toastKey_.c_str());
+    if (toast && toast->label && !toastKey_.empty()) toast->label->text = Text(toastKey_.c_str());
     const bool chosen = selected_ >= 0;
     if (hint) hint->gameObject().SetActive(!chosen);
     if (detailNumbers) detailNumbers->SetActive(chosen);
@@ -184,9 +180,7 @@ void FactsScene::GoBack() { engine().LoadScreen(screens::MENU_SCREEN); }
 
 void FactsScene::ShowToast(const std::string& key) {
     toastKey_ = key;
-    toastLeft_ = TOAST_SECONDS;
-    if (toast) toast->text = Text(key.c_str());
-    if (toastPanel) toastPanel->SetActive(true);
+    if (toast) toast->Show(Text(key.c_str()));
 }
 
 }  // namespace sumfall

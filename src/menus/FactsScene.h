@@ -16,11 +16,13 @@ class TextLabel;
 
 namespace sumfall {
 
+class Toast;
+
 // The Facts screen's controller: paints the 10 x 10 map of a + b and the last days' chart from its view, shows
 // the numbers of the cell tapped, and runs the threshold, Practice, Export and Back buttons.
 class FactsScene : public platform::Component {
 public:
-    // How long the export's note stays up.
+    // How long the export's note stays up, its fade included.
     static constexpr float TOAST_SECONDS = 2.5f;
     // What the export is called where it becomes a file (the browser's download).
     static constexpr const char* EXPORT_FILE = "Facts.csv";
@@ -45,8 +47,7 @@ public:
     // The threshold choices (FACT_THRESHOLDS_MS order): face and caption.
     std::array<platform::ComponentRef<platform::Image>, 3> thresholdFaces;
     std::array<platform::ComponentRef<platform::TextLabel>, 3> thresholdTexts;
-    platform::ObjectRef toastPanel;
-    platform::ComponentRef<platform::TextLabel> toast;
+    platform::ComponentRef<Toast> toast;
 
     void Start() override;
     void Update() override;
@@ -74,7 +75,6 @@ private:
     std::string lang_;
     int selected_ = -1;
     std::string toastKey_;
-    float toastLeft_ = 0.0f;
 };
 
 }  // namespace sumfall

@@ -8,7 +8,7 @@
 
 namespace sumfall {
 
-void Toast::Awake() { shownFor = HOLD_SECONDS + FADE_SECONDS; }
+void Toast::Awake() { shownFor = holdSeconds + FADE_SECONDS; }
 
 void Toast::Show(const std::string& text) {
     // The colours set in the screen data are the full strength the fade starts from.
@@ -26,12 +26,12 @@ void Toast::Show(const std::string& text) {
 void Toast::Update() {
     shownFor += DeltaTime();
     Apply();
-    if (shownFor >= HOLD_SECONDS + FADE_SECONDS) gameObject().SetActive(false);
+    if (shownFor >= holdSeconds + FADE_SECONDS) gameObject().SetActive(false);
 }
 
 float Toast::Strength() const {
-    if (shownFor <= HOLD_SECONDS) return 1.0f;
-    return std::clamp(1.0f - (shownFor - HOLD_SECONDS) / FADE_SECONDS, 0.0f, 1.0f);
+    if (shownFor <= holdSeconds) return 1.0f;
+    return std::clamp(1.0f - (shownFor - holdSeconds) / FADE_SECONDS, 0.0f, 1.0f);
 }
 
 void Toast::Apply() {

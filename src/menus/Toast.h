@@ -18,6 +18,8 @@ public:
     static constexpr float HOLD_SECONDS = 1.2f;
     static constexpr float FADE_SECONDS = 0.6f;
 
+    // How long it holds at full strength before it fades.
+    float holdSeconds = HOLD_SECONDS;
     platform::ComponentRef<platform::Image> back;
     platform::ComponentRef<platform::TextLabel> label;
 

@@ -16,6 +16,7 @@
 #include "game/Game.h"
 #include "game/ScreenNames.h"
 #include "menus/FactsScene.h"
+#include "menus/Toast.h"
 #include "screens/UiParts.h"
 
 namespace sumfall::screens {
@@ -301,8 +302,12 @@ void BuildButtons(platform::Engine& engine, Object* body, FactsScene* scene) {
 void BuildToast(platform::Engine& engine, Object* body, FactsScene* scene) {
     platform::Image* panel =
         ui::AddImage(engine, body, "Toast", "panel", {0.5f, 1}, {820, 130}, {0, -(CHART_TOP + 90)}, {0.5f, 1});
-    scene->toast = Label(engine, &panel->gameObject(), "Text", "", 44, {0.5f, 0.5f}, {760, 90}, {});
-    scene->toastPanel = &panel->gameObject();
+    auto* toast = panel->gameObject().AddComponent<Toast>();
+    toast->back = panel;
+    toast->label = Label(engine, &panel->gameObject(), "Text", "", 44, {0.5f, 0.5f}, {760, 90}, {});
+    toast->holdSeconds = FactsScene::TOAST_SECONDS - Toast::FADE_SECONDS;
+    panel->gameObject().SetActive(false);
+    scene->toast = toast;
 }
 
 }  // namespace
