@@ -71,6 +71,13 @@ protected:
             out.push_back(ref->GetComponent<Target>());
         return out;
     }
+    // The last blank (shown, empty) cell of the lowest row, or null.
+    Target* BlankOfLowestRow() {
+        Target* blank = nullptr;
+        for (Target* t : LowestTargets())
+            if (t->isDisplayed && t->symbol == u' ') blank = t;
+        return blank;
+    }
     std::vector<const DrawCommand*> Drawn(const std::string& sprite) {
         std::vector<const DrawCommand*> out;
         for (const DrawCommand& c : backend->last().commands)
@@ -134,9 +141,7 @@ TEST_F(LowestRowTest, TheMarkIsOnTheLowestRowAndMovesUpWhenThatRowIsCleared) {
 TEST_F(LowestRowTest, AShotStoppedByABlankCellSparksClinksAndExplainsItselfThreeTimesARun) {
     auto blockedShots = [&](int shots) {
         FillWall();
-        Target* blank = nullptr;
-        for (Target* t : LowestTargets())
-            if (t->isDisplayed && t->symbol == u' ') blank = t;
+        Target* blank = BlankOfLowestRow();
         ASSERT_NE(blank, nullptr);
         DragUnder(blank->gameObject().position().x);
         const std::string note = TextTable::Get("blocked_shot", "en");
@@ -288,9 +293,7 @@ TEST_F(LowestRowTest, TheNoteAndTheGuidesFiringPageFitTheirBoxesInEveryLanguageO
             MultiLangList::GetInstance().ChangeLang(lang);
             Play(1);
             FillWall();
-            Target* blank = nullptr;
-            for (Target* t : LowestTargets())
-                if (t->isDisplayed && t->symbol == u' ') blank = t;
+            Target* blank = BlankOfLowestRow();
             ASSERT_NE(blank, nullptr);
             DragUnder(blank->gameObject().position().x);
             Show(0, u'5');
