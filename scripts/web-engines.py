@@ -409,21 +409,22 @@ def main(argv):
         print(f"== {engine}")
         for attempt in (1, 2):
             before = failures
+            log = os.path.join(out, f"{engine}.log")
             try:
                 pictures[engine] = run_engine(engine, site, out)
-                break
             except (webdriver.DriverError, OSError, ValueError, KeyError, TypeError) as e:
-                log = os.path.join(out, f"{engine}.log")
-                crashed = os.path.isfile(log) and "CRASHED" in open(log, errors="replace").read()
-                if attempt == 1 and crashed:
-                    # A browser's own process dying under a loaded machine (WebKitGTK's web process has, once)
-                    # says nothing of the page: the engine gets one fresh start, and a second crash fails.
-                    failures = before
-                    print(f"web-engines: {engine}'s browser process crashed ({e}); starting it once more")
-                    os.replace(log, log + ".crashed")
-                    continue
                 check(engine, "the engine could be driven", False, f"{type(e).__name__}: {e}; log in {log}")
+            if failures == before or attempt == 2:
                 break
+            # WebKitGTK on a loaded machine has twice failed a run that passed whole before and after (its web
+            # process crashed at start-up; another time its animation frames stopped after a reload). An engine
+            # gets one fresh run after a failed one; a fault of the page fails both.
+            print(f"web-engines: {engine}: {failures - before} check(s) failed on its first run; running it once "
+                  "more, and a second failure counts")
+            failures = before
+            pictures.pop(engine, None)
+            if os.path.isfile(log):
+                os.replace(log, log + ".first")
     if "chromium" not in pictures and any(e != "chromium" for e in engines):
         print("web-engines: the pictures are not compared: Chromium, the reference, did not run")
     if "chromium" in pictures:
