@@ -1,9 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "platform/DirtyRegion.h"
 #include "platform/Engine.h"
 #include "platform/MemoryStorage.h"
+#include "platform/PixelSnap.h"
 #include "platform/Services.h"
 #include "platform/headless/HeadlessBackend.h"
 
@@ -120,5 +124,57 @@ void BM_GamePausedFrame(benchmark::State& state) {
         static_cast<double>(g.engine->FramesDrawn() - drawn0) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GamePausedFrame)->Unit(benchmark::kMicrosecond);
+
+// What the browser's kept canvas plans for a frame of the bot playing stage 8: the list moved onto whole pixels
+// and the part that changed since the last paint. Counters: the share of frames painted at all, and the draws and
+// the share of the window a painted frame repaints.
+void BM_BrowserPaintPlan(benchmark::State& state) {
+    GameScreen g;
+    std::vector<platform::DrawList> frames;
+    for (int i = 0; i < 600 && g.engine->CurrentScreenName() == screens::GAME_SCREEN; ++i) {
+        g.engine->Frame(1.0f / 60.0f);
+        frames.push_back(g.engine->LastDrawList());
+    }
+    const platform::IVec2 size = g.backend.WindowSize();
+    // As the browser's backend reaches (platform/web/WebBackend.cpp), texts by their rect.
+    const auto reach = [](const platform::DrawCommand& c) {
+        using K = platform::DrawCommand::Kind;
+        if (c.kind == K::Sprite && c.sprite.rfind("glyph:", 0) == 0)
+            return platform::DirtyRegion::Turned(c.rect, 2.0f + c.rect.h * 0.15f, c.rotation);
+        if ((c.kind == K::Sprite || c.kind == K::Fill) && c.rotation == 0.0f) return c.rect;
+        return platform::DirtyRegion::Turned(c.rect, 2.0f, c.rotation);
+    };
+    double painted = 0, draws = 0, area = 0, planned = 0;
+    std::size_t i = 1;
+    platform::DrawList before = frames[0];
+    platform::PixelSnap::Apply(before);
+    for (auto _ : state) {
+        platform::DrawList after = frames[i];
+        platform::PixelSnap::Apply(after);
+        const platform::DirtyRegion::Part part = platform::DirtyRegion::Between(before, after, size.x, size.y, reach);
+        planned++;
+        if (part.whole) {
+            painted++;
+            draws += static_cast<double>(after.commands.size());
+            area += 1;
+        } else if (!part.areas.empty()) {
+            painted++;
+            for (const auto& a : part.areas)
+                for (const platform::Rect& r : part.reaches) draws += platform::DirtyRegion::Touches(r, a) ? 1 : 0;
+            for (const auto& a : part.areas)
+                area += static_cast<double>(a.w) * a.h / (static_cast<double>(size.x) * size.y);
+        }
+        before = std::move(after);
+        if (++i == frames.size()) {
+            i = 1;
+            before = frames[0];
+            platform::PixelSnap::Apply(before);
+        }
+    }
+    state.counters["painted_share"] = painted / std::max(1.0, planned);
+    state.counters["draws_per_paint"] = draws / std::max(1.0, painted);
+    state.counters["area_per_paint"] = area / std::max(1.0, painted);
+}
+BENCHMARK(BM_BrowserPaintPlan)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -37,7 +37,9 @@ public:
           height_(height),
           cols_((width + DirtyRegion::TILE - 1) / DirtyRegion::TILE),
           rows_((height + DirtyRegion::TILE - 1) / DirtyRegion::TILE),
-          dirty_(static_cast<std::size_t>(cols_ * rows_), false) {}
+          dirty_(static_cast<std::size_t>(cols_ * rows_), false),
+          rowFrom_(static_cast<std::size_t>(rows_), cols_),
+          rowTo_(static_cast<std::size_t>(rows_), 0) {}
 
     // The tiles a box touches, clipped to the window; false when it misses the window.
     bool Span(Rect r, int& c0, int& r0, int& c1, int& r1) const {
@@ -55,12 +57,15 @@ public:
     void Mark(Rect r) {
         int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
         if (!Span(r, c0, r0, c1, r1)) return;
-        for (int y = r0; y <= r1; ++y)
+        for (int y = r0; y <= r1; ++y) {
+            rowFrom_[static_cast<std::size_t>(y)] = std::min(rowFrom_[static_cast<std::size_t>(y)], c0);
+            rowTo_[static_cast<std::size_t>(y)] = std::max(rowTo_[static_cast<std::size_t>(y)], c1 + 1);
             for (int x = c0; x <= c1; ++x) {
                 auto&& d = dirty_[Index(x, y)];
                 if (!d) ++count_;
                 d = true;
             }
+        }
     }
     [[nodiscard]] float Share() const { return static_cast<float>(count_) / static_cast<float>(dirty_.size()); }
 
@@ -70,14 +75,17 @@ public:
         std::vector<std::size_t> open;  // areas that end on the row above
         const int t = DirtyRegion::TILE;
         for (int y = 0; y < rows_; ++y) {
+            // Only the columns between a row's first and last dirty tile are looked at.
+            const int to = rowTo_[static_cast<std::size_t>(y)];
+            if (to == 0 && open.empty()) continue;
             std::vector<std::size_t> next;
-            for (int x = 0; x < cols_;) {
+            for (int x = rowFrom_[static_cast<std::size_t>(y)]; x < to;) {
                 if (!dirty_[Index(x, y)]) {
                     ++x;
                     continue;
                 }
                 int end = x;
-                while (end < cols_ && dirty_[Index(end, y)]) ++end;
+                while (end < to && dirty_[Index(end, y)]) ++end;
                 const int ax = x * t, aw = std::min(width_, end * t) - ax;
                 const int ay = y * t, ah = std::min(height_, (y + 1) * t) - ay;
                 const auto above = std::find_if(open.begin(), open.end(), [&](std::size_t i) {
@@ -103,10 +111,47 @@ private:
     }
     int width_, height_, cols_, rows_;
     std::vector<bool> dirty_;
+    std::vector<int> rowFrom_, rowTo_;  // per row of tiles: the dirty columns lie in [from, to)
     std::size_t count_ = 0;
 };
 
 }  // namespace
+
+// Joins areas whose box round them is not much bigger than they are: fewer areas to clip to, and a command that
+// reaches two of them drawn once. Boxes that then overlap are joined too.
+void DirtyRegion::JoinClose(std::vector<Area>& areas) {
+    const auto size = [](Area a) { return static_cast<long>(a.w) * a.h; };
+    const auto join = [](Area a, Area b) {
+        const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        return Area{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+    };
+    const auto overlap = [](Area a, Area b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < areas.size() && !joined; ++i)
+            for (std::size_t j = i + 1; j < areas.size() && !joined; ++j) {
+                const long parts = size(areas[i]) + size(areas[j]);
+                Area box = join(areas[i], areas[j]);
+                if (size(box) > parts + parts / 4 + TILE * TILE * 16) continue;
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+                for (bool more = true; more;) {
+                    more = false;
+                    for (std::size_t k = 0; k < areas.size(); ++k)
+                        if (overlap(box, areas[k])) {
+                            box = join(box, areas[k]);
+                            areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(k));
+                            more = true;
+                            break;
+                        }
+                }
+                areas.push_back(box);
+                joined = true;
+            }
+    }
+}
 
 // Grows and joins areas until every command that must not be cut (Uncut) and reaches an area lies in one whole;
 // joined areas become their bounding box, and boxes that then overlap are joined too.
@@ -231,6 +276,7 @@ DirtyRegion::Part DirtyRegion::Finish(const T& tiles, const DrawList& after, int
     if (part.whole) return part;
     part.areas = tiles.Areas();
     if (part.areas.empty()) return part;
+    JoinClose(part.areas);
     part.reaches.reserve(after.commands.size());
     for (const DrawCommand& c : after.commands) part.reaches.push_back(reach(c));
     KeepWhole(part, after, width, height);

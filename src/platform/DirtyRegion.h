@@ -13,8 +13,9 @@ namespace sumfall::platform {
 // lists, so repainting it would give it the colour it has.
 class DirtyRegion {
 public:
-    // The window is cut into squares of this size; a changed command dirties every square it may touch.
-    static constexpr int TILE = 32;
+    // The window is cut into squares of this size; a changed command dirties every square it may touch. Small, so
+    // a row of the wall that moved a pixel dirties that row and not the rows a few pixels beside it.
+    static constexpr int TILE = 4;
     // Beyond this share of the window changed, one whole repaint is cheaper than clipping to the part.
     static constexpr float MOST = 0.6f;
 
@@ -46,6 +47,7 @@ private:
     template <class T>
     static Part Finish(const T& tiles, const DrawList& after, int width, int height, const Reach& reach);
     static void KeepWhole(Part& part, const DrawList& after, int width, int height);
+    static void JoinClose(std::vector<Area>& areas);
 
 public:
     // The box round a rect grown by pad on each side and turned by degrees about its centre.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/DirtyRegion.h"
+#include "platform/PixelSnap.h"
 
 #include "autoplay/AutoplayBot.h"
 #include "controls/GameScreenFixture.h"
@@ -125,7 +126,10 @@ TEST_F(DirtyRegionTest, KeptPictureMatchesWholeRepaintOverBotPlayedStages) {
         for (int i = 0; i < 900; ++i) {
             InstallAutoplay(*engine, bot);
             Frames(1);
-            run.Frame(backend->last());
+            // On whole pixels, as the browser's backend paints them.
+            DrawList snapped = backend->last();
+            platform::PixelSnap::Apply(snapped);
+            run.Frame(snapped);
         }
         EXPECT_EQ(run.firstDifference_, -1) << "the kept picture first differs at frame " << run.firstDifference_;
         EXPECT_EQ(run.cut_, 0);
@@ -211,13 +215,14 @@ TEST(DirtyRegion, RepaintsWholeWhenTheFrameAroundChangesOrMostOfItMoves) {
         EXPECT_EQ(part.whole, c.whole);
         EXPECT_EQ(part.areas.size(), c.areas);
     }
-    // A small change: the tiles it touches, joined into one area, and the command drawn.
+    // A small change: the tiles where it was and where it is, joined into one area (the box round them wastes
+    // little), and the command drawn.
     DrawList nudged = a;
     nudged.commands[0].rect.x = 40;
     const DirtyRegion::Part part = DirtyRegion::Between(a, nudged, 200, 200, reach);
     ASSERT_FALSE(part.whole);
     ASSERT_EQ(part.areas.size(), 1u);
-    EXPECT_EQ(part.areas[0], (DirtyRegion::Area{0, 0, 64, 32}));
+    EXPECT_EQ(part.areas[0], (DirtyRegion::Area{0, 0, 56, 16}));
     ASSERT_EQ(part.reaches.size(), 1u);
     EXPECT_TRUE(DirtyRegion::Touches(part.reaches[0], part.areas[0]));
     EXPECT_FALSE(DirtyRegion::Touches(part.reaches[0], {64, 0, 32, 32}));

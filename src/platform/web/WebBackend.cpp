@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/DirtyRegion.h"
+#include "platform/PixelSnap.h"
 #include "platform/Services.h"
 
 // The page half of these calls is in site/runtime-canvas.js, runtime-input.js and runtime-phone.js.
@@ -79,8 +80,12 @@ Rect WebBackend::Reach(const DrawCommand& c) {
         case DrawCommand::Kind::Sprite:
             if (c.sprite.rfind(GLYPH_PREFIX, 0) == 0)
                 return DirtyRegion::Turned(c.rect, 2.0f + c.rect.h * 0.15f, c.rotation);
-            return DirtyRegion::Turned(c.rect, 2.0f, c.rotation);
+            [[fallthrough]];
         case DrawCommand::Kind::Fill:
+            // Unturned, on whole pixels (PixelSnap) and, for a sprite, copied from a raster of its own size: the
+            // paint stays inside the rect.
+            if (c.rotation == 0.0f) return c.rect;
+            break;
         case DrawCommand::Kind::Circle:
             break;
     }
@@ -113,6 +118,7 @@ IVec2 WebBackend::WindowSize() const { return {std::max(1, web_canvas_width()), 
 
 void WebBackend::Render(const DrawList& list) {
     last_ = list;
+    PixelSnap::Apply(last_);
     unpainted_ = true;
 }
 
@@ -163,7 +169,8 @@ bool WebBackend::Present() {
         for (const DrawCommand& c : last_.commands) Draw(c, size);
     } else {
         // Each area clipped to its own rectangle (whole pixels, so each pixel in it comes out as in a whole
-        // paint), with the commands that reach it.
+        // paint), with the commands that reach it. One clip of many rectangles would draw each command once, but
+        // Chromium then draws a picture through another path, a level off here and there.
         for (const DirtyRegion::Area& a : part.areas) {
             web_area(a.x, a.y, a.w, a.h);
             for (std::size_t i = 0; i < last_.commands.size(); ++i)

@@ -239,8 +239,7 @@
   };
 
   // Sprites: one Image per SVG, rasterised by the browser into a canvas per drawn size (and tint).
-  var images = new Map();   // name -> {img, ok, failed}
-  var rasters = new Map();  // key -> canvas, in use order
+  var images = new Map();  // name -> {img, ok, failed, sizes}
   function image(name) {
     var e = images.get(name);
     if (e) return e;
@@ -271,39 +270,56 @@
   };
 
   W.lateSprites = [];  // drawn by the first screen before their file arrived
-  var rasterPixels = 0;
-  function remember(key, canvas) {
-    rasters.set(key, canvas);
-    rasterPixels += canvas.width * canvas.height;
-    while (rasters.size > 1 && (rasters.size > MAX_RASTERS || rasterPixels > MAX_RASTER_PIXELS)) {
-      var oldest = rasters.keys().next().value;
-      var c = rasters.get(oldest);
+  // Rasters kept per sprite, by size and then by tint (numbers, not strings: hundreds are looked up a frame).
+  // Each remembers the paint it was last used in; beyond the limits the longest unused go.
+  var rasterCount = 0, rasterPixels = 0;
+  function bySize(e, pw, ph) {
+    var sizes = e.sizes || (e.sizes = new Map());
+    var k = pw * 8192 + ph, s = sizes.get(k);
+    if (!s) sizes.set(k, s = new Map());
+    return s;
+  }
+  function evict() {
+    var all = [];
+    images.forEach(function (e) {
+      if (!e.sizes) return;
+      e.sizes.forEach(function (tints) {
+        tints.forEach(function (rec, tint) { all.push({rec: rec, tints: tints, tint: tint}); });
+      });
+    });
+    all.sort(function (p, q) { return p.rec.used - q.rec.used; });
+    for (var i = 0; i < all.length - 1 && (rasterCount > MAX_RASTERS || rasterPixels > MAX_RASTER_PIXELS); i++) {
+      var c = all[i].rec.canvas;
       rasterPixels -= c.width * c.height;
-      rasters.delete(oldest);
+      rasterCount--;
+      all[i].tints.delete(all[i].tint);
     }
+  }
+  function remember(tints, tint, canvas) {
+    tints.set(tint, {canvas: canvas, used: W.paints});
+    rasterCount++;
+    rasterPixels += canvas.width * canvas.height;
+    if (rasterCount > MAX_RASTERS || rasterPixels > MAX_RASTER_PIXELS) evict();
     return canvas;
   }
-  function recall(key) {
-    var c = rasters.get(key);
-    if (c) {
-      rasters.delete(key);
-      rasters.set(key, c);
-    }
-    return c;
+  function recall(tints, tint) {
+    var rec = tints.get(tint);
+    if (!rec) return undefined;
+    rec.used = W.paints;
+    return rec.canvas;
   }
 
-  function raster(name, e, pw, ph, r, g, b) {
-    var white = r >= 1 && g >= 1 && b >= 1;
-    var tint = white ? '' : '#' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255);
-    var key = name + '@' + pw + 'x' + ph + tint;
-    var c = recall(key);
+  // tint: -1 for none (white), else 0xRRGGBB.
+  function raster(e, pw, ph, tint, r, g, b) {
+    var tints = bySize(e, pw, ph);
+    var c = recall(tints, tint);
     if (c) return c;
-    var base = white ? null : raster(name, e, pw, ph, 1, 1, 1);
+    var base = tint < 0 ? null : raster(e, pw, ph, -1, 1, 1, 1);
     c = document.createElement('canvas');
     c.width = pw;
     c.height = ph;
     var x = c.getContext('2d');
-    if (white) {
+    if (tint < 0) {
       x.drawImage(e.img, 0, 0, pw, ph);
     } else {
       // The sprite's colours times the tint, inside the sprite's own alpha: what a colour-modulated texture shows.
@@ -314,7 +330,7 @@
       x.globalCompositeOperation = 'destination-in';
       x.drawImage(base, 0, 0);
     }
-    return remember(key, c);
+    return remember(tints, tint, c);
   }
 
   // Returns 1 drawn, 0 not loaded yet, -1 missing.
@@ -335,7 +351,9 @@
       if (!W.gl.lost) W.gl.sprite(name + '@' + pw + 'x' + ph, e.img, pw, ph, x, y, w, h, rot, r, g, b, a);
       return 1;
     }
-    var c = raster(name, e, pw, ph, r, g, b);
+    var white = r >= 1 && g >= 1 && b >= 1;
+    var c = raster(e, pw, ph, white ? -1 : (Math.round(r * 255) << 16) | (Math.round(g * 255) << 8) | Math.round(b * 255),
+                   r, g, b);
     place(x, y, w, h, rot);
     setAlpha(a);
     W.ctx.drawImage(c, x, y, w, h);
@@ -346,8 +364,24 @@
   W.fontReady = false;
   var family = FONT_FAMILY;
   var ascentRatio = 0.928, descentRatio = 0.236;  // DejaVu Sans Bold's own, until measured
+  var fonts = [];  // by size: the canvas font string, made once
   function font(px) {
-    return 'bold ' + px + 'px ' + family;
+    return fonts[px] || (fonts[px] = 'bold ' + px + 'px ' + family);
+  }
+  // Widths of the symbol texts by size, without building a key string for each of the wall's symbols.
+  var glyphWidths = new Map();
+  function glyphWidth(text, p) {
+    var m = glyphWidths.get(text);
+    if (!m) {
+      if (glyphWidths.size >= MAX_WIDTHS) glyphWidths.clear();
+      glyphWidths.set(text, m = new Map());
+    }
+    var w = W.plain ? undefined : m.get(p);
+    if (w === undefined) {
+      w = textWidth(font(p), text);
+      m.set(p, w);
+    }
+    return w;
   }
   W.fontPx = function (px) {
     return Math.max(1, Math.min(1024, Math.round(px)));
@@ -365,6 +399,8 @@
   W.measureRatios = function () {
     measureFont = '';
     widths.clear();
+    glyphWidths.clear();
+    fonts = [];
     if (W.fontReady) return;
     var m = W.measure;
     m.font = font(1000);
@@ -406,7 +442,7 @@
   W.glyph = function (textId, x, y, w, h, rot, r, g, b, a) {
     var text = W.names[textId];
     var p = W.fontPx(h * 0.82);
-    var tw = textWidth(font(p), text);
+    var tw = glyphWidth(text, p);
     var th = W.lineHeight(p);
     if (!(tw > 0) || !(th > 0)) return;
     var k = Math.min(w / tw, h / th);

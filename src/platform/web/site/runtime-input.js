@@ -88,7 +88,9 @@
       // No scrolling, zooming or compatibility mouse events: the game takes the touch whole.
       e.preventDefault();
       lastTouch = performance.now();
-      W.unlockAudio();
+      // The sound is unlocked on the release (touchend, below), which browsers count as a gesture; a start of
+      // a context on a touchstart, refused by iOS anyway, would come before the frame that shows a tap's shot.
+      if (e.type !== 'touchstart') W.unlockAudio();
       for (var i = 0; i < e.changedTouches.length; i++) {
         var t = e.changedTouches[i];
         var p = toCanvas(t.clientX, t.clientY);
