@@ -121,6 +121,8 @@ private:
 // reaches two of them drawn once. Boxes that then overlap are joined too.
 void DirtyRegion::JoinClose(std::vector<Area>& areas) {
     const auto size = [](Area a) { return static_cast<long>(a.w) * a.h; };
+    // A few tiles' worth of waste is always worth one clip fewer.
+    constexpr long SLACK = 16L * TILE * TILE;
     const auto join = [](Area a, Area b) {
         const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
         return Area{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
@@ -134,7 +136,7 @@ void DirtyRegion::JoinClose(std::vector<Area>& areas) {
             for (std::size_t j = i + 1; j < areas.size() && !joined; ++j) {
                 const long parts = size(areas[i]) + size(areas[j]);
                 Area box = join(areas[i], areas[j]);
-                if (size(box) > parts + parts / 4 + TILE * TILE * 16) continue;
+                if (size(box) > parts + parts / 4 + SLACK) continue;
                 areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
                 areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
                 for (bool more = true; more;) {
