@@ -248,6 +248,9 @@
     e.img.onload = function () {
       e.ok = e.img.naturalWidth > 0 && e.img.naturalHeight > 0;
       e.failed = !e.ok;
+      // Drawn once, tiny, now: a browser lays an SVG out on its first draw, and the first screen's pictures
+      // arrive while the wasm still downloads, when the page has nothing else to do.
+      if (e.ok) warm().drawImage(e.img, 0, 0, 1, 1);
       if (e.wanted) W.stale = true;
     };
     e.img.onerror = function () {
@@ -257,6 +260,15 @@
     e.img.src = SPRITE_DIR + encodeURIComponent(name) + '.svg';
     images.set(name, e);
     return e;
+  }
+  var warmCanvas = null;
+  function warm() {
+    if (!warmCanvas) {
+      var c = document.createElement('canvas');
+      c.width = c.height = 1;
+      warmCanvas = c.getContext('2d');
+    }
+    return warmCanvas;
   }
   W.preloadSprites = function (names) {
     return Promise.all(names.map(function (n) {
