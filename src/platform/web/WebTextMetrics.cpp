@@ -32,7 +32,10 @@ float WebTextMetrics::LineWidth(const std::string& utf8, float fontPx) {
 
 float WebTextMetrics::LineHeight(float fontPx) {
     if (!(fontPx > 0.0f)) return 0.0f;
-    return static_cast<float>(web_line_height(PixelSize(fontPx)));
+    const int px = PixelSize(fontPx);
+    float& h = heights_[static_cast<std::size_t>(px)];
+    if (h <= 0.0f) h = static_cast<float>(web_line_height(px));
+    return h;
 }
 
 }  // namespace sumfall::platform

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/TextMetrics.h"
 #include "platform/web/WebNames.h"
@@ -24,6 +25,8 @@ public:
 private:
     WebNames& names_;
     std::map<std::pair<int, std::string>, float> widths_;
+    // Line heights by whole pixel size (the font's ratios are fixed before the game starts); 0 until asked.
+    std::vector<float> heights_ = std::vector<float>(1025, 0.0f);
 };
 
 }  // namespace sumfall::platform

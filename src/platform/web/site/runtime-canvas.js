@@ -84,6 +84,9 @@
     if (inAreas && !W.plain) {
       W.clippedPaints++;
       frame = [br, bg, bb, cr, cg, cb, vx, vy, vw, vh];
+      // Set once under every area's save, so each area finds them there after its restore.
+      forget();
+      defaults();
       return;
     }
     frame = null;
@@ -133,9 +136,11 @@
     var x = W.ctx, f = frame;
     if (areaOpen) x.restore();
     areaOpen = true;
+    // Back to the defaults set in begin; the colour and font are whatever the last area left.
     forget();
+    identity = true;
+    alpha = 1;
     x.save();
-    defaults();
     x.beginPath();
     x.rect(ax, ay, aw, ah);
     x.clip();
