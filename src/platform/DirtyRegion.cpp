@@ -37,7 +37,7 @@ public:
           height_(height),
           cols_((width + DirtyRegion::TILE - 1) / DirtyRegion::TILE),
           rows_((height + DirtyRegion::TILE - 1) / DirtyRegion::TILE),
-          dirty_(static_cast<std::size_t>(cols_ * rows_), false),
+          dirty_(static_cast<std::size_t>(cols_ * rows_), 0),
           rowFrom_(static_cast<std::size_t>(rows_), cols_),
           rowTo_(static_cast<std::size_t>(rows_), 0) {}
 
@@ -60,10 +60,10 @@ public:
         for (int y = r0; y <= r1; ++y) {
             rowFrom_[static_cast<std::size_t>(y)] = std::min(rowFrom_[static_cast<std::size_t>(y)], c0);
             rowTo_[static_cast<std::size_t>(y)] = std::max(rowTo_[static_cast<std::size_t>(y)], c1 + 1);
-            for (int x = c0; x <= c1; ++x) {
-                auto&& d = dirty_[Index(x, y)];
-                if (!d) ++count_;
-                d = true;
+            std::uint8_t* d = &dirty_[Index(c0, y)];
+            for (int x = c0; x <= c1; ++x, ++d) {
+                count_ += 1u - *d;
+                *d = 1;
             }
         }
     }
@@ -110,7 +110,7 @@ private:
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col);
     }
     int width_, height_, cols_, rows_;
-    std::vector<bool> dirty_;
+    std::vector<std::uint8_t> dirty_;  // a byte a tile: marking is the hot loop
     std::vector<int> rowFrom_, rowTo_;  // per row of tiles: the dirty columns lie in [from, to)
     std::size_t count_ = 0;
 };
