@@ -110,7 +110,7 @@ private:
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col);
     }
     int width_, height_, cols_, rows_;
-    std::vector<std::uint8_t> dirty_;  // a byte a tile: marking is the hot loop
+    std::vector<std::uint8_t> dirty_;   // a byte a tile: marking is the hot loop
     std::vector<int> rowFrom_, rowTo_;  // per row of tiles: the dirty columns lie in [from, to)
     std::size_t count_ = 0;
 };
