@@ -115,6 +115,31 @@ private:
     std::size_t count_ = 0;
 };
 
+using Area = DirtyRegion::Area;
+
+Area Join(Area a, Area b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return Area{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+bool Overlap(Area a, Area b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; }
+
+// The box grown over every area it overlaps (those leave the list), and again over what it then overlaps; the box
+// joins the list.
+void JoinOverlapping(Area box, std::vector<Area>& areas) {
+    for (bool more = true; more;) {
+        more = false;
+        for (std::size_t k = 0; k < areas.size(); ++k)
+            if (Overlap(box, areas[k])) {
+                box = Join(box, areas[k]);
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(k));
+                more = true;
+                break;
+            }
+    }
+    areas.push_back(box);
+}
+
 }  // namespace
 
 // Joins areas whose box round them is not much bigger than they are: fewer areas to clip to, and a command that
@@ -123,33 +148,16 @@ void DirtyRegion::JoinClose(std::vector<Area>& areas) {
     const auto size = [](Area a) { return static_cast<long>(a.w) * a.h; };
     // A few tiles' worth of waste is always worth one clip fewer.
     constexpr long SLACK = 16L * TILE * TILE;
-    const auto join = [](Area a, Area b) {
-        const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-        return Area{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
-    };
-    const auto overlap = [](Area a, Area b) {
-        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-    };
     for (bool joined = true; joined;) {
         joined = false;
         for (std::size_t i = 0; i < areas.size() && !joined; ++i)
             for (std::size_t j = i + 1; j < areas.size() && !joined; ++j) {
                 const long parts = size(areas[i]) + size(areas[j]);
-                Area box = join(areas[i], areas[j]);
+                const Area box = Join(areas[i], areas[j]);
                 if (size(box) > parts + parts / 4 + SLACK) continue;
                 areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
                 areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
-                for (bool more = true; more;) {
-                    more = false;
-                    for (std::size_t k = 0; k < areas.size(); ++k)
-                        if (overlap(box, areas[k])) {
-                            box = join(box, areas[k]);
-                            areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(k));
-                            more = true;
-                            break;
-                        }
-                }
-                areas.push_back(box);
+                JoinOverlapping(box, areas);
                 joined = true;
             }
     }
@@ -168,13 +176,6 @@ void DirtyRegion::KeepWhole(Part& part, const DrawList& after, int width, int he
     const auto contains = [](Area a, Area b) {
         return b.x >= a.x && b.y >= a.y && b.x + b.w <= a.x + a.w && b.y + b.h <= a.y + a.h;
     };
-    const auto overlap = [](Area a, Area b) {
-        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-    };
-    const auto join = [](Area a, Area b) {
-        const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-        return Area{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
-    };
     for (bool changed = true; changed;) {
         changed = false;
         for (std::size_t i = 0; i < after.commands.size() && !changed; ++i) {
@@ -186,21 +187,11 @@ void DirtyRegion::KeepWhole(Part& part, const DrawList& after, int width, int he
                 if (Touches(part.reaches[i], part.areas[k])) touched.push_back(k);
             if (touched.empty() || (touched.size() == 1 && contains(part.areas[touched[0]], need))) continue;
             Area grown = need;
-            for (const std::size_t k : touched) grown = join(grown, part.areas[k]);
+            for (const std::size_t k : touched) grown = Join(grown, part.areas[k]);
             std::vector<Area> rest;
             for (std::size_t k = 0; k < part.areas.size(); ++k)
                 if (std::find(touched.begin(), touched.end(), k) == touched.end()) rest.push_back(part.areas[k]);
-            for (bool more = true; more;) {
-                more = false;
-                for (std::size_t k = 0; k < rest.size(); ++k)
-                    if (overlap(grown, rest[k])) {
-                        grown = join(grown, rest[k]);
-                        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(k));
-                        more = true;
-                        break;
-                    }
-            }
-            rest.push_back(grown);
+            JoinOverlapping(grown, rest);
             part.areas = std::move(rest);
             changed = true;
         }
