@@ -288,7 +288,8 @@
 
   W.lateSprites = [];  // drawn by the first screen before their file arrived
   // Rasters kept per sprite, by size and then by tint (numbers, not strings: hundreds are looked up a frame).
-  // Each remembers the paint it was last used in; beyond the limits the longest unused go.
+  // Each remembers the paint it was last used in; beyond the limits the longest unused go (one used in the paint
+  // being made may go too: the canvas it returned is still drawn, and made again when next asked).
   var rasterCount = 0, rasterPixels = 0;
   function bySize(e, pw, ph) {
     var sizes = e.sizes || (e.sizes = new Map());
@@ -305,7 +306,9 @@
       });
     });
     all.sort(function (p, q) { return p.rec.used - q.rec.used; });
-    for (var i = 0; i < all.length - 1 && (rasterCount > MAX_RASTERS || rasterPixels > MAX_RASTER_PIXELS); i++) {
+    // Down to three quarters, so a full cache is not sorted again for every raster made after it.
+    var count = MAX_RASTERS * 3 / 4, pixels = MAX_RASTER_PIXELS * 3 / 4;
+    for (var i = 0; i < all.length - 1 && (rasterCount > count || rasterPixels > pixels); i++) {
       var c = all[i].rec.canvas;
       rasterPixels -= c.width * c.height;
       rasterCount--;
