@@ -136,13 +136,10 @@ void BM_BrowserPaintPlan(benchmark::State& state) {
         frames.push_back(g.engine->LastDrawList());
     }
     const platform::IVec2 size = g.backend.WindowSize();
-    // As the browser's backend reaches (platform/web/WebBackend.cpp), texts by their rect.
-    const auto reach = [](const platform::DrawCommand& c) {
-        using K = platform::DrawCommand::Kind;
-        if (c.kind == K::Sprite && c.sprite.rfind("glyph:", 0) == 0)
-            return platform::DirtyRegion::Turned(c.rect, 2.0f + c.rect.h * 0.15f, c.rotation);
-        if ((c.kind == K::Sprite || c.kind == K::Fill) && c.rotation == 0.0f) return c.rect;
-        return platform::DirtyRegion::Turned(c.rect, 2.0f, c.rotation);
+    // As the browser's backend reaches, with texts measured by the headless estimate.
+    platform::EstimatedTextMetrics metrics;
+    const auto reach = [&metrics](const platform::DrawCommand& c) {
+        return platform::DirtyRegion::CanvasReach(c, metrics);
     };
     double painted = 0, draws = 0, area = 0, planned = 0;
     std::size_t i = 1;

@@ -214,6 +214,36 @@ Rect DirtyRegion::Turned(Rect r, float pad, float degrees) {
     return {r.x + r.w / 2 - w / 2, r.y + r.h / 2 - h / 2, w, h};
 }
 
+Rect DirtyRegion::CanvasReach(const DrawCommand& c, TextMetrics& metrics) {
+    // A pixel more round everything for anti-aliased edges; text by its measured width and line box, with room
+    // for the ink past them.
+    switch (c.kind) {
+        case DrawCommand::Kind::Text: {
+            const float width = metrics.LineWidth(c.text, c.fontPx), line = metrics.LineHeight(c.fontPx);
+            const float left = c.rect.x;
+            const float right = std::max(c.rect.x + width, c.rect.x + c.rect.w);
+            const float top = std::min(c.rect.y, c.rect.y + (c.rect.h - line) / 2);
+            const float bottom = std::max(c.rect.y + c.rect.h, c.rect.y + (c.rect.h + line) / 2);
+            // Turned about the rect's centre: the box is made symmetric about it first.
+            const float cx = c.rect.x + c.rect.w / 2, cy = c.rect.y + c.rect.h / 2;
+            const float hw = std::max(cx - left, right - cx), hh = std::max(cy - top, bottom - cy);
+            return Turned({cx - hw, cy - hh, 2 * hw, 2 * hh}, 2.0f + c.fontPx * 0.3f, c.rotation);
+        }
+        case DrawCommand::Kind::Sprite:
+            if (c.sprite.rfind(DrawCommand::GLYPH_PREFIX, 0) == 0)
+                return Turned(c.rect, 2.0f + c.rect.h * 0.15f, c.rotation);
+            [[fallthrough]];
+        case DrawCommand::Kind::Fill:
+            // Unturned, on whole pixels (PixelSnap) and, for a sprite, copied from a raster of its own size: the
+            // paint stays inside the rect.
+            if (c.rotation == 0.0f) return c.rect;
+            break;
+        case DrawCommand::Kind::Circle:
+            break;
+    }
+    return Turned(c.rect, 2.0f, c.rotation);
+}
+
 DirtyRegion::Part DirtyRegion::Between(const DrawList& before, const DrawList& after, int width, int height,
                                        const Reach& reach) {
     Part part;

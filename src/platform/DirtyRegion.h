@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/DrawList.h"
+#include "platform/TextMetrics.h"
 
 namespace sumfall::platform {
 
@@ -52,6 +53,9 @@ private:
 public:
     // The box round a rect grown by pad on each side and turned by degrees about its centre.
     static Rect Turned(Rect r, float pad, float degrees);
+    // Where a command on whole pixels (PixelSnap) may put paint on a Canvas 2D that copies each sprite from a
+    // raster of its own size: texts by their measured line, with room for the ink past it.
+    static Rect CanvasReach(const DrawCommand& c, TextMetrics& metrics);
 };
 
 }  // namespace sumfall::platform

@@ -12,6 +12,8 @@ class Object;
 // One thing to draw, already in window pixels (origin top-left, y down), back to front.
 struct DrawCommand {
     enum class Kind { Sprite, Fill, Circle, Text };
+    // A sprite named so is that text in the game's font (below).
+    static constexpr const char* GLYPH_PREFIX = "glyph:";
     Kind kind = Kind::Fill;
     Rect rect;              // x, y: top-left corner in window pixels
     float rotation = 0.0f;  // degrees, clockwise on screen, about the rect's centre

@@ -111,7 +111,7 @@ private:
     TextureCache* CacheFor(TextureCache& cache) { return bypass_ ? nullptr : &cache; }
     void ReportOnce(const std::string& what, const std::string& message);
 
-    static constexpr const char* GLYPH_PREFIX = "glyph:";
+    static constexpr const char* GLYPH_PREFIX = DrawCommand::GLYPH_PREFIX;
 
     const SdlWindow& window_;
     FontCache& fonts_;

@@ -41,7 +41,7 @@ public:
     // Work kept off start-up, a step a frame once the first full frame is up (making the sound).
     void AfterFrame();
 
-    static constexpr const char* GLYPH_PREFIX = "glyph:";
+    static constexpr const char* GLYPH_PREFIX = DrawCommand::GLYPH_PREFIX;
 
 private:
     void DrawSprite(const DrawCommand& c, int canvasW, int canvasH);

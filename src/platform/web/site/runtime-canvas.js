@@ -301,8 +301,8 @@
     var all = [];
     images.forEach(function (e) {
       if (!e.sizes) return;
-      e.sizes.forEach(function (tints) {
-        tints.forEach(function (rec, tint) { all.push({rec: rec, tints: tints, tint: tint}); });
+      e.sizes.forEach(function (tints, size) {
+        tints.forEach(function (rec, tint) { all.push({rec: rec, sizes: e.sizes, size: size, tints: tints, tint: tint}); });
       });
     });
     all.sort(function (p, q) { return p.rec.used - q.rec.used; });
@@ -313,6 +313,8 @@
       rasterPixels -= c.width * c.height;
       rasterCount--;
       all[i].tints.delete(all[i].tint);
+      // A size the sprite is no longer drawn at leaves no empty entry behind.
+      if (!all[i].tints.size) all[i].sizes.delete(all[i].size);
     }
   }
   function remember(tints, tint, canvas) {
