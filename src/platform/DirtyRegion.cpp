@@ -27,6 +27,7 @@ std::size_t LookHash(const DrawCommand& c) {
         mix(Bits(f));
     mix(std::hash<std::string>{}(c.sprite));
     mix(std::hash<std::string>{}(c.text));
+    mix(c.resizing ? 1 : 0);
     return h;
 }
 

@@ -24,11 +24,14 @@ struct DrawCommand {
     std::string text;                // Text: one line of UTF-8, drawn from rect.x, centred in rect vertically
     float fontPx = 0.0f;             // Text: font size in pixels
     const Object* source = nullptr;  // the object that drew it (tests ask)
+    // Sprite: its size changed in the last few frames (ResizeWatch), so a backend that rasterises a picture per
+    // size may draw it scaled from a size it keeps.
+    bool resizing = false;
 
     // Same picture (the source is not part of it).
     [[nodiscard]] bool SameLook(const DrawCommand& o) const {
         return kind == o.kind && rect == o.rect && rotation == o.rotation && color == o.color && sprite == o.sprite &&
-               text == o.text && fontPx == o.fontPx;
+               text == o.text && fontPx == o.fontPx && resizing == o.resizing;
     }
 };
 

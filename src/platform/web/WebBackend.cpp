@@ -24,7 +24,8 @@ EM_JS(void, web_fill, (float x, float y, float w, float h, float rot, float r, f
 EM_JS(void, web_circle, (float cx, float cy, float radius, float r, float g, float b, float a),
       { SumfallWeb.circle(cx, cy, radius, r, g, b, a); });
 EM_JS(int, web_sprite, (int nameId, float x, float y, float w, float h, float rot, float r, float g, float b,
-                        float a), { return SumfallWeb.sprite(nameId, x, y, w, h, rot, r, g, b, a); });
+                        float a, int resizing),
+      { return SumfallWeb.sprite(nameId, x, y, w, h, rot, r, g, b, a, resizing); });
 EM_JS(void, web_glyph, (int textId, float x, float y, float w, float h, float rot, float r, float g, float b,
                         float a), { SumfallWeb.glyph(textId, x, y, w, h, rot, r, g, b, a); });
 EM_JS(void, web_text, (int textId, float x, float y, float w, float h, float rot, float px, float r, float g,
@@ -91,6 +92,7 @@ IVec2 WebBackend::WindowSize() const { return {std::max(1, web_canvas_width()), 
 void WebBackend::Render(const DrawList& list) {
     last_ = list;
     PixelSnap::Apply(last_);
+    resizes_.Mark(last_);
     unpainted_ = true;
 }
 
@@ -203,7 +205,7 @@ void WebBackend::DrawSprite(const DrawCommand& c, int canvasW, int canvasH) {
         return;
     }
     const int drawn = web_sprite(names_.Id(c.sprite), c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.rotation, Clamp01(k.r),
-                                 Clamp01(k.g), Clamp01(k.b), Clamp01(k.a));
+                                 Clamp01(k.g), Clamp01(k.b), Clamp01(k.a), c.resizing ? 1 : 0);
     if (drawn < 0)
         ReportOnce("sprite:" + c.sprite, "Sprite '" + c.sprite + "' is missing or unreadable (assets/sprites/" +
                                              c.sprite + ".svg); it is not drawn");

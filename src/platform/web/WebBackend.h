@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/ResizeWatch.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebNames.h"
 #include "platform/web/WebTextMetrics.h"
@@ -54,6 +55,7 @@ private:
     WebTextMetrics metrics_{names_};
     WebAudio audio_{names_};
     DrawList last_;
+    ResizeWatch resizes_;
     bool unpainted_ = false;
     // Canvas 2D keeps the last picture: a frame repaints only the tiles it changes (platform/DirtyRegion.h).
     bool paintParts_ = false;

@@ -331,6 +331,16 @@
     return rec.canvas;
   }
 
+  // A sprite whose size keeps changing (the life bar shrinking a pixel at a time, the shield's bubble growing
+  // in) is drawn scaled from a raster at an octave of its own size, the one at or above the size drawn: a slow
+  // phone takes 3-6 ms to rasterise the life bar's gradients, and such a sprite would ask for a new size every
+  // frame. Only the octave's dimensions depend on the size, so whichever frame makes it, it looks the same.
+  function octave(pw, ph, nw, nh) {
+    var scale = Math.pow(2, Math.ceil(Math.log2(Math.max(pw / nw, ph / nh)) - 1e-9));
+    return [Math.max(1, Math.min(4096, Math.ceil(nw * scale - 1e-6))),
+            Math.max(1, Math.min(4096, Math.ceil(nh * scale - 1e-6)))];
+  }
+
   // tint: -1 for none (white), else 0xRRGGBB.
   function raster(e, pw, ph, tint, r, g, b) {
     var tints = bySize(e, pw, ph);
@@ -356,7 +366,8 @@
   }
 
   // Returns 1 drawn, 0 not loaded yet, -1 missing.
-  W.sprite = function (nameId, x, y, w, h, rot, r, g, b, a) {
+  // resizing: the sprite's size changed lately (drawn from its octave).
+  W.sprite = function (nameId, x, y, w, h, rot, r, g, b, a, resizing) {
     var name = W.names[nameId];
     var e = image(name);
     if (e.failed) return -1;
@@ -368,6 +379,11 @@
     }
     var pw = Math.max(1, Math.min(4096, Math.ceil(w)));
     var ph = Math.max(1, Math.min(4096, Math.ceil(h)));
+    if (resizing && !W.gl) {
+      var o = octave(pw, ph, e.img.naturalWidth, e.img.naturalHeight);
+      pw = o[0];
+      ph = o[1];
+    }
     if (name === 'bullet' || name === 'bullet_universal') shotDrawn = true;
     if (W.gl) {
       if (!W.gl.lost) W.gl.sprite(name + '@' + pw + 'x' + ph, e.img, pw, ph, x, y, w, h, rot, r, g, b, a);
