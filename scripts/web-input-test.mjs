@@ -205,8 +205,11 @@ try {
   // A refused unlock that never settles (WebKit and Firefox leave a refused resume() pending, e.g. after a
   // touchstart, which iOS does not count as a gesture) must not keep later gestures from unlocking the sound.
   await s.load('?seed=7&noads');
-  await s.waitFor('the sound is made', (x) => x.sound === 'suspended' || x.sound === 'running');
-  // This tab has had gestures, so Chromium may start the sound at once: it is suspended here by hand.
+  await sleep(500);
+  check('no sound is made before a gesture', (await s.status()).sound === 'none');
+  await s.tap(W / 2, 200);  // the title: no button there
+  await s.waitFor('the first touch makes the sound', (x) => x.sound === 'suspended' || x.sound === 'running');
+  // A touch made it, so Chromium may start it at once: it is suspended here by hand.
   await s.eval(`SumfallWeb.audio.suspend().then(function () {
     var a = SumfallWeb.audio, real = a.resume.bind(a);
     window.resumeAsked = 0;

@@ -108,43 +108,56 @@
       return fallback(String(e));
     });
   };
+  // The clips are made at a rate of their own, before there is a context (the context plays a buffer at any
+  // rate). A context is made on the first gesture, not with the page: making one holds the page's thread for
+  // up to 90 ms while the browser opens its sound output, the longest task of the page's start on a slow phone,
+  // and a context made before a gesture only waits, suspended, for one anyway.
+  var CLIP_RATE = 48000;
+  W.audioRate = function () {
+    return window.AudioContext || window.webkitAudioContext ? CLIP_RATE : 0;
+  };
+  function makeContext() {
+    var Ctx = window.AudioContext || window.webkitAudioContext;
+    if (!Ctx || W.audio) return;
+    try {
+      W.audio = new Ctx();
+    } catch (e) {
+      W.log(1, 'Sound is off: no audio context (' + e + ')');
+      return;
+    }
+    // Until the limiter is in (a worklet, loaded in a moment), cues go straight out.
+    W.buildMix(W.audio).then(function (m) {
+      mix = m;
+    });
+  }
+  function bufferOf(clip) {
+    if (!clip.buffer) {
+      var n = clip.samples.length;
+      clip.buffer = W.audio ? W.audio.createBuffer(1, n, CLIP_RATE)
+                            : new AudioBuffer({numberOfChannels: 1, length: n, sampleRate: CLIP_RATE});
+      clip.buffer.getChannelData(0).set(clip.samples);
+      clip.samples = null;
+    }
+    return clip.buffer;
+  }
+  W.addClip = function (nameId, ptr, count, lead) {
+    var out = new Float32Array(Math.max(1, count));
+    var base = ptr >> 1;
+    for (var i = 0; i < count; i++) out[i] = HEAP16[base + i] / 32768;
+    clips[W.names[nameId]] = {samples: out, buffer: null, lead: !!lead};
+  };
   // The clips as made, for a check that renders them offline through W.buildMix.
   W.clipList = function () {
     return Object.keys(clips).map(function (name) {
-      return {name: name, buffer: clips[name].buffer, lead: clips[name].lead};
+      return {name: name, buffer: bufferOf(clips[name]), lead: clips[name].lead};
     });
-  };
-  W.audioRate = function () {
-    if (!W.audio) {
-      var Ctx = window.AudioContext || window.webkitAudioContext;
-      if (!Ctx) return 0;
-      try {
-        W.audio = new Ctx();
-        // Ready long before the first touch unlocks the context; cues before it are silent anyway.
-        W.buildMix(W.audio).then(function (m) {
-          mix = m;
-        });
-      } catch (e) {
-        W.log(1, 'Sound is off: no audio context (' + e + ')');
-        W.audio = null;
-        return 0;
-      }
-    }
-    return W.audio.sampleRate;
-  };
-  W.addClip = function (nameId, ptr, count, lead) {
-    if (!W.audio) return;
-    var buf = W.audio.createBuffer(1, Math.max(1, count), W.audio.sampleRate);
-    var out = buf.getChannelData(0);
-    var base = ptr >> 1;
-    for (var i = 0; i < count; i++) out[i] = HEAP16[base + i] / 32768;
-    clips[W.names[nameId]] = {buffer: buf, lead: !!lead};
   };
   // Browsers start sound only from a gesture, and which events count differs (iOS takes touchend and click, not
   // touchstart; a key may not count). Every touch, click and key asks again until the context runs: a refused
   // resume() may never settle in WebKit and Firefox, so nothing waits for an earlier one.
   var silentPlayed = null;  // the context the silent sample went to
   W.unlockAudio = function () {
+    makeContext();
     var a = W.audio;
     if (!a || a.state === 'running') return;
     var asked;
@@ -186,20 +199,22 @@
     var clip = clips[W.names[nameId]];
     if (!clip) return -1;
     var a = W.audio;
-    if (!a || !mix || a.state !== 'running' || volume <= 0 || voices >= MAX_VOICES) return 0;
+    if (!a || a.state !== 'running' || volume <= 0 || voices >= MAX_VOICES) return 0;
     var src = a.createBufferSource();
-    src.buffer = clip.buffer;
+    src.buffer = bufferOf(clip);
     var gain = a.createGain();
     gain.gain.value = Math.min(1, volume);
     src.connect(gain);
-    gain.connect(clip.lead ? mix.lead : mix.rest);
-    if (clip.lead && leading++ === 0) mix.rest.gain.setTargetAtTime(DUCK, a.currentTime, DUCK_SECONDS);
+    var m = mix;
+    gain.connect(m ? (clip.lead ? m.lead : m.rest) : a.destination);
+    var ducks = clip.lead && m;
+    if (ducks && leading++ === 0) m.rest.gain.setTargetAtTime(DUCK, a.currentTime, DUCK_SECONDS);
     voices++;
     W.soundsPlayed++;
     src.onended = function () {
       voices--;
       gain.disconnect();
-      if (clip.lead && --leading === 0) mix.rest.gain.setTargetAtTime(1, a.currentTime, DUCK_SECONDS);
+      if (ducks && --leading === 0) m.rest.gain.setTargetAtTime(1, a.currentTime, DUCK_SECONDS);
     };
     src.start();
     return 1;
