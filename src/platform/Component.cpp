@@ -1,15 +1,37 @@
 #include "platform/Component.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
+#include <cctype>
+#include <cstring>
 #include <typeinfo>
 
 #include "platform/Engine.h"
 #include "platform/Object.h"
 
 namespace sumfall::platform {
+
+namespace {
+
+// The class's own name, read from the compiler's name for its type ("N7sumfall8platform6ButtonE" gives "Button",
+// a template its own name without its arguments); anything else comes back as it is. A full demangler would put
+// 40 KB into the browser's download for the sake of error messages.
+std::string PlainTypeName(const char* mangled) {
+    const char* p = mangled;
+    const bool nested = *p == 'N';
+    if (nested) ++p;
+    std::string last;
+    while (std::isdigit(static_cast<unsigned char>(*p))) {
+        char* end = nullptr;
+        const unsigned long n = std::strtoul(p, &end, 10);
+        if (n == 0 || std::strlen(end) < n) return mangled;
+        last.assign(end, n);
+        p = end + n;
+        if (!nested) break;
+    }
+    if (last.empty() || (nested && *p != 'E' && *p != 'I')) return mangled;
+    return last;
+}
+
+}  // namespace
 
 Engine& Component::engine() const { return object_->engine(); }
 
@@ -49,14 +71,7 @@ Object* Component::Find(const std::string& name) const { return engine().Find(na
 float Component::DeltaTime() const { return engine().DeltaTime(); }
 
 const std::string& Component::TypeName() const {
-    if (typeName_.empty()) {
-        int status = 0;
-        const char* mangled = typeid(*this).name();
-        std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-        typeName_ = (status == 0 && d) ? d.get() : mangled;
-        const auto colon = typeName_.rfind("::");
-        if (colon != std::string::npos) typeName_ = typeName_.substr(colon + 2);
-    }
+    if (typeName_.empty()) typeName_ = PlainTypeName(typeid(*this).name());
     return typeName_;
 }
 

@@ -291,3 +291,24 @@ TEST_F(LifecycleTest, PressInTheFirstFrameReachesAStartedHandler) {
 
 }  // namespace
 }  // namespace sumfall::testing
+
+// Outside any namespace: its name is a plain one.
+class GlobalPart : public sumfall::platform::Component {};
+
+namespace sumfall::testing {
+namespace {
+
+template <int N>
+class Numbered : public platform::Component {};
+
+// Error messages name a component by its class's own name.
+TEST_F(LifecycleTest, AComponentIsNamedByItsClass) {
+    Object* o = engine->CreateObject("Parts");
+    EXPECT_EQ(o->AddComponent<StartedPress>()->TypeName(), "StartedPress");
+    EXPECT_EQ(o->AddComponent<Numbered<3>>()->TypeName(), "Numbered");
+    EXPECT_EQ(o->AddComponent<GlobalPart>()->TypeName(), "GlobalPart");
+    EXPECT_EQ(o->AddComponent<platform::TriggerBody>()->TypeName(), "TriggerBody");
+}
+
+}  // namespace
+}  // namespace sumfall::testing

@@ -109,9 +109,11 @@
     });
   };
   // The clips are made at a rate of their own, before there is a context (the context plays a buffer at any
-  // rate). A context is made on the first gesture, not with the page: making one holds the page's thread for
-  // up to 90 ms while the browser opens its sound output, the longest task of the page's start on a slow phone,
-  // and a context made before a gesture only waits, suspended, for one anyway.
+  // rate). A context is made after the first gesture, not with the page: making one holds the page's thread
+  // for 90 ms or more while the browser opens its sound output, the longest task of the page's start on a slow
+  // phone, and a context made before a gesture only waits, suspended, for one anyway. It is made once the frame
+  // that answers the gesture is drawn (a tap's shot must not wait for it); a browser that counts only the
+  // gesture itself as leave to play keeps it suspended until the next gesture resumes it.
   var CLIP_RATE = 48000;
   W.audioRate = function () {
     return window.AudioContext || window.webkitAudioContext ? CLIP_RATE : 0;
@@ -128,6 +130,18 @@
     // Until the limiter is in (a worklet, loaded in a moment), cues go straight out.
     W.buildMix(W.audio).then(function (m) {
       mix = m;
+    });
+  }
+  var contextAsked = false;
+  function askForContext() {
+    if (contextAsked || !(window.AudioContext || window.webkitAudioContext)) return;
+    contextAsked = true;
+    // A frame callback asked for now runs after the game's in the coming frame; the timeout after its drawing.
+    requestAnimationFrame(function () {
+      setTimeout(function () {
+        makeContext();
+        W.unlockAudio();
+      }, 0);
     });
   }
   function bufferOf(clip) {
@@ -157,7 +171,7 @@
   // resume() may never settle in WebKit and Firefox, so nothing waits for an earlier one.
   var silentPlayed = null;  // the context the silent sample went to
   W.unlockAudio = function () {
-    makeContext();
+    if (!W.audio) return askForContext();
     var a = W.audio;
     if (!a || a.state === 'running') return;
     var asked;
