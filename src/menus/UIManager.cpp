@@ -39,6 +39,7 @@ void UIManager::Privacy() {
 }
 
 void UIManager::Guide() {
+    if (!guide && buildGuide) guide = buildGuide();
     if (!guide) {
         platform::Services::Get().log().Error("The menu has no guide panel to show");
         return;

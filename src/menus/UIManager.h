@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/Component.h"
 #include "platform/ObjectRef.h"
 
@@ -14,8 +16,10 @@ public:
     // The target the platforms name when they copy the recommendation instead of handing it to an app.
     static constexpr const char* CLIPBOARD_TARGET = "clipboard";
 
-    // The menu's guide panel (carries GuideTap), hidden until the guide button shows it.
+    // The menu's guide panel (carries GuideTap), hidden until the guide button shows it; built by buildGuide
+    // the first time (the menu, the first screen, comes up sooner without it) unless set.
     platform::ObjectRef guide;
+    std::function<platform::Object*()> buildGuide;
     // The privacy page, hidden until the privacy button shows it.
     platform::ComponentRef<PrivacyPage> privacyPage;
     // The note that tells the recommendation was copied.

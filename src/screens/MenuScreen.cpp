@@ -135,7 +135,9 @@ void BuildMenuScreen(platform::Engine& engine) {
 
     ui->toast = BuildToast(engine, canvas);
     ui->privacyPage = BuildPrivacyPage(engine, canvas);
-    ui->guide = BuildGuidePanel(engine, *canvas);
+    ui->buildGuide = [&engine, canvas = platform::ObjectRef(canvas)] {
+        return canvas ? BuildGuidePanel(engine, *canvas) : nullptr;
+    };
 }
 
 }  // namespace sumfall::screens

@@ -1,8 +1,9 @@
 // Start-up: what the first screen needs is fetched while the wasm loads, main waits for it, the rest follows.
 (function (W) {
   'use strict';
-  // What the main menu, the usual first screen, draws: fetched while the wasm downloads. The phone profile test
-  // fails when the menu draws a picture missing here (it would cost a round trip after start-up).
+  // What the main menu, the usual first screen, draws: fetched while the wasm downloads, and waited for before the
+  // game starts. The phone profile test fails when the menu draws a picture missing here (it would cost a round
+  // trip after start-up).
   var FIRST_SCREEN_SPRITES = ['background', 'title', 'pill', 'button_round', 'icon_play', 'icon_guide', 'icon_lang',
                               'icon_credits', 'icon_share', 'icon_privacy', 'icon_exit', 'icon_web', 'icon_social',
                               'icon_message', 'icon_video', 'icon_facts'];
@@ -42,7 +43,10 @@
   var booting = null;
   W.boot = function () {
     if (booting) return booting;
-    booting = Promise.all([W.bootStorage(), W.loadFont(), loadWebGl()]).then(function () {
+    // The first screen's pictures too: a wasm that comes first would paint the menu without them and again when
+    // they come.
+    var ready = [W.bootStorage(), W.loadFont(), loadWebGl(), W.preloadSprites(FIRST_SCREEN_SPRITES)];
+    booting = Promise.all(ready).then(function () {
       if (!W.measure) W.measure = document.createElement('canvas').getContext('2d');
       W.measureRatios();
     }).catch(function (e) {
@@ -50,13 +54,11 @@
     });
     return booting;
   };
-  W.FIRST_SCREEN_SPRITES = FIRST_SCREEN_SPRITES;
 })(SumfallWeb);
 
 // Saved files, the font and the first screen's pictures are fetched now, while the wasm downloads and compiles,
 // not after it.
 SumfallWeb.boot();
-SumfallWeb.preloadSprites(SumfallWeb.FIRST_SCREEN_SPRITES);
 
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
