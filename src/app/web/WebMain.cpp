@@ -115,6 +115,7 @@ public:
     }
 
     void Run() {
+        running_ = true;
         if (options_.timer) {
             // A fixed-rate timer: headless browsers advance it in virtual time, animation frames hardly at all.
             emscripten_set_timeout_loop(&WebGame::TickThunk, 1000.0 / 60.0, this);
@@ -123,8 +124,20 @@ public:
         }
     }
 
+    // A press (touch, click, key) is answered in its own task, not at the next animation frame: the frame that
+    // shows a tap's shot is drawn at once and the screen shows it at its next refresh, up to a refresh sooner.
+    // Not in a test run that steps its own time.
+    void InputFrame() {
+        if (!running_ || options_.speed > 0 || options_.timer) return;
+        running_ = Tick(emscripten_get_now());
+    }
+
 private:
-    static EM_BOOL TickThunk(double timeMs, void* self) { return static_cast<WebGame*>(self)->Tick(timeMs) ? 1 : 0; }
+    static EM_BOOL TickThunk(double timeMs, void* self) {
+        auto* game = static_cast<WebGame*>(self);
+        game->running_ = game->running_ && game->Tick(timeMs);
+        return game->running_ ? 1 : 0;
+    }
 
     bool Tick(double timeMs) {
         const double t0 = emscripten_get_now();
@@ -133,7 +146,8 @@ private:
         double dt = TEST_STEP;
         if (options_.speed == 0) {
             if (lastTickMs_ > 0) dt = std::clamp((timeMs - lastTickMs_) / 1000.0, 0.0, LONGEST_FRAME);
-            lastTickMs_ = timeMs;
+            // A frame run for a press may be later than the animation frame's time that follows it.
+            lastTickMs_ = std::max(lastTickMs_, timeMs);
         }
         for (int i = 0; i < frames && !engine_->QuitRequested() && !FramesDone(); ++i) {
             // The bot lives on the current screen; a screen built by the last frame needs a new one.
@@ -241,6 +255,7 @@ private:
     bool playing_ = false;
     bool onMenu_ = false;
     std::string installText_;
+    bool running_ = false;
     double lastTickMs_ = 0;
     std::uint64_t frames_ = 0;
     std::uint64_t ticks_ = 0;
@@ -253,9 +268,16 @@ private:
     int secondTicks_ = 0;
 };
 
+WebGame* theGame = nullptr;
+
 }  // namespace
 
 }  // namespace sumfall::platform
+
+// Called by the page as a press arrives (runtime-input.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void sumfall_input_frame() {
+    if (sumfall::platform::theGame) sumfall::platform::theGame->InputFrame();
+}
 
 int main() {
     using namespace sumfall::platform;
@@ -272,7 +294,7 @@ int main() {
     if (options.plainCanvas) web_plain_canvas();
     if (options.webgl) web_use_webgl();
     // The game runs as long as the page is open.
-    auto* game = new WebGame(options);
-    game->Run();
+    theGame = new WebGame(options);
+    theGame->Run();
     return 0;
 }

@@ -84,6 +84,12 @@
     window.addEventListener('orientationchange', W.resize);
     if (window.ResizeObserver) new ResizeObserver(W.resize).observe(c);
 
+    // A press is answered in its own task (the game runs a frame for it), not at the next animation frame: the
+    // screen shows the answer at its next refresh, up to a refresh sooner.
+    function answerNow() {
+      if (typeof Module !== 'undefined' && Module['_sumfall_input_frame']) Module['_sumfall_input_frame']();
+    }
+
     function onTouch(e) {
       // No scrolling, zooming or compatibility mouse events: the game takes the touch whole.
       e.preventDefault();
@@ -95,7 +101,7 @@
         var t = e.changedTouches[i];
         var p = toCanvas(t.clientX, t.clientY);
         if (e.type === 'touchstart') {
-        W.tapped(e.timeStamp);
+          W.tapped(e.timeStamp);
           push(EV.PointerDown, touchPointer(t.identifier, true), p[0], p[1]);
         } else if (e.type === 'touchmove') {
           var id = touchPointer(t.identifier, false);
@@ -109,6 +115,7 @@
           else push(EV.PointerUp, up, p[0], p[1]);
         }
       }
+      if (e.type === 'touchstart') answerNow();
     }
     ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (n) {
       c.addEventListener(n, onTouch, {passive: false});
@@ -127,6 +134,7 @@
       W.tapped(e.timeStamp);
       var p = toCanvas(e.clientX, e.clientY);
       push(EV.PointerDown, 0, p[0], p[1]);
+      answerNow();
     });
     window.addEventListener('mousemove', function (e) {
       if (!mouseDown || fromTouch(e)) return;
@@ -150,6 +158,7 @@
       // A held arrow keeps stepping the launcher; a held Esc or digit must not pause or fire again and again.
       if (e.repeat && !STEPPING[key]) return;
       push(EV.KeyDown, 0, 0, 0, key);
+      if (!e.repeat) answerNow();
     });
     window.addEventListener('keyup', function (e) {
       push(EV.KeyUp, 0, 0, 0, KEYS[e.code] || 0);
