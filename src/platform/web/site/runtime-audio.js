@@ -115,14 +115,14 @@
   // that answers the gesture is drawn (a tap's shot must not wait for it); a browser that counts only the
   // gesture itself as leave to play keeps it suspended until the next gesture resumes it.
   var CLIP_RATE = 48000;
+  var Context = window.AudioContext || window.webkitAudioContext;  // none: the game is silent
   W.audioRate = function () {
-    return window.AudioContext || window.webkitAudioContext ? CLIP_RATE : 0;
+    return Context ? CLIP_RATE : 0;
   };
   function makeContext() {
-    var Ctx = window.AudioContext || window.webkitAudioContext;
-    if (!Ctx || W.audio) return;
+    if (!Context || W.audio) return;
     try {
-      W.audio = new Ctx();
+      W.audio = new Context();
     } catch (e) {
       W.log(1, 'Sound is off: no audio context (' + e + ')');
       return;
@@ -134,7 +134,7 @@
   }
   var contextAsked = false;
   function askForContext() {
-    if (contextAsked || !(window.AudioContext || window.webkitAudioContext)) return;
+    if (contextAsked || !Context) return;
     contextAsked = true;
     // A frame callback asked for now runs after the game's in the coming frame; the timeout after its drawing.
     requestAnimationFrame(function () {
@@ -171,9 +171,9 @@
   // resume() may never settle in WebKit and Firefox, so nothing waits for an earlier one.
   var silentPlayed = null;  // the context the silent sample went to
   W.unlockAudio = function () {
-    if (!W.audio) return askForContext();
     var a = W.audio;
-    if (!a || a.state === 'running') return;
+    if (!a) return askForContext();
+    if (a.state === 'running') return;
     var asked;
     try {
       asked = a.resume();
