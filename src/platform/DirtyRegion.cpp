@@ -31,6 +31,17 @@ std::size_t LookHash(const DrawCommand& c) {
     return h;
 }
 
+// One tile map a thread keeps, all zero between uses: a frame's map is cleared where it was marked rather than
+// made anew (65,000 tiles at a phone's size, each frame).
+struct TileScratch {
+    std::vector<std::uint8_t> bytes;
+    bool inUse = false;
+};
+TileScratch& Scratch() {
+    thread_local TileScratch s;
+    return s;
+}
+
 class Tiles {
 public:
     Tiles(int width, int height)
@@ -38,9 +49,26 @@ public:
           height_(height),
           cols_((width + DirtyRegion::TILE - 1) / DirtyRegion::TILE),
           rows_((height + DirtyRegion::TILE - 1) / DirtyRegion::TILE),
-          dirty_(static_cast<std::size_t>(cols_ * rows_), 0),
+          tiles_(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_)),
           rowFrom_(static_cast<std::size_t>(rows_), cols_),
-          rowTo_(static_cast<std::size_t>(rows_), 0) {}
+          rowTo_(static_cast<std::size_t>(rows_), 0) {
+        TileScratch& s = Scratch();
+        shared_ = !s.inUse;
+        std::vector<std::uint8_t>& d = shared_ ? s.bytes : own_;
+        if (d.size() < tiles_) d.assign(tiles_, 0);
+        dirty_ = d.data();
+        if (shared_) s.inUse = true;
+    }
+    ~Tiles() {
+        if (!shared_) return;
+        for (int y = 0; y < rows_; ++y) {
+            const int from = rowFrom_[static_cast<std::size_t>(y)], to = rowTo_[static_cast<std::size_t>(y)];
+            if (to > from) std::memset(&dirty_[Index(from, y)], 0, static_cast<std::size_t>(to - from));
+        }
+        Scratch().inUse = false;
+    }
+    Tiles(const Tiles&) = delete;
+    Tiles& operator=(const Tiles&) = delete;
 
     // The tiles a box touches, clipped to the window; false when it misses the window.
     bool Span(Rect r, int& c0, int& r0, int& c1, int& r1) const {
@@ -68,7 +96,7 @@ public:
             }
         }
     }
-    [[nodiscard]] float Share() const { return static_cast<float>(count_) / static_cast<float>(dirty_.size()); }
+    [[nodiscard]] float Share() const { return static_cast<float>(count_) / static_cast<float>(tiles_); }
 
     // Runs of dirty tiles a row, joined with the run of the same columns in the row above.
     [[nodiscard]] std::vector<DirtyRegion::Area> Areas() const {
@@ -111,7 +139,10 @@ private:
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col);
     }
     int width_, height_, cols_, rows_;
-    std::vector<std::uint8_t> dirty_;   // a byte a tile: marking is the hot loop
+    std::size_t tiles_;
+    std::vector<std::uint8_t> own_;  // when the thread's map is taken
+    bool shared_ = false;
+    std::uint8_t* dirty_ = nullptr;  // a byte a tile: marking is the hot loop
     std::vector<int> rowFrom_, rowTo_;  // per row of tiles: the dirty columns lie in [from, to)
     std::size_t count_ = 0;
 };

@@ -9,11 +9,15 @@
 
 namespace sumfall {
 
+bool CellLook::StillOurs(const Kept& kept) const {
+    const platform::SpriteRenderer* r = kept.renderer.get();
+    if (!r || kept.at != platform::Object::Rearrangements()) return false;
+    const platform::Object& o = r->gameObject();
+    return !o.IsDestroying() && o.parent() == &gameObject();
+}
+
 platform::SpriteRenderer* CellLook::RendererOf(const char* child, Kept& kept) {
-    if (platform::SpriteRenderer* r = kept.renderer.get(); r && kept.at == platform::Object::Rearrangements()) {
-        const platform::Object& o = r->gameObject();
-        if (!o.IsDestroying() && o.parent() == &gameObject()) return r;
-    }
+    if (StillOurs(kept)) return kept.renderer.get();
     kept = {nullptr, platform::Object::Rearrangements()};
     platform::Object* o = gameObject().Find(child);
     auto* r = o ? o->GetComponentInChildren<platform::SpriteRenderer>() : nullptr;
@@ -27,12 +31,16 @@ void CellLook::Update() {
     if (!target) target = gameObject().GetComponent<Target>();
     if (!target) return;
     if (!target->isDisplayed) wasHidden = true;
+    const Look look = !target->isDisplayed ? Look::Hidden : (wasHidden ? Look::Solved : Look::Plain);
+    // A hundred cells a frame, nearly all unchanged: set again only when the look or the renderers change.
+    if (look == applied && StillOurs(frameRenderer) && StillOurs(glyphRenderer)) return;
+    applied = look;
     if (auto* r = RendererOf("Frame", frameRenderer)) {
-        const std::string_view want = !target->isDisplayed ? "cell_hidden" : (wasHidden ? "cell_solved" : "cell");
+        const std::string_view want = look == Look::Hidden ? "cell_hidden" : look == Look::Solved ? "cell_solved" : "cell";
         if (r->sprite != want) r->sprite = want;
     }
     if (auto* r = RendererOf("Symbol", glyphRenderer))
-        r->color = target->isDisplayed ? platform::Color{} : platform::Color::Hex(HIDDEN_TINT);
+        r->color = look == Look::Hidden ? platform::Color::Hex(HIDDEN_TINT) : platform::Color{};
 }
 
 }  // namespace sumfall

@@ -28,8 +28,11 @@ private:
     };
     // The renderer drawn on the child of that name, kept while that child stays ours; looked up again otherwise.
     platform::SpriteRenderer* RendererOf(const char* child, Kept& kept);
+    [[nodiscard]] bool StillOurs(const Kept& kept) const;
 
+    enum class Look { None, Plain, Hidden, Solved };
     bool wasHidden = false;
+    Look applied = Look::None;  // what was last set on the renderers
     // Every cell asks each frame: the lookups are kept instead of searched for by name again.
     const Target* target = nullptr;
     Kept frameRenderer;

@@ -228,5 +228,35 @@ TEST(DirtyRegion, RepaintsWholeWhenTheFrameAroundChangesOrMostOfItMoves) {
     EXPECT_FALSE(DirtyRegion::Touches(part.reaches[0], {64, 0, 32, 32}));
 }
 
+// The tile map is kept from one frame to the next and cleared where it was marked: a frame's areas are the same
+// whatever frames, at whatever window size, came before it.
+TEST(DirtyRegion, AreasDoNotDependOnTheFramesBefore) {
+    const auto reach = [](const DrawCommand& c) { return DirtyRegion::Turned(c.rect, 2.0f, c.rotation); };
+    const auto list = [](std::initializer_list<Rect> rects) {
+        DrawList l;
+        for (const Rect& r : rects) {
+            DrawCommand c;
+            c.rect = r;
+            l.commands.push_back(c);
+        }
+        return l;
+    };
+    const DrawList a = list({{10, 10, 20, 20}, {300, 12, 40, 40}});
+    const DrawList b = list({{12, 10, 20, 20}, {302, 12, 40, 40}});
+    const DirtyRegion::Part first = DirtyRegion::Between(a, b, 540, 960, reach);
+    ASSERT_FALSE(first.whole);
+    // Frames before it that marked tiles on the same rows, between its own: at the same size, in a smaller and
+    // in a larger window.
+    const DrawList wide = list({{100, 0, 60, 60}, {0, 100, 10, 800}});
+    const DrawList wider = list({{104, 2, 60, 60}, {3, 100, 10, 830}});
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{300, 400}, std::pair{1500, 2000}, std::pair{540, 960}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        (void)DirtyRegion::Between(wide, wider, w, h, reach);
+        const DirtyRegion::Part again = DirtyRegion::Between(a, b, 540, 960, reach);
+        EXPECT_EQ(again.whole, first.whole);
+        EXPECT_EQ(again.areas, first.areas);
+    }
+}
+
 }  // namespace
 }  // namespace sumfall::testing
