@@ -142,7 +142,7 @@ private:
     std::size_t tiles_;
     std::vector<std::uint8_t> own_;  // when the thread's map is taken
     bool shared_ = false;
-    std::uint8_t* dirty_ = nullptr;  // a byte a tile: marking is the hot loop
+    std::uint8_t* dirty_ = nullptr;     // a byte a tile: marking is the hot loop
     std::vector<int> rowFrom_, rowTo_;  // per row of tiles: the dirty columns lie in [from, to)
     std::size_t count_ = 0;
 };

@@ -36,7 +36,9 @@ void CellLook::Update() {
     if (look == applied && StillOurs(frameRenderer) && StillOurs(glyphRenderer)) return;
     applied = look;
     if (auto* r = RendererOf("Frame", frameRenderer)) {
-        const std::string_view want = look == Look::Hidden ? "cell_hidden" : look == Look::Solved ? "cell_solved" : "cell";
+        const std::string_view want = look == Look::Hidden   ? "cell_hidden"
+                                      : look == Look::Solved ? "cell_solved"
+                                                             : "cell";
         if (r->sprite != want) r->sprite = want;
     }
     if (auto* r = RendererOf("Symbol", glyphRenderer))
