@@ -84,9 +84,11 @@
     if (inAreas && !W.plain) {
       W.clippedPaints++;
       frame = [br, bg, bb, cr, cg, cb, vx, vy, vw, vh];
-      // Set once under every area's save, so each area finds them there after its restore.
+      // Set once under every area's save, so each area finds them there after its restore: the view's colour
+      // too, which an area inside the view fills with.
       forget();
       defaults();
+      fillColor(cr, cg, cb, 1);
       return;
     }
     frame = null;
@@ -110,10 +112,19 @@
     x.save();
     view(cr, cg, cb, vx, vy, vw, vh);
   };
+  // Nothing else sets the composition or the text's alignment, but a canvas that is resized or restored after a
+  // loss starts over: they are set again when its size has changed (and in every plain paint).
+  var defaultsFor = '';
+  W.canvasReset = function () {
+    defaultsFor = '';
+  };
   function defaults() {
     var x = W.ctx;
     identityTransform();
     setAlpha(1);
+    var size = W.canvas.width + 'x' + W.canvas.height;
+    if (size === defaultsFor && !W.plain) return;
+    defaultsFor = size;
     x.globalCompositeOperation = 'source-over';
     x.textBaseline = 'alphabetic';
     x.textAlign = 'left';
@@ -136,17 +147,29 @@
     var x = W.ctx, f = frame;
     if (areaOpen) x.restore();
     areaOpen = true;
-    // Back to the defaults set in begin; the colour and font are whatever the last area left.
+    // Back to what begin set: no turn, full alpha, the view's colour; the font is whatever was set outside.
     forget();
     identity = true;
     alpha = 1;
+    fillR = f[3];
+    fillG = f[4];
+    fillB = f[5];
+    fillA = 1;
     x.save();
     x.beginPath();
     x.rect(ax, ay, aw, ah);
     x.clip();
+    // An area inside the view's whole pixels (all of them on a phone held upright) is the view's colour alone:
+    // the bars' colour under it and the clip to the view change none of its pixels.
+    var vx = f[6], vy = f[7], vw = f[8], vh = f[9];
+    if (vw > 0 && vh > 0 && ax >= Math.ceil(vx) && ay >= Math.ceil(vy) && ax + aw <= Math.floor(vx + vw) &&
+        ay + ah <= Math.floor(vy + vh)) {
+      x.fillRect(ax, ay, aw, ah);
+      return;
+    }
     fillColor(f[0], f[1], f[2], 1);
     x.fillRect(ax, ay, aw, ah);
-    view(f[3], f[4], f[5], f[6], f[7], f[8], f[9]);
+    view(f[3], f[4], f[5], vx, vy, vw, vh);
   };
   // Only Canvas 2D keeps its picture from one paint to the next, so only it is painted in areas, what changed
   // (?plaincanvas paints everything, for the test that compares).
@@ -245,6 +268,8 @@
 
   // Sprites: one Image per SVG, rasterised by the browser into a canvas per drawn size (and tint).
   var images = new Map();  // name -> {img, ok, failed, sizes}
+  var glyphs = new Map();  // symbol text -> {sizes}: the symbols' rasters (W.glyph), kept as the sprites' are
+  var lines = new Map();  // text -> {sizes}: lines of text that stand still (W.text)
   function image(name) {
     var e = images.get(name);
     if (e) return e;
@@ -299,12 +324,15 @@
   }
   function evict() {
     var all = [];
-    images.forEach(function (e) {
+    var gather = function (e) {
       if (!e.sizes) return;
       e.sizes.forEach(function (tints, size) {
         tints.forEach(function (rec, tint) { all.push({rec: rec, sizes: e.sizes, size: size, tints: tints, tint: tint}); });
       });
-    });
+    };
+    images.forEach(gather);
+    glyphs.forEach(gather);
+    lines.forEach(gather);
     all.sort(function (p, q) { return p.rec.used - q.rec.used; });
     // Down to three quarters, so a full cache is not sorted again for every raster made after it.
     var count = MAX_RASTERS * 3 / 4, pixels = MAX_RASTER_PIXELS * 3 / 4;
@@ -438,6 +466,7 @@
     measureFont = '';
     widths.clear();
     glyphWidths.clear();
+    dropTextRasters();
     fonts = [];
     if (W.fontReady) return;
     var m = W.measure;
@@ -461,8 +490,33 @@
     c.fillText(text, left, top + Math.round(px * ascentRatio));
   }
 
+  // A line of text that stands still (not marked resizing), unturned on whole pixels, is kept rasterised like a
+  // symbol, by its words, size, colour and where its line falls within a pixel: a label or a score is drawn
+  // again whenever the wall passes under it, and a font, a colour and the text's shaping cost more than a copy.
+  // The raster reaches as far past the line as the text's paint may (DirtyRegion::CanvasReach).
+  function lineRaster(text, p, width, lh, pad, dy, r, g, b) {
+    var e = lines.get(text);
+    if (!e) lines.set(text, e = {});
+    var pw = Math.ceil(width) + 2 * pad, ph = lh + 2 * pad + (dy ? 1 : 0);
+    // The size's key tells the font size and the line's offset within a pixel too (a line centred in an odd
+    // height falls on a half pixel).
+    var tint = ((Math.round(r * 255) << 16) | (Math.round(g * 255) << 8) | Math.round(b * 255)) +
+               0x1000000 * (p + 1025 * Math.round(dy * 64));
+    var tints = bySize(e, pw, ph);
+    var c = recall(tints, tint);
+    if (c) return c;
+    c = document.createElement('canvas');
+    c.width = pw;
+    c.height = ph;
+    var x = c.getContext('2d');
+    x.font = font(p);
+    x.fillStyle = css(r, g, b, 1);
+    x.fillText(text, pad, pad + dy + Math.round(p * ascentRatio));
+    return remember(tints, tint, c);
+  }
+
   // One line from rect.x, its line box centred in the rect vertically.
-  W.text = function (textId, x, y, w, h, rot, px, r, g, b, a) {
+  W.text = function (textId, x, y, w, h, rot, px, r, g, b, a, resizing) {
     var p = W.fontPx(px);
     var lh = W.lineHeight(p);
     if (W.gl) {
@@ -472,9 +526,59 @@
                   W.gl.turned(x, y, w, h, rot), r, g, b, a);
       return;
     }
+    var top = y + (h - lh) / 2;
+    if (!resizing && !rot && x === Math.floor(x) && y === Math.floor(y)) {
+      var text = W.names[textId], pad = Math.ceil(2 + p * 0.3), row = Math.floor(top);
+      var raster = lineRaster(text, p, textWidth(font(p), text), lh, pad, top - row, r, g, b);
+      identityTransform();
+      setAlpha(a);
+      W.ctx.drawImage(raster, x - pad, row - pad);
+      return;
+    }
     place(x, y, w, h, rot);
-    drawTextAt(W.names[textId], p, x, y + (h - lh) / 2, r, g, b, a);
+    drawTextAt(W.names[textId], p, x, top, r, g, b, a);
   };
+
+  // The symbols are a few dozen texts at a size and a colour each, drawn by the dozen every frame (the wall's
+  // digits and signs): each is kept rasterised, as a sprite is per size and tint, and copied in one call rather
+  // than drawn with a turn, a font and a colour set each time. The raster reaches as far past the rect as the
+  // symbol's paint may (DirtyRegion::CanvasReach). Only unturned symbols on whole pixels, where PixelSnap puts
+  // them: how a symbol is drawn depends on its command alone, so kept and plain paints match.
+  function glyphEntry(text) {
+    var e = glyphs.get(text);
+    if (!e) glyphs.set(text, e = {});
+    return e;
+  }
+  function glyphRaster(text, w, h, pad, p, tw, th, k, r, g, b) {
+    var tint = (Math.round(r * 255) << 16) | (Math.round(g * 255) << 8) | Math.round(b * 255);
+    var tints = bySize(glyphEntry(text), w + 2 * pad, h + 2 * pad);
+    var c = recall(tints, tint);
+    if (c) return c;
+    c = document.createElement('canvas');
+    c.width = w + 2 * pad;
+    c.height = h + 2 * pad;
+    var x = c.getContext('2d');
+    x.setTransform(k, 0, 0, k, pad + (w - tw * k) / 2, pad + (h - th * k) / 2);
+    x.font = font(p);
+    x.fillStyle = css(r, g, b, 1);
+    x.fillText(text, 0, Math.round(p * ascentRatio));
+    return remember(tints, tint, c);
+  }
+  // After the font changes, symbols and lines are rasterised again in it.
+  function dropTextRasters() {
+    var drop = function (e) {
+      if (!e.sizes) return;
+      e.sizes.forEach(function (tints) {
+        tints.forEach(function (rec) {
+          rasterCount--;
+          rasterPixels -= rec.canvas.width * rec.canvas.height;
+        });
+      });
+      e.sizes = null;
+    };
+    glyphs.forEach(drop);
+    lines.forEach(drop);
+  }
 
   // A symbol sprite: the text in the game's font, as large as fits the rect, centred in it.
   W.glyph = function (textId, x, y, w, h, rot, r, g, b, a) {
@@ -490,6 +594,14 @@
       var t = W.gl.turned(x, y, w, h, rot), ox = x + (w - tw * k) / 2, oy = y + (h - th * k) / 2;
       var m = [t[0] * k, t[1] * k, t[2] * k, t[3] * k, t[0] * ox + t[2] * oy + t[4], t[1] * ox + t[3] * oy + t[5]];
       W.gl.text(text, font(p), p, Math.round(p * ascentRatio), tw, 0, 0, m, r, g, b, a);
+      return;
+    }
+    if (!rot && x === Math.floor(x) && y === Math.floor(y) && w === Math.floor(w) && h === Math.floor(h)) {
+      var pad = Math.ceil(2 + h * 0.15);
+      var raster = glyphRaster(text, w, h, pad, p, tw, th, k, r, g, b);
+      identityTransform();
+      setAlpha(a);
+      W.ctx.drawImage(raster, x - pad, y - pad);
       return;
     }
     place(x, y, w, h, rot);

@@ -35,6 +35,7 @@
     if (c.width === w && c.height === h) return;
     c.width = w;
     c.height = h;
+    W.canvasReset();
     push(EV.Resized, 0, 0, 0, 0, w, h);
   };
 
@@ -77,7 +78,10 @@
     W.gl = W.wantGl && !W.plain && W.startGl ? W.startGl(c, /[?&]frames=/.test(location.search)) : null;
     W.ctx = W.gl ? null : c.getContext('2d', {alpha: false});
     // A canvas the browser took away and gave back is blank: the next paint paints everything.
-    c.addEventListener('contextrestored', function () { W.stale = true; });
+    c.addEventListener('contextrestored', function () {
+      W.canvasReset();
+      W.stale = true;
+    });
     W.measure = document.createElement('canvas').getContext('2d');
     W.resize();
     window.addEventListener('resize', W.resize);
