@@ -25,8 +25,7 @@ struct DrawCommand {
     float fontPx = 0.0f;             // Text: font size in pixels
     const Object* source = nullptr;  // the object that drew it (tests ask)
     // Sprite: its size changed in the last few frames (ResizeWatch), so a backend that rasterises a picture per
-    // size may draw it scaled from a size it keeps. Text: its size or words did, so such a backend draws it
-    // directly rather than keeping a raster of it.
+    // size may draw it scaled from a size it keeps.
     bool resizing = false;
 
     // Same picture (the source is not part of it).

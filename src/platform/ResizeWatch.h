@@ -9,9 +9,7 @@ namespace sumfall::platform {
 // Marks the sprites whose drawn size changed lately (DrawCommand::resizing), frame after frame. The browser
 // rasterises each size a sprite is drawn at, and a bar shrinking a pixel at a time or a bubble growing in asks
 // for a new raster every frame, each costing a slow phone milliseconds; a marked sprite is drawn scaled from a
-// size kept for it instead, until its size has stood still for HOLD_FRAMES. A text is marked the same way when its
-// size or its words changed lately: the browser keeps a raster of each text that stands still, and one that
-// grows or counts up every frame would ask for a new one each time. A sprite or a text is known by the object that
+// size kept for it instead, until its size has stood still for HOLD_FRAMES. A sprite is known by the object that
 // draws it; a first appearance is not a change.
 class ResizeWatch {
 public:
@@ -24,14 +22,10 @@ private:
     struct Seen {
         float w = 0;
         float h = 0;
-        std::size_t words = 0;  // a text's, hashed
         int lastChange = -HOLD_FRAMES;
         int frame = 0;
     };
-    // Whether the command changed since the object's last one, and its mark.
-    void See(std::unordered_map<const Object*, Seen>& seen, DrawCommand& c, float w, float h, std::size_t words);
-    std::unordered_map<const Object*, Seen> seen_;       // sprites
-    std::unordered_map<const Object*, Seen> seenTexts_;  // texts (an object may draw one of each)
+    std::unordered_map<const Object*, Seen> seen_;
     int frame_ = 0;
 };
 

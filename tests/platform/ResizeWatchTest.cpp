@@ -61,35 +61,6 @@ TEST(ResizeWatch, MarksASpriteFromItsFirstChangeUntilItsSizeHasStoodStill) {
     EXPECT_FALSE(frame({Sprite(1, 80)}).commands[0].resizing);
 }
 
-DrawCommand Text(int source, std::string words, float px) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Text;
-    c.rect = {10, 60, 200, 40};
-    c.text = std::move(words);
-    c.fontPx = px;
-    c.source = Source(source);
-    return c;
-}
-
-TEST(ResizeWatch, MarksATextWhoseSizeOrWordsChangedLately) {
-    ResizeWatch watch;
-    // Each frame: a button's picture and its label, drawn by the same object.
-    const auto frame = [&watch](const DrawCommand& label) {
-        DrawList list;
-        list.commands = {Sprite(0, 120, "button"), label};
-        watch.Mark(list);
-        return list;
-    };
-    EXPECT_FALSE(frame(Text(0, "Stage 8", 35)).commands[1].resizing) << "a first appearance";
-    EXPECT_FALSE(frame(Text(0, "Stage 8", 35)).commands[1].resizing);
-    const DrawList grown = frame(Text(0, "Stage 8", 36));
-    EXPECT_TRUE(grown.commands[1].resizing) << "a label growing in";
-    EXPECT_FALSE(grown.commands[0].resizing) << "the picture under it stood still";
-    for (int i = 1; i < ResizeWatch::HOLD_FRAMES; ++i) EXPECT_TRUE(frame(Text(0, "Stage 8", 36)).commands[1].resizing);
-    EXPECT_FALSE(frame(Text(0, "Stage 8", 36)).commands[1].resizing);
-    EXPECT_TRUE(frame(Text(0, "Stage 9", 36)).commands[1].resizing) << "a score counting up";
-}
-
 TEST(ResizeWatch, AMarkIsPartOfTheLookSoTheAreaIsPaintedAgainWhenItEnds) {
     DrawCommand a = Sprite(0, 100);
     DrawCommand b = a;

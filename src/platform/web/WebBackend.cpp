@@ -29,8 +29,7 @@ EM_JS(int, web_sprite, (int nameId, float x, float y, float w, float h, float ro
 EM_JS(void, web_glyph, (int textId, float x, float y, float w, float h, float rot, float r, float g, float b,
                         float a), { SumfallWeb.glyph(textId, x, y, w, h, rot, r, g, b, a); });
 EM_JS(void, web_text, (int textId, float x, float y, float w, float h, float rot, float px, float r, float g,
-                       float b, float a, int resizing),
-      { SumfallWeb.text(textId, x, y, w, h, rot, px, r, g, b, a, resizing); });
+                       float b, float a), { SumfallWeb.text(textId, x, y, w, h, rot, px, r, g, b, a); });
 EM_JS(int, web_take_stale, (), { return SumfallWeb.takeStale() ? 1 : 0; });
 EM_JS(int, web_first_frame_done, (), { return SumfallWeb.firstFrameMs > 0 ? 1 : 0; });
 EM_JS(int, web_can_vibrate, (), { return SumfallWeb.canVibrate() ? 1 : 0; });
@@ -181,7 +180,7 @@ void WebBackend::Draw(const DrawCommand& c, IVec2 size) {
         case DrawCommand::Kind::Text:
             if (!c.text.empty() && c.fontPx > 0)
                 web_text(names_.Id(c.text), c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.rotation, c.fontPx, Clamp01(k.r),
-                         Clamp01(k.g), Clamp01(k.b), Clamp01(k.a), c.resizing ? 1 : 0);
+                         Clamp01(k.g), Clamp01(k.b), Clamp01(k.a));
             break;
     }
 }

@@ -269,7 +269,6 @@
   // Sprites: one Image per SVG, rasterised by the browser into a canvas per drawn size (and tint).
   var images = new Map();  // name -> {img, ok, failed, sizes}
   var glyphs = new Map();  // symbol text -> {sizes}: the symbols' rasters (W.glyph), kept as the sprites' are
-  var lines = new Map();  // text -> {sizes}: lines of text that stand still (W.text)
   function image(name) {
     var e = images.get(name);
     if (e) return e;
@@ -332,7 +331,6 @@
     };
     images.forEach(gather);
     glyphs.forEach(gather);
-    lines.forEach(gather);
     all.sort(function (p, q) { return p.rec.used - q.rec.used; });
     // Down to three quarters, so a full cache is not sorted again for every raster made after it.
     var count = MAX_RASTERS * 3 / 4, pixels = MAX_RASTER_PIXELS * 3 / 4;
@@ -466,7 +464,7 @@
     measureFont = '';
     widths.clear();
     glyphWidths.clear();
-    dropTextRasters();
+    dropGlyphRasters();
     fonts = [];
     if (W.fontReady) return;
     var m = W.measure;
@@ -490,33 +488,8 @@
     c.fillText(text, left, top + Math.round(px * ascentRatio));
   }
 
-  // A line of text that stands still (not marked resizing), unturned on whole pixels, is kept rasterised like a
-  // symbol, by its words, size, colour and where its line falls within a pixel: a label or a score is drawn
-  // again whenever the wall passes under it, and a font, a colour and the text's shaping cost more than a copy.
-  // The raster reaches as far past the line as the text's paint may (DirtyRegion::CanvasReach).
-  function lineRaster(text, p, width, lh, pad, dy, r, g, b) {
-    var e = lines.get(text);
-    if (!e) lines.set(text, e = {});
-    var pw = Math.ceil(width) + 2 * pad, ph = lh + 2 * pad + (dy ? 1 : 0);
-    // The size's key tells the font size and the line's offset within a pixel too (a line centred in an odd
-    // height falls on a half pixel).
-    var tint = ((Math.round(r * 255) << 16) | (Math.round(g * 255) << 8) | Math.round(b * 255)) +
-               0x1000000 * (p + 1025 * Math.round(dy * 64));
-    var tints = bySize(e, pw, ph);
-    var c = recall(tints, tint);
-    if (c) return c;
-    c = document.createElement('canvas');
-    c.width = pw;
-    c.height = ph;
-    var x = c.getContext('2d');
-    x.font = font(p);
-    x.fillStyle = css(r, g, b, 1);
-    x.fillText(text, pad, pad + dy + Math.round(p * ascentRatio));
-    return remember(tints, tint, c);
-  }
-
   // One line from rect.x, its line box centred in the rect vertically.
-  W.text = function (textId, x, y, w, h, rot, px, r, g, b, a, resizing) {
+  W.text = function (textId, x, y, w, h, rot, px, r, g, b, a) {
     var p = W.fontPx(px);
     var lh = W.lineHeight(p);
     if (W.gl) {
@@ -526,17 +499,8 @@
                   W.gl.turned(x, y, w, h, rot), r, g, b, a);
       return;
     }
-    var top = y + (h - lh) / 2;
-    if (!resizing && !rot && x === Math.floor(x) && y === Math.floor(y)) {
-      var text = W.names[textId], pad = Math.ceil(2 + p * 0.3), row = Math.floor(top);
-      var raster = lineRaster(text, p, textWidth(font(p), text), lh, pad, top - row, r, g, b);
-      identityTransform();
-      setAlpha(a);
-      W.ctx.drawImage(raster, x - pad, row - pad);
-      return;
-    }
     place(x, y, w, h, rot);
-    drawTextAt(W.names[textId], p, x, top, r, g, b, a);
+    drawTextAt(W.names[textId], p, x, y + (h - lh) / 2, r, g, b, a);
   };
 
   // The symbols are a few dozen texts at a size and a colour each, drawn by the dozen every frame (the wall's
@@ -564,9 +528,9 @@
     x.fillText(text, 0, Math.round(p * ascentRatio));
     return remember(tints, tint, c);
   }
-  // After the font changes, symbols and lines are rasterised again in it.
-  function dropTextRasters() {
-    var drop = function (e) {
+  // After the font changes, symbols are rasterised again in it.
+  function dropGlyphRasters() {
+    glyphs.forEach(function (e) {
       if (!e.sizes) return;
       e.sizes.forEach(function (tints) {
         tints.forEach(function (rec) {
@@ -575,9 +539,7 @@
         });
       });
       e.sizes = null;
-    };
-    glyphs.forEach(drop);
-    lines.forEach(drop);
+    });
   }
 
   // A symbol sprite: the text in the game's font, as large as fits the rect, centred in it.
