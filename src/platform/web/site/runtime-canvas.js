@@ -114,17 +114,18 @@
   };
   // Nothing else sets the composition or the text's alignment, but a canvas that is resized or restored after a
   // loss starts over: they are set again when its size has changed (and in every plain paint).
-  var defaultsFor = '';
+  var defaultsW = 0, defaultsH = 0;
   W.canvasReset = function () {
-    defaultsFor = '';
+    defaultsW = defaultsH = 0;
   };
   function defaults() {
     var x = W.ctx;
     identityTransform();
     setAlpha(1);
-    var size = W.canvas.width + 'x' + W.canvas.height;
-    if (size === defaultsFor && !W.plain) return;
-    defaultsFor = size;
+    var c = W.canvas;
+    if (c.width === defaultsW && c.height === defaultsH && !W.plain) return;
+    defaultsW = c.width;
+    defaultsH = c.height;
     x.globalCompositeOperation = 'source-over';
     x.textBaseline = 'alphabetic';
     x.textAlign = 'left';
@@ -335,13 +336,19 @@
     // Down to three quarters, so a full cache is not sorted again for every raster made after it.
     var count = MAX_RASTERS * 3 / 4, pixels = MAX_RASTER_PIXELS * 3 / 4;
     for (var i = 0; i < all.length - 1 && (rasterCount > count || rasterPixels > pixels); i++) {
-      var c = all[i].rec.canvas;
-      rasterPixels -= c.width * c.height;
-      rasterCount--;
+      forgetRaster(all[i].rec.canvas);
       all[i].tints.delete(all[i].tint);
       // A size the sprite is no longer drawn at leaves no empty entry behind.
       if (!all[i].tints.size) all[i].sizes.delete(all[i].size);
     }
+  }
+  // A colour as a raster's tint key: 0xRRGGBB.
+  function rgbKey(r, g, b) {
+    return (Math.round(r * 255) << 16) | (Math.round(g * 255) << 8) | Math.round(b * 255);
+  }
+  function forgetRaster(canvas) {
+    rasterPixels -= canvas.width * canvas.height;
+    rasterCount--;
   }
   function remember(tints, tint, canvas) {
     tints.set(tint, {canvas: canvas, used: W.paints});
@@ -416,8 +423,7 @@
       return 1;
     }
     var white = r >= 1 && g >= 1 && b >= 1;
-    var c = raster(e, pw, ph, white ? -1 : (Math.round(r * 255) << 16) | (Math.round(g * 255) << 8) | Math.round(b * 255),
-                   r, g, b);
+    var c = raster(e, pw, ph, white ? -1 : rgbKey(r, g, b), r, g, b);
     place(x, y, w, h, rot);
     setAlpha(a);
     W.ctx.drawImage(c, x, y, w, h);
@@ -514,7 +520,7 @@
     return e;
   }
   function glyphRaster(text, w, h, pad, p, tw, th, k, r, g, b) {
-    var tint = (Math.round(r * 255) << 16) | (Math.round(g * 255) << 8) | Math.round(b * 255);
+    var tint = rgbKey(r, g, b);
     var tints = bySize(glyphEntry(text), w + 2 * pad, h + 2 * pad);
     var c = recall(tints, tint);
     if (c) return c;
@@ -533,10 +539,7 @@
     glyphs.forEach(function (e) {
       if (!e.sizes) return;
       e.sizes.forEach(function (tints) {
-        tints.forEach(function (rec) {
-          rasterCount--;
-          rasterPixels -= rec.canvas.width * rec.canvas.height;
-        });
+        tints.forEach(function (rec) { forgetRaster(rec.canvas); });
       });
       e.sizes = null;
     });
