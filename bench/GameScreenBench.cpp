@@ -126,8 +126,8 @@ void BM_GamePausedFrame(benchmark::State& state) {
 BENCHMARK(BM_GamePausedFrame)->Unit(benchmark::kMicrosecond);
 
 // What the browser's kept canvas plans for a frame of the bot playing stage 8: the list moved onto whole pixels
-// and the part that changed since the last paint. Counters: the share of frames painted at all, and the draws and
-// the share of the window a painted frame repaints.
+// less what a later opaque fill hides, and the part that changed since the last paint. Counters: the share of frames
+// painted at all, and the draws and the share of the window a painted frame repaints.
 void BM_BrowserPaintPlan(benchmark::State& state) {
     GameScreen g;
     std::vector<platform::DrawList> frames;
@@ -142,13 +142,20 @@ void BM_BrowserPaintPlan(benchmark::State& state) {
         return platform::DirtyRegion::CanvasReach(c, metrics);
     };
     double painted = 0, draws = 0, area = 0, planned = 0;
+    // On whole pixels, less what the HUD's panel hides, as the backend keeps them.
+    const auto kept = [&](const platform::DrawList& from, std::vector<platform::Rect>& reaches) {
+        platform::DrawList l = from;
+        platform::PixelSnap::Apply(l);
+        reaches = platform::DirtyRegion::Unhidden(l, reach);
+        return l;
+    };
     std::size_t i = 1;
-    platform::DrawList before = frames[0];
-    platform::PixelSnap::Apply(before);
+    std::vector<platform::Rect> beforeReach, afterReach;
+    platform::DrawList before = kept(frames[0], beforeReach);
     for (auto _ : state) {
-        platform::DrawList after = frames[i];
-        platform::PixelSnap::Apply(after);
-        const platform::DirtyRegion::Part part = platform::DirtyRegion::Between(before, after, size.x, size.y, reach);
+        platform::DrawList after = kept(frames[i], afterReach);
+        const platform::DirtyRegion::Part part =
+            platform::DirtyRegion::Between(before, beforeReach, after, afterReach, size.x, size.y);
         planned++;
         if (part.whole) {
             painted++;
@@ -162,10 +169,10 @@ void BM_BrowserPaintPlan(benchmark::State& state) {
                 area += static_cast<double>(a.w) * a.h / (static_cast<double>(size.x) * size.y);
         }
         before = std::move(after);
+        std::swap(beforeReach, afterReach);
         if (++i == frames.size()) {
             i = 1;
-            before = frames[0];
-            platform::PixelSnap::Apply(before);
+            before = kept(frames[0], beforeReach);
         }
     }
     state.counters["painted_share"] = painted / std::max(1.0, planned);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace sumfall::platform {
 
@@ -276,8 +277,86 @@ Rect DirtyRegion::CanvasReach(const DrawCommand& c, TextMetrics& metrics) {
     return Turned(c.rect, 2.0f, c.rotation);
 }
 
+namespace {
+
+std::vector<Rect> Reaches(const DrawList& list, const DirtyRegion::Reach& reach) {
+    std::vector<Rect> out;
+    out.reserve(list.commands.size());
+    for (const DrawCommand& c : list.commands) out.push_back(reach(c));
+    return out;
+}
+
+// The whole pixels inside an opaque fill.
+Rect Inner(const Rect& r) {
+    const float x0 = std::ceil(r.x), y0 = std::ceil(r.y);
+    const float x1 = std::floor(r.x + r.w), y1 = std::floor(r.y + r.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// The reach less the cover, where what is left is one rect; false when the cover takes it all.
+bool Uncovered(Rect& r, const Rect& cover) {
+    const float rx1 = r.x + r.w, ry1 = r.y + r.h, cx1 = cover.x + cover.w, cy1 = cover.y + cover.h;
+    const bool acrossX = cover.x <= r.x && cx1 >= rx1, acrossY = cover.y <= r.y && cy1 >= ry1;
+    if (acrossX && acrossY) return false;
+    if (acrossX) {
+        if (cover.y <= r.y && cy1 > r.y)
+            r = {r.x, cy1, r.w, ry1 - cy1};
+        else if (cover.y < ry1 && cy1 >= ry1)
+            r = {r.x, r.y, r.w, cover.y - r.y};
+    } else if (acrossY) {
+        if (cover.x <= r.x && cx1 > r.x)
+            r = {cx1, r.y, rx1 - cx1, r.h};
+        else if (cover.x < rx1 && cx1 >= rx1)
+            r = {r.x, r.y, cover.x - r.x, r.h};
+    }
+    return true;
+}
+
+bool Covers(const Rect& cover, const Rect& r) {
+    return cover.x <= r.x && cover.y <= r.y && cover.x + cover.w >= r.x + r.w && cover.y + cover.h >= r.y + r.h;
+}
+
+}  // namespace
+
+std::vector<Rect> DirtyRegion::Unhidden(DrawList& list, const Reach& reach) {
+    std::vector<Rect> reaches = Reaches(list, reach);
+    // The opaque fills, the last first: each hides what was drawn before it.
+    std::vector<std::pair<std::size_t, Rect>> covers;
+    for (std::size_t i = list.commands.size(); i-- > 0;)
+        if (Opaque(list.commands[i])) {
+            const Rect inner = Inner(list.commands[i].rect);
+            if (inner.w > 0 && inner.h > 0) covers.emplace_back(i, inner);
+        }
+    if (covers.empty()) return reaches;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        Rect r = reaches[i];
+        bool shows = true;
+        const bool cut = !Uncut(list.commands[i]);
+        for (const auto& [at, cover] : covers) {
+            if (at <= i) break;
+            if (cut ? !Uncovered(r, cover) : Covers(cover, r)) {
+                shows = false;
+                break;
+            }
+        }
+        if (!shows) continue;
+        if (kept != i) list.commands[kept] = std::move(list.commands[i]);
+        reaches[kept++] = r;
+    }
+    list.commands.resize(kept);
+    reaches.resize(kept);
+    return reaches;
+}
+
 DirtyRegion::Part DirtyRegion::Between(const DrawList& before, const DrawList& after, int width, int height,
                                        const Reach& reach) {
+    return Between(before, Reaches(before, reach), after, Reaches(after, reach), width, height);
+}
+
+DirtyRegion::Part DirtyRegion::Between(const DrawList& before, const std::vector<Rect>& beforeReach,
+                                       const DrawList& after, const std::vector<Rect>& afterReach, int width,
+                                       int height) {
     Part part;
     if (width <= 0 || height <= 0 || !(before.clear == after.clear) || !(before.viewport == after.viewport))
         return part;
@@ -288,10 +367,10 @@ DirtyRegion::Part DirtyRegion::Between(const DrawList& before, const DrawList& a
         // no differing pair reaches is covered by the same commands in the same order in both lists.
         for (std::size_t i = 0; i < after.commands.size(); ++i)
             if (!before.commands[i].SameLook(after.commands[i])) {
-                tiles.Mark(reach(before.commands[i]));
-                tiles.Mark(reach(after.commands[i]));
+                tiles.Mark(beforeReach[i]);
+                tiles.Mark(afterReach[i]);
             }
-        return Finish(tiles, after, width, height, reach);
+        return Finish(tiles, after, afterReach, width, height);
     }
     // Each new command is matched with the first unmatched old one that looks the same; what is left over on
     // either side changed. A matched command whose old one came after another matched one's has moved in the
@@ -301,7 +380,8 @@ DirtyRegion::Part DirtyRegion::Between(const DrawList& before, const DrawList& a
     std::vector<bool> oldMatched(before.commands.size(), false);
     std::size_t latest = 0;
     bool any = false;
-    for (const DrawCommand& c : after.commands) {
+    for (std::size_t i = 0; i < after.commands.size(); ++i) {
+        const DrawCommand& c = after.commands[i];
         bool matched = false;
         if (auto it = olds.find(LookHash(c)); it != olds.end()) {
             auto& list = it->second;  // unmatched old indices, the first last
@@ -316,24 +396,23 @@ DirtyRegion::Part DirtyRegion::Between(const DrawList& before, const DrawList& a
                 break;
             }
         }
-        if (!matched) tiles.Mark(reach(c));
+        if (!matched) tiles.Mark(afterReach[i]);
     }
     for (std::size_t j = 0; j < before.commands.size(); ++j)
-        if (!oldMatched[j]) tiles.Mark(reach(before.commands[j]));
-    return Finish(tiles, after, width, height, reach);
+        if (!oldMatched[j]) tiles.Mark(beforeReach[j]);
+    return Finish(tiles, after, afterReach, width, height);
 }
 
 template <class T>
-DirtyRegion::Part DirtyRegion::Finish(const T& tiles, const DrawList& after, int width, int height,
-                                      const Reach& reach) {
+DirtyRegion::Part DirtyRegion::Finish(const T& tiles, const DrawList& after, const std::vector<Rect>& afterReach,
+                                      int width, int height) {
     Part part;
     part.whole = tiles.Share() > MOST;
     if (part.whole) return part;
     part.areas = tiles.Areas();
     if (part.areas.empty()) return part;
     JoinClose(part.areas);
-    part.reaches.reserve(after.commands.size());
-    for (const DrawCommand& c : after.commands) part.reaches.push_back(reach(c));
+    part.reaches = afterReach;
     KeepWhole(part, after, width, height);
     return part;
 }

@@ -34,6 +34,20 @@ public:
 
     // The part of a width x height window that turns `before` into `after`.
     static Part Between(const DrawList& before, const DrawList& after, int width, int height, const Reach& reach);
+    // The same from each list's reaches, a rect per command (as Unhidden gives them).
+    static Part Between(const DrawList& before, const std::vector<Rect>& beforeReach, const DrawList& after,
+                        const std::vector<Rect>& afterReach, int width, int height);
+
+    // A fill of full alpha, unturned: the whole pixels inside it take its colour whatever was drawn under them.
+    static bool Opaque(const DrawCommand& c) {
+        return c.kind == DrawCommand::Kind::Fill && c.rotation == 0.0f && c.color.a >= 1.0f && c.rect.w > 0 &&
+               c.rect.h > 0;
+    }
+    // Drops the commands that a later opaque fill hides wholly (the wall's rows sliding under the HUD's panel):
+    // they change no pixel. Gives, per command kept, where its paint can still show: its reach less what a later
+    // opaque fill covers across the reach's whole width or height. A command that must not be cut keeps its
+    // whole reach.
+    static std::vector<Rect> Unhidden(DrawList& list, const Reach& reach);
 
     // Canvas 2D anti-aliases a path's edges a little differently where a clip cuts it (circles, turned fills and
     // sprites): such a command that reaches an area lies in it whole.
@@ -46,7 +60,8 @@ public:
 
 private:
     template <class T>
-    static Part Finish(const T& tiles, const DrawList& after, int width, int height, const Reach& reach);
+    static Part Finish(const T& tiles, const DrawList& after, const std::vector<Rect>& afterReach, int width,
+                       int height);
     static void KeepWhole(Part& part, const DrawList& after, int width, int height);
     static void JoinClose(std::vector<Area>& areas);
 

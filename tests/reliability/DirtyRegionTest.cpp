@@ -1,6 +1,9 @@
 // Repainting only the part a frame changed (platform/DirtyRegion, used by the browser's Canvas 2D) against
 // repainting everything, on a model canvas where each command stamps its pixels in a way that depends on the
-// order: over bot-played stages and over random edits (moves, recolours, insertions, removals, swaps, twins).
+// order (an opaque fill sets its whole pixels): over bot-played stages and over random edits (moves, recolours,
+// insertions, removals, swaps, twins). The kept picture leaves out what a later opaque fill hides
+// (DirtyRegion::Unhidden), as the browser's backend does; the whole repaint draws everything.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -44,10 +47,16 @@ public:
             const DrawCommand& d = list.commands[i];
             const Rect f = DirtyRegion::Turned(d.rect, 0.0f, d.rotation);
             const std::uint32_t key = Key(d.rect.x, d.color.r, static_cast<int>(d.sprite.size() + d.text.size()));
+            // Only the pixels wholly inside an opaque fill take its colour alone; its edge pixels blend.
+            const bool opaque = DirtyRegion::Opaque(d);
+            const float ox0 = std::ceil(f.x), oy0 = std::ceil(f.y);
+            const float ox1 = std::floor(f.x + f.w), oy1 = std::floor(f.y + f.h);
             for (int r = std::max(0, static_cast<int>(f.y / STEP)); r < rows_ && r * STEP < f.y + f.h; ++r)
                 for (int c = std::max(0, static_cast<int>(f.x / STEP)); c < cols_ && c * STEP < f.x + f.w; ++c) {
                     const float x = static_cast<float>(c * STEP), y = static_cast<float>(r * STEP);
-                    if (x >= f.x && y >= f.y && inside(c * STEP, r * STEP)) At(c, r) = At(c, r) * 31u + key;
+                    if (!(x >= f.x && y >= f.y && inside(c * STEP, r * STEP))) continue;
+                    const bool set = opaque && x >= ox0 && y >= oy0 && x + 1 <= ox1 && y + 1 <= oy1;
+                    At(c, r) = set ? key : At(c, r) * 31u + key;
                 }
         }
     }
@@ -69,12 +78,16 @@ class Comparison {
 public:
     Comparison(int width, int height) : plain_(width, height), parts_(width, height) {}
 
-    void Frame(const DrawList& list) {
+    void Frame(const DrawList& all) {
         const auto everywhere = [](int, int) { return true; };
-        plain_.Paint(list, everywhere);
+        plain_.Paint(all, everywhere);
         const auto reach = [](const DrawCommand& c) { return DirtyRegion::Turned(c.rect, 2.0f, c.rotation); };
+        DrawList list = all;
+        std::vector<Rect> reaches = DirtyRegion::Unhidden(list, reach);
+        hidden_ += static_cast<int>(all.commands.size() - list.commands.size());
         const DirtyRegion::Part part =
-            frames_ ? DirtyRegion::Between(last_, list, parts_.width(), parts_.height(), reach) : DirtyRegion::Part{};
+            frames_ ? DirtyRegion::Between(last_, lastReach_, list, reaches, parts_.width(), parts_.height())
+                    : DirtyRegion::Part{};
         if (part.whole) {
             parts_.Paint(list, everywhere);
         } else if (!part.areas.empty()) {
@@ -100,15 +113,17 @@ public:
             ++unchanged_;
         }
         if (!(plain_ == parts_) && firstDifference_ < 0) firstDifference_ = frames_;
-        last_ = list;
+        last_ = std::move(list);
+        lastReach_ = std::move(reaches);
         ++frames_;
     }
-    int cut_ = 0;
+    int cut_ = 0, hidden_ = 0;
     int frames_ = 0, partial_ = 0, unchanged_ = 0, firstDifference_ = -1;
 
 private:
     ModelCanvas plain_, parts_;
     DrawList last_;
+    std::vector<Rect> lastReach_;
 };
 
 class DirtyRegionTest : public GameScreenFixture {};
@@ -133,8 +148,10 @@ TEST_F(DirtyRegionTest, KeptPictureMatchesWholeRepaintOverBotPlayedStages) {
         }
         EXPECT_EQ(run.firstDifference_, -1) << "the kept picture first differs at frame " << run.firstDifference_;
         EXPECT_EQ(run.cut_, 0);
-        // The shortcut was taken: most frames change only a part.
+        // The shortcuts were taken: most frames change only a part, and the wall's rows under the HUD's panel
+        // are left out.
         EXPECT_GT(run.partial_, run.frames_ / 2);
+        EXPECT_GT(run.hidden_, run.frames_);
     }
 }
 
@@ -148,8 +165,12 @@ TEST(DirtyRegion, KeptPictureMatchesWholeRepaintOverRandomEdits) {
         DrawCommand c;
         c.kind = DrawCommand::Kind::Fill;
         c.rect = {uniform(-40, 500), uniform(-40, 900), uniform(1, 120), uniform(1, 120)};
+        // Half on whole pixels, as PixelSnap leaves most.
+        if (pick(2) == 0)
+            c.rect = {std::round(c.rect.x), std::round(c.rect.y), std::round(c.rect.w), std::round(c.rect.h)};
         c.rotation = pick(4) == 0 ? uniform(-180, 180) : 0.0f;
-        c.color = {uniform(0, 1), 0.5f, 0.5f, 1.0f};
+        // Half of them opaque, hiding what is under them.
+        c.color = {uniform(0, 1), 0.5f, 0.5f, pick(2) == 0 ? 1.0f : 0.6f};
         return c;
     };
     for (int i = 0; i < 40; ++i) list.commands.push_back(make());
@@ -186,6 +207,56 @@ TEST(DirtyRegion, KeptPictureMatchesWholeRepaintOverRandomEdits) {
     EXPECT_EQ(run.cut_, 0);
     EXPECT_GT(run.partial_, 200);
     EXPECT_GT(run.unchanged_, 20);
+    EXPECT_GT(run.hidden_, 0);
+}
+
+// What a later opaque fill hides is left out; what it covers across a side is cut from the reach; a command that
+// must not be cut keeps its reach; a fill that is not opaque, or comes first, hides nothing.
+TEST(DirtyRegion, LaterOpaqueFillsHideWhatIsUnderThem) {
+    const auto reach = [](const DrawCommand& c) { return c.rect; };
+    const auto command = [](Rect r, float alpha = 1.0f, DrawCommand::Kind kind = DrawCommand::Kind::Fill) {
+        DrawCommand c;
+        c.kind = kind;
+        c.rect = r;
+        c.color.a = alpha;
+        return c;
+    };
+    const DrawCommand panel = command({0.5f, 0, 100.4f, 50});  // whole pixels 1..100 across, 0..50 down
+    struct Case {
+        const char* what;
+        DrawCommand under;
+        bool kept;
+        Rect shows;
+    };
+    const Case cases[] = {
+        {"wholly under", command({10, 10, 20, 20}, 1.0f, DrawCommand::Kind::Sprite), false, {}},
+        {"its top under", command({10, 40, 20, 20}, 1.0f, DrawCommand::Kind::Sprite), true, {10, 50, 20, 10}},
+        {"past the side", command({90, 10, 20, 20}, 1.0f, DrawCommand::Kind::Sprite), true, {100, 10, 10, 20}},
+        {"over the panel's blended edge",
+         command({0, 10, 20, 20}, 1.0f, DrawCommand::Kind::Sprite),
+         true,
+         {0, 10, 1, 20}},
+        {"a circle half under", command({10, 40, 20, 20}, 1.0f, DrawCommand::Kind::Circle), true, {10, 40, 20, 20}},
+        {"a circle wholly under", command({10, 10, 20, 20}, 1.0f, DrawCommand::Kind::Circle), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawList list;
+        list.commands = {c.under, panel};
+        const std::vector<Rect> shows = DirtyRegion::Unhidden(list, reach);
+        ASSERT_EQ(list.commands.size(), c.kept ? 2u : 1u);
+        ASSERT_EQ(shows.size(), list.commands.size());
+        if (c.kept) {
+            EXPECT_EQ(shows[0], c.shows);
+        }
+        EXPECT_EQ(shows.back(), panel.rect);
+    }
+    for (const DrawList& l : {DrawList{{}, {}, {command({10, 10, 20, 20}), command({0, 0, 100, 50}, 0.9f)}},
+                              DrawList{{}, {}, {command({0, 0, 100, 50}), command({10, 10, 20, 20})}}}) {
+        DrawList list = l;
+        (void)DirtyRegion::Unhidden(list, reach);
+        EXPECT_EQ(list.commands.size(), 2u);
+    }
 }
 
 TEST(DirtyRegion, RepaintsWholeWhenTheFrameAroundChangesOrMostOfItMoves) {

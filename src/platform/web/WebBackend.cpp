@@ -93,6 +93,9 @@ void WebBackend::Render(const DrawList& list) {
     last_ = list;
     PixelSnap::Apply(last_);
     resizes_.Mark(last_);
+    // Only a canvas painted in parts gains from leaving hidden commands out (a plain paint draws all, for the
+    // test that compares the two).
+    if (paintParts_) lastReach_ = DirtyRegion::Unhidden(last_, [this](const DrawCommand& c) { return Reach(c); });
     unpainted_ = true;
 }
 
@@ -131,8 +134,7 @@ bool WebBackend::Present() {
     // Where the canvas keeps its picture, only what changed since the last paint is painted again.
     DirtyRegion::Part part;
     if (paintParts_ && painted_ && !stale && size.x == paintedSize_.x && size.y == paintedSize_.y)
-        part = DirtyRegion::Between(paintedList_, last_, size.x, size.y,
-                                    [this](const DrawCommand& c) { return Reach(c); });
+        part = DirtyRegion::Between(paintedList_, paintedReach_, last_, lastReach_, size.x, size.y);
     if (!part.whole && part.areas.empty()) return false;
     names_.BeginFrame();
     const Color bars = Darker(last_.clear);
@@ -154,7 +156,10 @@ bool WebBackend::Present() {
     // A paint that left out a picture still on its way is no base for the next: that one paints everything.
     painted_ = web_end() == 0;
     paintedSize_ = size;
-    if (paintParts_) paintedList_ = last_;
+    if (paintParts_) {
+        paintedList_ = last_;
+        paintedReach_ = lastReach_;
+    }
     return true;
 }
 

@@ -55,12 +55,14 @@ private:
     WebTextMetrics metrics_{names_};
     WebAudio audio_{names_};
     DrawList last_;
+    std::vector<Rect> lastReach_;  // where each command of last_ may show (painted in parts only)
     ResizeWatch resizes_;
     bool unpainted_ = false;
     // Canvas 2D keeps the last picture: a frame repaints only the tiles it changes (platform/DirtyRegion.h).
     bool paintParts_ = false;
     bool painted_ = false;  // paintedList_ is on the canvas, whole
     DrawList paintedList_;
+    std::vector<Rect> paintedReach_;
     IVec2 paintedSize_;
     bool audioStarting_ = true;
     bool firstFrameSeen_ = false;
