@@ -9,7 +9,7 @@ scripts/deps.sh emscripten fonts-dejavu-core python3-fonttools python3-brotli
 export NODE_PATH=/usr/share/nodejs
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
-emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-Os -flto -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-Os -flto" \
+emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-flto -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-Os -flto" \
   -DSUMFALL_WERROR=ON -DSUMFALL_FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -DSUMFALL_WEB_SITE_DIR="$PWD/build/web" \
   >/dev/null
 cmake --build build/web-cmake -j "$jobs"

@@ -141,6 +141,7 @@ void Loop(platform::Engine& engine, platform::Backend& backend, const Options& o
     bot.seed = seed;
     bot.wrongFirst = o.botErrors;
     std::uint64_t frames = 0;
+    int botScreen = -1;
     double last = WallSeconds();
     while (!engine.QuitRequested()) {
         if (o.frames && frames >= *o.frames) break;
@@ -151,7 +152,7 @@ void Loop(platform::Engine& engine, platform::Backend& backend, const Options& o
         last = now;
         const double cpu0 = FrameStats::ThreadCpuSeconds();
         // The bot lives on the current screen; a screen built by the last frame needs a new one.
-        if (o.autoplay) InstallAutoplay(engine, bot);
+        if (o.autoplay) InstallAutoplay(engine, bot, &botScreen);
         const std::uint64_t steps0 = engine.FixedStepCount();
         const double stepSeconds0 = engine.FixedStepSeconds();
         engine.Frame(dt);

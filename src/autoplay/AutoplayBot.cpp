@@ -203,11 +203,14 @@ bool AutoplayBot::PlayStage() {
 
 void InstallAutoplay(platform::Engine& engine) { InstallAutoplay(engine, AutoplayOptions{}); }
 
-void InstallAutoplay(platform::Engine& engine, const AutoplayOptions& options) {
+void InstallAutoplay(platform::Engine& engine, const AutoplayOptions& options, int* screenChecked) {
+    const int screen = engine.ScreenLoadCount();
+    if (screenChecked && *screenChecked == screen) return;
+    if (screenChecked) *screenChecked = screen;
     if (engine.Find(BOT_OBJECT)) return;
     AutoplayOptions o = options;
     // A new seed on every screen, still fixed by the run's seed.
-    o.seed = options.seed * 1000003u + static_cast<std::uint64_t>(engine.ScreenLoadCount());
+    o.seed = options.seed * 1000003u + static_cast<std::uint64_t>(screen);
     engine.CreateObject(BOT_OBJECT)->AddComponent<AutoplayBot>(o);
 }
 

@@ -72,8 +72,10 @@ private:
 };
 
 // Adds the bot to the engine's current screen unless it is there already. Call it after every screen is built
-// (the engine has no screen-built hook): the app's loop does so once per frame, which costs one lookup.
+// (the engine has no screen-built hook): the app's loop does so once per frame. With screenChecked, the screen
+// found with its bot is remembered, and the lookup by name (a walk over every object, the wall's cells among them)
+// is made again only once another screen has been built.
 void InstallAutoplay(platform::Engine& engine);
-void InstallAutoplay(platform::Engine& engine, const AutoplayOptions& options);
+void InstallAutoplay(platform::Engine& engine, const AutoplayOptions& options, int* screenChecked = nullptr);
 
 }  // namespace sumfall

@@ -66,14 +66,28 @@ TEST_F(AutoplayTest, BotFiringWrongDigitsLosesOnceAndIsBackAtTheMenuTenSecondsLa
 }
 
 TEST_F(AutoplayTest, BotWalksFromTheMenuIntoTheFrontierStage) {
-    Game::GetInstance().SaveUserProgress(3);
-    engine->LoadScreenNow(screens::MENU_SCREEN);
-    for (int i = 0; i < 600 && engine->CurrentScreenName() != screens::GAME_SCREEN; ++i) {
-        InstallAutoplay(*engine, AutoplayOptions{});
-        Frames(1);
+    // Both ways of installing it: looked up every frame, and looked up only once another screen is built (as the
+    // game's loops do); the second must find every new screen, the stage's among them, and win there.
+    for (const bool remembered : {false, true}) {
+        SCOPED_TRACE(remembered);
+        Game::GetInstance().SaveUserProgress(3);
+        engine->LoadScreenNow(screens::MENU_SCREEN);
+        int screenChecked = -1;
+        int* checked = remembered ? &screenChecked : nullptr;
+        for (int i = 0; i < 600 && engine->CurrentScreenName() != screens::GAME_SCREEN; ++i) {
+            InstallAutoplay(*engine, AutoplayOptions{}, checked);
+            Frames(1);
+        }
+        EXPECT_EQ(engine->CurrentScreenName(), screens::GAME_SCREEN);
+        EXPECT_EQ(Game::GetInstance().GetCurStageID(), 3);
+        if (!remembered) continue;
+        analytics->events.clear();
+        for (int i = 0; i < 60 * 600 && analytics->Count("Player Win") == 0; ++i) {
+            InstallAutoplay(*engine, AutoplayOptions{}, checked);
+            Frames(1);
+        }
+        EXPECT_EQ(LevelOf("Player Win"), 3);
     }
-    EXPECT_EQ(engine->CurrentScreenName(), screens::GAME_SCREEN);
-    EXPECT_EQ(Game::GetInstance().GetCurStageID(), 3);
 }
 
 }  // namespace

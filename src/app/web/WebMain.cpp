@@ -151,7 +151,7 @@ private:
         }
         for (int i = 0; i < frames && !engine_->QuitRequested() && !FramesDone(); ++i) {
             // The bot lives on the current screen; a screen built by the last frame needs a new one.
-            if (options_.autoplay) InstallAutoplay(*engine_, bot_);
+            if (options_.autoplay) InstallAutoplay(*engine_, bot_, &botScreen_);
             engine_->Frame(static_cast<float>(dt));
             ++frames_;
         }
@@ -249,6 +249,7 @@ private:
     std::unique_ptr<WebBackend> backend_;
     std::unique_ptr<Engine> engine_;
     AutoplayOptions bot_;
+    int botScreen_ = -1;  // the screen last given its bot
     std::string progressPath_;
     std::string progressAtStart_;
 
