@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct DrawCommand {
     std::string text;                // Text: one line of UTF-8, drawn from rect.x, centred in rect vertically
     float fontPx = 0.0f;             // Text: font size in pixels
     const Object* source = nullptr;  // the object that drew it (tests ask)
+    // The id of the nearest object drawn together (Object::SetDrawnTogether) that it was drawn under, 0 for
+    // none: a backend may keep a run of these as one picture (DrawRuns). Not part of the look.
+    std::uint64_t group = 0;
     // Sprite: its size changed in the last few frames (ResizeWatch), so a backend that rasterises a picture per
     // size may draw it scaled from a size it keeps.
     bool resizing = false;

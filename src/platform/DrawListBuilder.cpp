@@ -22,6 +22,13 @@ namespace sumfall::platform {
 
 namespace {
 
+// The nearest object drawn together at or above o (its id), 0 for none.
+std::uint64_t DrawnTogetherUnder(const Object& o) {
+    for (const Object* p = &o; p; p = p->parent())
+        if (p->drawnTogether()) return p->id();
+    return 0;
+}
+
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color Shaded(Color c, float shade) { return shade == 1.0f ? c : Color{c.r * shade, c.g * shade, c.b * shade, c.a}; }
 
@@ -261,6 +268,7 @@ void DrawListBuilder::AppendWorld(const Scene& scene, DrawList& out) {
             cmd.color = Mul(sr->color, sr->material ? sr->material->color : Color{});
             cmd.sprite = sr->sprite;
             cmd.source = &o;
+            cmd.group = DrawnTogetherUnder(o);
             if (cmd.color.a > 0.0f) out.commands.push_back(std::move(cmd));
         } else if (it.kind == Kind::Sphere) {
             const auto* sp = static_cast<const SphereRenderer*>(it.c);

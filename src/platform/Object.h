@@ -42,6 +42,10 @@ public:
     [[nodiscard]] bool CompareTag(const std::string& t) const { return tag_ == t; }
     [[nodiscard]] int layer() const { return layer_; }
     void SetLayer(int l) { layer_ = l; }
+    // What this object and everything under it draw may be kept as one picture by a backend, while it looks the
+    // same and only moves by whole pixels (DrawCommand::group): for many small sprites that move together.
+    [[nodiscard]] bool drawnTogether() const { return drawnTogether_; }
+    void SetDrawnTogether(bool together) { drawnTogether_ = together; }
 
     [[nodiscard]] bool activeSelf() const { return active_; }
     // Kept up to date by SetActive and SetParent, so asking costs no walk up the parent chain.
@@ -205,6 +209,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    bool drawnTogether_ = false;
     bool active_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;

@@ -92,6 +92,8 @@ platform::Template TargetTemplate(PlayField& field) {
 platform::Template TargetsRowTemplate(PlayField& field) {
     return platform::Template("TargetsRow", [&field](Object& root) {
         root.SetTag("TargetsRow");
+        // Its cells and symbols move together a pixel at a time: the browser copies them as two pictures.
+        root.SetDrawnTogether(true);
         root.AddComponent<platform::TriggerBody>()->size = {ROW_BODY, ROW_BODY};
         auto* mover = root.AddComponent<MoveVertical>();
         mover->direction = -1;

@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/DirtyRegion.h"
 #include "platform/PixelSnap.h"
@@ -30,6 +31,11 @@ EM_JS(void, web_glyph, (int textId, float x, float y, float w, float h, float ro
                         float a), { SumfallWeb.glyph(textId, x, y, w, h, rot, r, g, b, a); });
 EM_JS(void, web_text, (int textId, float x, float y, float w, float h, float rot, float px, float r, float g,
                        float b, float a), { SumfallWeb.text(textId, x, y, w, h, rot, px, r, g, b, a); });
+EM_JS(int, web_runs_kept, (), { return SumfallWeb.runsKept() ? 1 : 0; });
+EM_JS(int, web_run_draw, (int id, int x, int y), { return SumfallWeb.runDraw(id, x, y); });
+EM_JS(void, web_run_begin, (int w, int h), { SumfallWeb.runBegin(w, h); });
+EM_JS(int, web_run_end, (int id, int x, int y), { return SumfallWeb.runEnd(id, x, y); });
+EM_JS(void, web_run_forget, (int id), { SumfallWeb.runForget(id); });
 EM_JS(int, web_take_stale, (), { return SumfallWeb.takeStale() ? 1 : 0; });
 EM_JS(int, web_first_frame_done, (), { return SumfallWeb.firstFrameMs > 0 ? 1 : 0; });
 EM_JS(int, web_can_vibrate, (), { return SumfallWeb.canVibrate() ? 1 : 0; });
@@ -141,18 +147,25 @@ bool WebBackend::Present() {
     const Rect& v = last_.viewport;
     web_begin(bars.r, bars.g, bars.b, Clamp01(last_.clear.r), Clamp01(last_.clear.g), Clamp01(last_.clear.b), v.x, v.y,
               v.w, v.h, part.whole ? 0 : 1);
+    // Runs are found in the list alone, so a whole paint and one in parts draw them alike.
+    if (web_runs_kept() != 0) {
+        DrawRuns::Find(last_, runs_);
+    } else {
+        runs_.clear();
+    }
+    runIds_.assign(runs_.size(), 0);
     if (part.whole) {
-        for (const DrawCommand& c : last_.commands) Draw(c, size);
+        DrawCommands(size, nullptr, nullptr);
     } else {
         // Each area clipped to its own rectangle (whole pixels, so each pixel in it comes out as in a whole
         // paint), with the commands that reach it. One clip of many rectangles would draw each command once, but
         // Chromium then draws a picture through another path, a level off here and there.
         for (const DirtyRegion::Area& a : part.areas) {
             web_area(a.x, a.y, a.w, a.h);
-            for (std::size_t i = 0; i < last_.commands.size(); ++i)
-                if (DirtyRegion::Touches(part.reaches[i], a)) Draw(last_.commands[i], size);
+            DrawCommands(size, &part.reaches, &a);
         }
     }
+    for (const int id : pictures_.TakeForgotten()) web_run_forget(id);
     // A paint that left out a picture still on its way is no base for the next: that one paints everything.
     painted_ = web_end() == 0;
     paintedSize_ = size;
@@ -161,6 +174,63 @@ bool WebBackend::Present() {
         paintedReach_ = lastReach_;
     }
     return true;
+}
+
+void WebBackend::DrawCommands(IVec2 size, const std::vector<Rect>* reaches, const DirtyRegion::Area* area) {
+    const auto& cs = last_.commands;
+    std::size_t r = 0;
+    for (std::size_t i = 0; i < cs.size();) {
+        if (r < runs_.size() && runs_[r].begin == i) {
+            const DrawRun& run = runs_[r];
+            // A run touching the area is drawn whole, clipped to it, as a whole paint draws it.
+            bool touches = area == nullptr;
+            for (std::size_t k = run.begin; k < run.end && !touches; ++k)
+                touches = DirtyRegion::Touches((*reaches)[k], *area);
+            if (touches) DrawRunPicture(r, size);
+            i = run.end;
+            ++r;
+            continue;
+        }
+        if (area == nullptr || DirtyRegion::Touches((*reaches)[i], *area)) Draw(cs[i], size);
+        ++i;
+    }
+}
+
+void WebBackend::DrawRunPicture(std::size_t r, IVec2 size) {
+    const DrawRun& run = runs_[r];
+    Rect reach = Reach(last_.commands[run.begin]);
+    for (std::size_t k = run.begin + 1; k < run.end; ++k) {
+        const Rect b = Reach(last_.commands[k]);
+        const float x1 = std::max(reach.x + reach.w, b.x + b.w), y1 = std::max(reach.y + reach.h, b.y + b.h);
+        reach.x = std::min(reach.x, b.x);
+        reach.y = std::min(reach.y, b.y);
+        reach.w = x1 - reach.x;
+        reach.h = y1 - reach.y;
+    }
+    const int x0 = static_cast<int>(std::floor(reach.x)), y0 = static_cast<int>(std::floor(reach.y));
+    const int w = static_cast<int>(std::ceil(reach.x + reach.w)) - x0;
+    const int h = static_cast<int>(std::ceil(reach.y + reach.h)) - y0;
+    if (w > MAX_RUN_PIXELS_SIDE || h > MAX_RUN_PIXELS_SIDE) {
+        for (std::size_t k = run.begin; k < run.end; ++k) Draw(last_.commands[k], size);
+        return;
+    }
+    // Drawn in an earlier area of this paint: its picture is there.
+    if (runIds_[r] != 0 && web_run_draw(runIds_[r], x0, y0) != 0) return;
+    const RunPictures::Use use = pictures_.Get(last_, run, {x0, y0});
+    runIds_[r] = use.id;
+    if (!use.isNew && web_run_draw(use.id, x0, y0) != 0) return;
+    // Made now: the run's commands drawn into the picture, its corner at the picture's origin.
+    web_run_begin(w, h);
+    for (std::size_t k = run.begin; k < run.end; ++k) {
+        DrawCommand moved = last_.commands[k];
+        moved.rect.x -= static_cast<float>(x0);
+        moved.rect.y -= static_cast<float>(y0);
+        Draw(moved, size);
+    }
+    if (web_run_end(use.id, x0, y0) == 0) {
+        pictures_.Drop(use.id);
+        runIds_[r] = 0;
+    }
 }
 
 void WebBackend::Draw(const DrawCommand& c, IVec2 size) {

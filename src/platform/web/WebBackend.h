@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/DirtyRegion.h"
+#include "platform/DrawRuns.h"
 #include "platform/ResizeWatch.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebNames.h"
@@ -50,6 +52,12 @@ private:
     // Where a command may put paint.
     Rect Reach(const DrawCommand& c);
     void Draw(const DrawCommand& c, IVec2 size);
+    // The list's commands in order, those reaching the area only (all without one), each run as its picture.
+    void DrawCommands(IVec2 size, const std::vector<Rect>* reaches, const DirtyRegion::Area* area);
+    void DrawRunPicture(std::size_t r, IVec2 size);
+
+    // A run reaching further than this is drawn command by command (no picture that large is kept).
+    static constexpr int MAX_RUN_PIXELS_SIDE = 4096;
 
     WebNames names_;
     WebTextMetrics metrics_{names_};
@@ -63,6 +71,10 @@ private:
     bool painted_ = false;  // paintedList_ is on the canvas, whole
     DrawList paintedList_;
     std::vector<Rect> paintedReach_;
+    // Runs of commands drawn from kept pictures (DrawRuns), found for each paint; the pictures live in the page.
+    std::vector<DrawRun> runs_;
+    std::vector<int> runIds_;  // the picture each run drew from in this paint, 0 for none yet
+    RunPictures pictures_;
     IVec2 paintedSize_;
     bool audioStarting_ = true;
     bool firstFrameSeen_ = false;

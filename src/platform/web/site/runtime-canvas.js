@@ -534,8 +534,53 @@
     x.fillText(text, 0, Math.round(p * ascentRatio));
     return remember(tints, tint, c);
   }
+  // Pictures of runs of commands (the wall row's cells, its symbols: DrawRuns), each drawn once and then copied
+  // whole while the run looks the same; the game numbers them and says when one is no longer wanted.
+  var runs = new Map();
+  var runMain = null, runCanvas = null, runMissing = 0;
+  W.runsKept = function () {
+    return !W.gl;
+  };
+  W.runDraw = function (id, x, y) {
+    var c = runs.get(id);
+    if (!c) return 0;
+    identityTransform();
+    setAlpha(1);
+    W.ctx.drawImage(c, x, y);
+    return 1;
+  };
+  // The draws until runEnd go into a new picture of w x h pixels, the game giving their places in it.
+  W.runBegin = function (w, h) {
+    var c = document.createElement('canvas');
+    c.width = w;
+    c.height = h;
+    runMain = W.ctx;
+    runCanvas = c;
+    runMissing = W.missing;
+    W.ctx = c.getContext('2d');
+    forget();
+  };
+  // Back to the canvas, where the picture is drawn; kept (1) unless a sprite in it had not arrived yet.
+  W.runEnd = function (id, x, y) {
+    var c = runCanvas;
+    if (!c) return 0;
+    W.ctx = runMain;
+    runMain = runCanvas = null;
+    forget();
+    var kept = W.missing === runMissing;
+    if (kept) runs.set(id, c);
+    identityTransform();
+    setAlpha(1);
+    W.ctx.drawImage(c, x, y);
+    return kept ? 1 : 0;
+  };
+  W.runForget = function (id) {
+    runs.delete(id);
+  };
+
   // After the font changes, symbols are rasterised again in it.
   function dropGlyphRasters() {
+    runs.clear();
     glyphs.forEach(function (e) {
       if (!e.sizes) return;
       e.sizes.forEach(function (tints) {
