@@ -29,7 +29,8 @@ struct DrawCommand {
     // none: a backend may keep a run of these as one picture (DrawRuns). Not part of the look.
     std::uint64_t group = 0;
     // Sprite: its size changed in the last few frames (ResizeWatch), so a backend that rasterises a picture per
-    // size may draw it scaled from a size it keeps.
+    // size may draw it scaled from a size it keeps. Text: its font size changed lately, so a backend that keeps
+    // texts rasterised draws it directly.
     bool resizing = false;
 
     // Same picture (the source is not part of it).

@@ -9,8 +9,9 @@ namespace sumfall::platform {
 // Marks the sprites whose drawn size changed lately (DrawCommand::resizing), frame after frame. The browser
 // rasterises each size a sprite is drawn at, and a bar shrinking a pixel at a time or a bubble growing in asks
 // for a new raster every frame, each costing a slow phone milliseconds; a marked sprite is drawn scaled from a
-// size kept for it instead, until its size has stood still for HOLD_FRAMES. A sprite is known by the object that
-// draws it; a first appearance is not a change.
+// size kept for it instead, until its size has stood still for HOLD_FRAMES. Texts too, by their font size: a
+// text kept rasterised is drawn directly while its size changes (a digit popping in on its button). A sprite or
+// text is known by the object that draws it; a first appearance is not a change.
 class ResizeWatch {
 public:
     static constexpr int HOLD_FRAMES = 20;
@@ -26,6 +27,7 @@ private:
         int frame = 0;
     };
     std::unordered_map<const Object*, Seen> seen_;
+    std::unordered_map<const Object*, Seen> seenText_;
     int frame_ = 0;
 };
 

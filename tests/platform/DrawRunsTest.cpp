@@ -6,11 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "autoplay/AutoplayBot.h"
-#include "controls/GameScreenFixture.h"
 #include "platform/DrawRuns.h"
 #include "platform/Object.h"
 #include "platform/PixelSnap.h"
+
+#include "autoplay/AutoplayBot.h"
+#include "controls/GameScreenFixture.h"
 
 namespace sumfall::platform {
 namespace {

@@ -61,6 +61,30 @@ TEST(ResizeWatch, MarksASpriteFromItsFirstChangeUntilItsSizeHasStoodStill) {
     EXPECT_FALSE(frame({Sprite(1, 80)}).commands[0].resizing);
 }
 
+TEST(ResizeWatch, TextsAreWatchedByTheirFontSizeApartFromTheirObjectsSprite) {
+    ResizeWatch watch;
+    const auto frame = [&watch](float fontPx, const char* words) {
+        DrawCommand text;
+        text.kind = DrawCommand::Kind::Text;
+        text.rect = {10, 10, 40, 40};
+        text.text = words;
+        text.fontPx = fontPx;
+        text.source = Source(0);
+        // The button under the digit, drawn by the same object.
+        DrawList list;
+        list.commands = {Sprite(0, 90), text};
+        watch.Mark(list);
+        return list;
+    };
+    EXPECT_FALSE(frame(80, "4").commands[1].resizing) << "a first appearance";
+    EXPECT_FALSE(frame(80, "7").commands[1].resizing) << "other words at the same size";
+    const DrawList popping = frame(84, "7");
+    EXPECT_TRUE(popping.commands[1].resizing) << "the digit grew";
+    EXPECT_FALSE(popping.commands[0].resizing) << "its button did not";
+    for (int i = 1; i < ResizeWatch::HOLD_FRAMES; ++i) EXPECT_TRUE(frame(84, "7").commands[1].resizing) << i;
+    EXPECT_FALSE(frame(84, "7").commands[1].resizing);
+}
+
 TEST(ResizeWatch, AMarkIsPartOfTheLookSoTheAreaIsPaintedAgainWhenItEnds) {
     DrawCommand a = Sprite(0, 100);
     DrawCommand b = a;

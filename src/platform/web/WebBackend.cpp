@@ -30,7 +30,8 @@ EM_JS(int, web_sprite, (int nameId, float x, float y, float w, float h, float ro
 EM_JS(void, web_glyph, (int textId, float x, float y, float w, float h, float rot, float r, float g, float b,
                         float a), { SumfallWeb.glyph(textId, x, y, w, h, rot, r, g, b, a); });
 EM_JS(void, web_text, (int textId, float x, float y, float w, float h, float rot, float px, float r, float g,
-                       float b, float a), { SumfallWeb.text(textId, x, y, w, h, rot, px, r, g, b, a); });
+                       float b, float a, int resizing),
+      { SumfallWeb.text(textId, x, y, w, h, rot, px, r, g, b, a, resizing); });
 EM_JS(int, web_runs_kept, (), { return SumfallWeb.runsKept() ? 1 : 0; });
 EM_JS(int, web_run_draw, (int id, int x, int y), { return SumfallWeb.runDraw(id, x, y); });
 EM_JS(void, web_run_begin, (int w, int h), { SumfallWeb.runBegin(w, h); });
@@ -255,7 +256,7 @@ void WebBackend::Draw(const DrawCommand& c, IVec2 size) {
         case DrawCommand::Kind::Text:
             if (!c.text.empty() && c.fontPx > 0)
                 web_text(names_.Id(c.text), c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.rotation, c.fontPx, Clamp01(k.r),
-                         Clamp01(k.g), Clamp01(k.b), Clamp01(k.a));
+                         Clamp01(k.g), Clamp01(k.b), Clamp01(k.a), c.resizing ? 1 : 0);
             break;
     }
 }

@@ -494,8 +494,36 @@
     c.fillText(text, left, top + Math.round(px * ascentRatio));
   }
 
+  // Texts drawn unturned from a whole pixel and at a size that stands still (a score rising, the stage's name)
+  // are kept rasterised per text, size, colour (its alpha apart: a score fading out is copied at its alpha) and
+  // fraction of a pixel of their line's top, and copied: a
+  // fillText sets the font (parsed each time) and lays the line out again. The raster reaches as far past the
+  // line as DirtyRegion::CanvasReach lets a text's paint go. How a text is drawn depends on its command alone, so
+  // kept and plain paints match.
+  var textRasters = new Map();
+  var MAX_TEXT_RASTERS = 256;
+  function textRaster(text, p, frac, r, g, b) {
+    var key = p + '|' + frac + '|' + rgbKey(r, g, b) + '|' + text;
+    var e = textRasters.get(key);
+    if (e) return e;
+    var f = font(p), pad = Math.ceil(2 + p * 0.3);
+    var tw = textWidth(f, text);
+    if (!(tw > 0)) return null;
+    var c = document.createElement('canvas');
+    c.width = Math.min(4096, Math.ceil(tw) + 2 * pad);
+    c.height = Math.min(4096, W.lineHeight(p) + 2 * pad + 1);
+    var x = c.getContext('2d');
+    x.font = f;
+    x.fillStyle = css(r, g, b, 1);
+    x.fillText(text, pad, pad + frac + Math.round(p * ascentRatio));
+    if (textRasters.size >= MAX_TEXT_RASTERS) textRasters.clear();
+    textRasters.set(key, e = {canvas: c, pad: pad});
+    return e;
+  }
+
   // One line from rect.x, its line box centred in the rect vertically.
-  W.text = function (textId, x, y, w, h, rot, px, r, g, b, a) {
+  // resizing: its size changed lately (drawn directly, not from a raster).
+  W.text = function (textId, x, y, w, h, rot, px, r, g, b, a, resizing) {
     var p = W.fontPx(px);
     var lh = W.lineHeight(p);
     if (W.gl) {
@@ -505,8 +533,19 @@
                   W.gl.turned(x, y, w, h, rot), r, g, b, a);
       return;
     }
+    var top = y + (h - lh) / 2;
+    if (!rot && !resizing && x === Math.floor(x)) {
+      var ty = Math.floor(top);
+      var e = textRaster(W.names[textId], p, top - ty, r, g, b);
+      if (e) {
+        identityTransform();
+        setAlpha(a);
+        W.ctx.drawImage(e.canvas, x - e.pad, ty - e.pad);
+        return;
+      }
+    }
     place(x, y, w, h, rot);
-    drawTextAt(W.names[textId], p, x, y + (h - lh) / 2, r, g, b, a);
+    drawTextAt(W.names[textId], p, x, top, r, g, b, a);
   };
 
   // The symbols are a few dozen texts at a size and a colour each, drawn by the dozen every frame (the wall's
@@ -581,6 +620,7 @@
   // After the font changes, symbols are rasterised again in it.
   function dropGlyphRasters() {
     runs.clear();
+    textRasters.clear();
     glyphs.forEach(function (e) {
       if (!e.sizes) return;
       e.sizes.forEach(function (tints) {
