@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "platform/DirtyRegion.h"
+#include "platform/DrawRuns.h"
 #include "platform/Engine.h"
 #include "platform/MemoryStorage.h"
 #include "platform/PixelSnap.h"
@@ -126,8 +128,9 @@ void BM_GamePausedFrame(benchmark::State& state) {
 BENCHMARK(BM_GamePausedFrame)->Unit(benchmark::kMicrosecond);
 
 // What the browser's kept canvas plans for a frame of the bot playing stage 8: the list moved onto whole pixels
-// less what a later opaque fill hides, and the part that changed since the last paint. Counters: the share of frames
-// painted at all, and the draws and the share of the window a painted frame repaints.
+// less what a later opaque fill hides, the part that changed since the last paint, and the runs drawn from kept
+// pictures. Counters: the share of frames painted at all; the draws (a run drawn from its picture counts one) and
+// the share of the window a painted frame repaints; the run pictures it makes.
 void BM_BrowserPaintPlan(benchmark::State& state) {
     GameScreen g;
     std::vector<platform::DrawList> frames;
@@ -141,7 +144,7 @@ void BM_BrowserPaintPlan(benchmark::State& state) {
     const auto reach = [&metrics](const platform::DrawCommand& c) {
         return platform::DirtyRegion::CanvasReach(c, metrics);
     };
-    double painted = 0, draws = 0, area = 0, planned = 0;
+    double painted = 0, draws = 0, area = 0, planned = 0, made = 0;
     // On whole pixels, less what the HUD's panel hides, as the backend keeps them.
     const auto kept = [&](const platform::DrawList& from, std::vector<platform::Rect>& reaches) {
         platform::DrawList l = from;
@@ -149,24 +152,62 @@ void BM_BrowserPaintPlan(benchmark::State& state) {
         reaches = platform::DirtyRegion::Unhidden(l, reach);
         return l;
     };
+    platform::RunPictures pictures;
+    std::vector<platform::DrawRun> runs;
+    // A run's picture, looked up (or made) as the backend does once a paint; the draws it stands for count one.
+    const auto drawRun = [&](const platform::DrawList& l, const platform::DrawRun& run) {
+        float x0 = 1e9f, y0 = 1e9f;
+        for (std::size_t k = run.begin; k < run.end; ++k) {
+            const platform::Rect r = reach(l.commands[k]);
+            x0 = std::min(x0, r.x);
+            y0 = std::min(y0, r.y);
+        }
+        const platform::IVec2 corner{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0))};
+        made += pictures.Get(l, run, corner).isNew ? 1 : 0;
+    };
+    // The draws of one area (all with none), each run as one.
+    const auto countDraws = [&](const platform::DrawList& l, const std::vector<platform::Rect>& reaches,
+                                const platform::DirtyRegion::Area* a, std::vector<bool>& runDrawn) {
+        std::size_t r = 0;
+        for (std::size_t i = 0; i < l.commands.size();) {
+            if (r < runs.size() && runs[r].begin == i) {
+                bool touches = a == nullptr;
+                for (std::size_t k = runs[r].begin; k < runs[r].end && !touches; ++k)
+                    touches = platform::DirtyRegion::Touches(reaches[k], *a);
+                if (touches) {
+                    draws += 1;
+                    if (!runDrawn[r]) drawRun(l, runs[r]);
+                    runDrawn[r] = true;
+                }
+                i = runs[r++].end;
+                continue;
+            }
+            draws += a == nullptr || platform::DirtyRegion::Touches(reaches[i], *a) ? 1 : 0;
+            ++i;
+        }
+    };
     std::size_t i = 1;
     std::vector<platform::Rect> beforeReach, afterReach;
+    std::vector<bool> runDrawn;
     platform::DrawList before = kept(frames[0], beforeReach);
     for (auto _ : state) {
         platform::DrawList after = kept(frames[i], afterReach);
         const platform::DirtyRegion::Part part =
             platform::DirtyRegion::Between(before, beforeReach, after, afterReach, size.x, size.y);
         planned++;
-        if (part.whole) {
+        if (part.whole || !part.areas.empty()) {
             painted++;
-            draws += static_cast<double>(after.commands.size());
-            area += 1;
-        } else if (!part.areas.empty()) {
-            painted++;
-            for (const auto& a : part.areas)
-                for (const platform::Rect& r : part.reaches) draws += platform::DirtyRegion::Touches(r, a) ? 1 : 0;
-            for (const auto& a : part.areas)
-                area += static_cast<double>(a.w) * a.h / (static_cast<double>(size.x) * size.y);
+            platform::DrawRuns::Find(after, runs);
+            runDrawn.assign(runs.size(), false);
+            if (part.whole) {
+                countDraws(after, afterReach, nullptr, runDrawn);
+                area += 1;
+            } else {
+                for (const auto& a : part.areas) {
+                    countDraws(after, part.reaches, &a, runDrawn);
+                    area += static_cast<double>(a.w) * a.h / (static_cast<double>(size.x) * size.y);
+                }
+            }
         }
         before = std::move(after);
         std::swap(beforeReach, afterReach);
@@ -178,6 +219,7 @@ void BM_BrowserPaintPlan(benchmark::State& state) {
     state.counters["painted_share"] = painted / std::max(1.0, planned);
     state.counters["draws_per_paint"] = draws / std::max(1.0, painted);
     state.counters["area_per_paint"] = area / std::max(1.0, painted);
+    state.counters["run_pictures_made_per_paint"] = made / std::max(1.0, painted);
 }
 BENCHMARK(BM_BrowserPaintPlan)->Unit(benchmark::kMicrosecond);
 
