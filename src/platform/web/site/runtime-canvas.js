@@ -498,14 +498,21 @@
   // are kept rasterised per text, size, colour (its alpha apart: a score fading out is copied at its alpha) and
   // fraction of a pixel of their line's top, and copied: a
   // fillText sets the font (parsed each time) and lays the line out again. The raster reaches as far past the
-  // line as DirtyRegion::CanvasReach lets a text's paint go. How a text is drawn depends on its command alone, so
-  // kept and plain paints match.
+  // line as DirtyRegion::CanvasReach lets a text's paint go. A text is drawn directly in the paint it first
+  // appears in and from its raster after (a screen's first paint makes no rasters; a text that changes every
+  // paint gets none): in kept and plain paints alike, which first draw it in the same paint, so they match.
   var textRasters = new Map();
   var MAX_TEXT_RASTERS = 256;
   function textRaster(text, p, frac, r, g, b) {
     var key = p + '|' + frac + '|' + rgbKey(r, g, b) + '|' + text;
     var e = textRasters.get(key);
-    if (e) return e;
+    if (e && e.canvas) return e;
+    if (!e) {
+      if (textRasters.size >= MAX_TEXT_RASTERS) textRasters.clear();
+      textRasters.set(key, {canvas: null, paint: W.paints});
+      return null;
+    }
+    if (e.paint === W.paints) return null;
     var f = font(p), pad = Math.ceil(2 + p * 0.3);
     var tw = textWidth(f, text);
     if (!(tw > 0)) return null;
@@ -516,8 +523,8 @@
     x.font = f;
     x.fillStyle = css(r, g, b, 1);
     x.fillText(text, pad, pad + frac + Math.round(p * ascentRatio));
-    if (textRasters.size >= MAX_TEXT_RASTERS) textRasters.clear();
-    textRasters.set(key, e = {canvas: c, pad: pad});
+    e.canvas = c;
+    e.pad = pad;
     return e;
   }
 
