@@ -423,6 +423,21 @@
       return 1;
     }
     var white = r >= 1 && g >= 1 && b >= 1;
+    // An untinted sprite at a size not drawn before is drawn from its file in the paint it first shows in, and
+    // rasterised for the paints after: a screen's first paint makes no rasters (kept and plain paints first draw
+    // it in the same paint, so they match).
+    if (white && !resizing) {
+      if (!bySize(e, pw, ph).has(-1)) {
+        var seenAt = e.seen || (e.seen = new Map()), sizeKey = pw * 8192 + ph, seen = seenAt.get(sizeKey);
+        if (seen === undefined || seen === W.paints) {
+          if (seen === undefined) seenAt.set(sizeKey, W.paints);
+          place(x, y, w, h, rot);
+          setAlpha(a);
+          W.ctx.drawImage(e.img, x, y, w, h);
+          return 1;
+        }
+      }
+    }
     var c = raster(e, pw, ph, white ? -1 : rgbKey(r, g, b), r, g, b);
     place(x, y, w, h, rot);
     setAlpha(a);
