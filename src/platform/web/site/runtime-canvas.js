@@ -66,6 +66,16 @@
     return w;
   }
 
+  // Until the first full frame, untinted sprites and texts are drawn straight from their files and the font, not
+  // rasterised first: the first screen comes up without making a raster for each of its pictures. The paint after
+  // it paints everything again from rasters, as every later paint draws them (kept and plain paints match).
+  var drewDirect = false;
+  function beforeFirstFrame() {
+    if (W.firstFrameMs || W.gl) return false;
+    drewDirect = true;
+    return true;
+  }
+
   // Paints of the canvas, and sprites a paint had to leave out because their file had not arrived yet.
   W.paints = 0;
   W.missing = 0;
@@ -203,6 +213,7 @@
     if (!W.firstFrameMs && !W.missing) {
       // The first frame with every picture and the font in it: what the player waits for.
       W.firstFrameMs = performance.now();
+      if (drewDirect) W.stale = true;
       W.afterFirstFrame();
     }
     return W.missing;
@@ -423,20 +434,11 @@
       return 1;
     }
     var white = r >= 1 && g >= 1 && b >= 1;
-    // An untinted sprite at a size not drawn before is drawn from its file in the paint it first shows in, and
-    // rasterised for the paints after: a screen's first paint makes no rasters (kept and plain paints first draw
-    // it in the same paint, so they match).
-    if (white && !resizing) {
-      if (!bySize(e, pw, ph).has(-1)) {
-        var seenAt = e.seen || (e.seen = new Map()), sizeKey = pw * 8192 + ph, seen = seenAt.get(sizeKey);
-        if (seen === undefined || seen === W.paints) {
-          if (seen === undefined) seenAt.set(sizeKey, W.paints);
-          place(x, y, w, h, rot);
-          setAlpha(a);
-          W.ctx.drawImage(e.img, x, y, w, h);
-          return 1;
-        }
-      }
+    if (white && !resizing && beforeFirstFrame()) {
+      place(x, y, w, h, rot);
+      setAlpha(a);
+      W.ctx.drawImage(e.img, x, y, w, h);
+      return 1;
     }
     var c = raster(e, pw, ph, white ? -1 : rgbKey(r, g, b), r, g, b);
     place(x, y, w, h, rot);
@@ -513,21 +515,15 @@
   // are kept rasterised per text, size, colour (its alpha apart: a score fading out is copied at its alpha) and
   // fraction of a pixel of their line's top, and copied: a
   // fillText sets the font (parsed each time) and lays the line out again. The raster reaches as far past the
-  // line as DirtyRegion::CanvasReach lets a text's paint go. A text is drawn directly in the paint it first
-  // appears in and from its raster after (a screen's first paint makes no rasters; a text that changes every
-  // paint gets none): in kept and plain paints alike, which first draw it in the same paint, so they match.
+  // line as DirtyRegion::CanvasReach lets a text's paint go. How a text is drawn depends on its command alone, so
+  // kept and plain paints match.
   var textRasters = new Map();
   var MAX_TEXT_RASTERS = 256;
   function textRaster(text, p, frac, r, g, b) {
+    if (beforeFirstFrame()) return null;
     var key = p + '|' + frac + '|' + rgbKey(r, g, b) + '|' + text;
     var e = textRasters.get(key);
-    if (e && e.canvas) return e;
-    if (!e) {
-      if (textRasters.size >= MAX_TEXT_RASTERS) textRasters.clear();
-      textRasters.set(key, {canvas: null, paint: W.paints});
-      return null;
-    }
-    if (e.paint === W.paints) return null;
+    if (e) return e;
     var f = font(p), pad = Math.ceil(2 + p * 0.3);
     var tw = textWidth(f, text);
     if (!(tw > 0)) return null;
@@ -538,8 +534,8 @@
     x.font = f;
     x.fillStyle = css(r, g, b, 1);
     x.fillText(text, pad, pad + frac + Math.round(p * ascentRatio));
-    e.canvas = c;
-    e.pad = pad;
+    if (textRasters.size >= MAX_TEXT_RASTERS) textRasters.clear();
+    textRasters.set(key, e = {canvas: c, pad: pad});
     return e;
   }
 
@@ -621,14 +617,17 @@
     W.ctx = c.getContext('2d');
     forget();
   };
-  // Back to the canvas, where the picture is drawn; kept (1) unless a sprite in it had not arrived yet.
+  // Back to the canvas, where the picture is drawn; kept (1) unless a sprite in it had not arrived yet or it was
+  // made before the first full frame.
   W.runEnd = function (id, x, y) {
     var c = runCanvas;
     if (!c) return 0;
     W.ctx = runMain;
     runMain = runCanvas = null;
     forget();
-    var kept = W.missing === runMissing;
+    // Before the first full frame its sprites were drawn straight from their files (beforeFirstFrame): made
+    // again after it, as every later picture is.
+    var kept = W.missing === runMissing && !!W.firstFrameMs;
     if (kept) runs.set(id, c);
     identityTransform();
     setAlpha(1);
