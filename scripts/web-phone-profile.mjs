@@ -39,7 +39,7 @@ try {
   check('the first full frame is the menu\'s', st.screen === 'Scenes/MenuScene', st.screen);
   result.firstFrameMs = Number(st['first-frame-ms']);
   const late = await s.eval('SumfallWeb.lateSprites');
-  check('the menu drew no picture that was not fetched with the wasm (FIRST_SCREEN_SPRITES in runtime-start.js)',
+  check('the menu drew no picture that was not fetched with the wasm (FIRST_SCREEN_SPRITES in MakeSite.cmake)',
         late.length === 0, late.join(' '));
   // What came over the wire (headers and compressed bodies) for requests begun by the first full frame.
   const load = await s.eval(`(function () {

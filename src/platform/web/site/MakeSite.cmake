@@ -25,6 +25,17 @@ execute_process(COMMAND ${PYTHON} ${WEB}/site/stretch_sprites.py ${SITE}/assets/
 if(NOT stretch_result EQUAL 0)
   message(FATAL_ERROR "The web build's sprites could not be marked to stretch")
 endif()
+# What the main menu, the usual first screen, draws: one file fetched from the page's start and waited for before
+# the game starts. The phone profile test fails when the menu draws a picture missing here (it would cost a round
+# trip after start-up).
+set(FIRST_SCREEN_SPRITES background title pill button_round icon_play icon_guide icon_lang icon_credits icon_share
+                         icon_privacy icon_exit icon_web icon_social icon_message icon_video icon_facts)
+execute_process(COMMAND ${PYTHON} ${WEB}/site/bundle_sprites.py ${SITE}/assets/sprites ${SITE}/first-screen.json
+                        ${FIRST_SCREEN_SPRITES}
+                RESULT_VARIABLE bundle_result)
+if(NOT bundle_result EQUAL 0)
+  message(FATAL_ERROR "The first screen's pictures could not be put in one file")
+endif()
 configure_file(${WEB}/site/index.html ${SITE}/index.html COPYONLY)
 configure_file(${WEB}/site/manifest.webmanifest ${SITE}/manifest.webmanifest COPYONLY)
 # WebGL painting, fetched only by a page that asks for it (?webgl), so the usual first load does not carry it.
@@ -38,7 +49,7 @@ file(WRITE ${SITE}/icon.svg
   "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 512 512\" width=\"512\" height=\"512\">\n"
   "<rect width=\"512\" height=\"512\" rx=\"96\" fill=\"#0B1330\"/>\n${face}</svg>\n")
 
-set(files sumfall.html sumfall.js sumfall.wasm webgl.js index.html manifest.webmanifest icon.svg)
+set(files sumfall.html sumfall.js sumfall.wasm webgl.js index.html manifest.webmanifest icon.svg first-screen.json)
 file(GLOB_RECURSE asset_files RELATIVE ${SITE} ${SITE}/assets/*)
 list(SORT asset_files)
 list(APPEND files ${asset_files})

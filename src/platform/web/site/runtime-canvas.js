@@ -67,13 +67,23 @@
   }
 
   // Until the first full frame, untinted sprites and texts are drawn straight from their files and the font, not
-  // rasterised first: the first screen comes up without making a raster for each of its pictures. The paint after
-  // it paints everything again from rasters, as every later paint draws them (kept and plain paints match).
+  // rasterised first: the first screen comes up without making a raster for each of its pictures. Their rasters
+  // are made after it, a few in each short task (made all in the next frame, on a slow phone that frame blocked
+  // the page for 150 ms), and then everything is painted again from rasters, as every later paint draws them
+  // (kept and plain paints match).
   var drewDirect = false;
+  var toRasterise = [];  // what the first frame drew directly, as calls that make its raster
+  var RASTERISE_SLICE_MS = 8;
   function beforeFirstFrame() {
     if (W.firstFrameMs || W.gl) return false;
     drewDirect = true;
     return true;
+  }
+  function rasteriseDirect() {
+    var start = performance.now();
+    while (toRasterise.length && performance.now() - start < RASTERISE_SLICE_MS) toRasterise.shift()();
+    if (toRasterise.length) setTimeout(rasteriseDirect, 0);
+    else W.stale = true;
   }
 
   // Paints of the canvas, and sprites a paint had to leave out because their file had not arrived yet.
@@ -213,7 +223,7 @@
     if (!W.firstFrameMs && !W.missing) {
       // The first frame with every picture and the font in it: what the player waits for.
       W.firstFrameMs = performance.now();
-      if (drewDirect) W.stale = true;
+      if (drewDirect) setTimeout(rasteriseDirect, 0);
       W.afterFirstFrame();
     }
     return W.missing;
@@ -281,7 +291,8 @@
   // Sprites: one Image per SVG, rasterised by the browser into a canvas per drawn size (and tint).
   var images = new Map();  // name -> {img, ok, failed, sizes}
   var glyphs = new Map();  // symbol text -> {sizes}: the symbols' rasters (W.glyph), kept as the sprites' are
-  function image(name) {
+  // src: where the picture comes from, its file when not given.
+  function image(name, src) {
     var e = images.get(name);
     if (e) return e;
     e = {img: new Image(), ok: false, failed: false};
@@ -298,9 +309,16 @@
       e.failed = true;
       if (e.wanted) W.stale = true;
     };
-    e.img.src = SPRITE_DIR + encodeURIComponent(name) + '.svg';
+    e.img.src = src || SPRITE_DIR + encodeURIComponent(name) + '.svg';
     images.set(name, e);
     return e;
+  }
+  function loaded(e) {
+    return new Promise(function (done) {
+      if (e.ok || e.failed) return done();
+      e.img.addEventListener('load', function () { done(); });
+      e.img.addEventListener('error', function () { done(); });
+    });
   }
   var warmCanvas = null;
   function warm() {
@@ -312,14 +330,22 @@
     return warmCanvas;
   }
   W.preloadSprites = function (names) {
-    return Promise.all(names.map(function (n) {
-      var e = image(n);
-      return new Promise(function (done) {
-        if (e.ok || e.failed) return done();
-        e.img.addEventListener('load', function () { done(); });
-        e.img.addEventListener('error', function () { done(); });
-      });
-    }));
+    return Promise.all(names.map(function (n) { return loaded(image(n)); }));
+  };
+  // The first screen's pictures, all in one file (first-screen.json, preloaded by the page); resolves when each
+  // has loaded. Without that file each picture is fetched from its own as it is drawn.
+  W.loadFirstScreen = function () {
+    return fetch('first-screen.json').then(function (r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      return r.json();
+    }).then(function (bundle) {
+      return Promise.all(Object.keys(bundle).map(function (name) {
+        var blob = new Blob([bundle[name]], {type: 'image/svg+xml'});
+        return loaded(image(name, URL.createObjectURL(blob)));
+      }));
+    }).catch(function (e) {
+      W.log(1, 'The first screen\'s pictures did not load together (' + e + '); each comes from its own file');
+    });
   };
 
   W.lateSprites = [];  // drawn by the first screen before their file arrived
@@ -435,6 +461,7 @@
     }
     var white = r >= 1 && g >= 1 && b >= 1;
     if (white && !resizing && beforeFirstFrame()) {
+      toRasterise.push(function () { raster(e, pw, ph, -1, 1, 1, 1); });
       place(x, y, w, h, rot);
       setAlpha(a);
       W.ctx.drawImage(e.img, x, y, w, h);
@@ -520,7 +547,10 @@
   var textRasters = new Map();
   var MAX_TEXT_RASTERS = 256;
   function textRaster(text, p, frac, r, g, b) {
-    if (beforeFirstFrame()) return null;
+    if (beforeFirstFrame()) {
+      toRasterise.push(function () { textRaster(text, p, frac, r, g, b); });
+      return null;
+    }
     var key = p + '|' + frac + '|' + rgbKey(r, g, b) + '|' + text;
     var e = textRasters.get(key);
     if (e) return e;

@@ -1,13 +1,6 @@
 // Start-up: what the first screen needs is fetched while the wasm loads, main waits for it, the rest follows.
 (function (W) {
   'use strict';
-  // What the main menu, the usual first screen, draws: fetched while the wasm downloads, and waited for before the
-  // game starts. The phone profile test fails when the menu draws a picture missing here (it would cost a round
-  // trip after start-up).
-  var FIRST_SCREEN_SPRITES = ['background', 'title', 'pill', 'button_round', 'icon_play', 'icon_guide', 'icon_lang',
-                              'icon_credits', 'icon_share', 'icon_privacy', 'icon_exit', 'icon_web', 'icon_social',
-                              'icon_message', 'icon_video', 'icon_facts'];
-
   // After the first full frame: the service worker (which fetches every file for offline play) and the pictures
   // of the other screens, so nothing but what the first screen shows competes with it on a slow line.
   var afterFirstFrameDone = false;
@@ -45,7 +38,7 @@
     if (booting) return booting;
     // The first screen's pictures too: a wasm that comes first would paint the menu without them and again when
     // they come.
-    var ready = [W.bootStorage(), W.loadFont(), loadWebGl(), W.preloadSprites(FIRST_SCREEN_SPRITES)];
+    var ready = [W.bootStorage(), W.loadFont(), loadWebGl(), W.loadFirstScreen()];
     booting = Promise.all(ready).then(function () {
       if (!W.measure) W.measure = document.createElement('canvas').getContext('2d');
       W.measureRatios();
