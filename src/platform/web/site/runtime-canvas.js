@@ -329,6 +329,21 @@
     }
     return warmCanvas;
   }
+  // The other screens' pictures, one at a time with a pause between: a browser reads each SVG as a document of
+  // its own (15 ms on a slow phone), and a hundred asked for at once queued up on the page's thread and held a
+  // tap's answer back by up to a second.
+  var PACED_PAUSE_MS = 30;
+  function preloadPaced(names) {
+    var next = 0;
+    return new Promise(function (done) {
+      (function more() {
+        if (next >= names.length) return done();
+        loaded(image(names[next++])).then(function () {
+          setTimeout(more, PACED_PAUSE_MS);
+        });
+      })();
+    });
+  }
   W.preloadSprites = function (names) {
     return Promise.all(names.map(function (n) { return loaded(image(n)); }));
   };
@@ -735,7 +750,7 @@
     }).then(function (list) {
       var names = list.filter(function (p) { return p.indexOf(SPRITE_DIR) === 0 && /\.svg$/.test(p); })
           .map(function (p) { return p.substring(SPRITE_DIR.length, p.length - 4); });
-      return W.preloadSprites(names);
+      return preloadPaced(names);
     }).catch(function (e) {
       W.log(1, 'The list of sprites did not load (' + e + '); they load as they are first drawn');
     });
