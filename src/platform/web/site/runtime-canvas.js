@@ -329,17 +329,22 @@
     }
     return warmCanvas;
   }
-  // The other screens' pictures, one at a time with a pause between: a browser reads each SVG as a document of
-  // its own (15 ms on a slow phone), and a hundred asked for at once queued up on the page's thread and held a
-  // tap's answer back by up to a second.
-  var PACED_PAUSE_MS = 30;
+  // The other screens' pictures, one at a time with a pause between, what play shows first, and slowly while a
+  // stage is played: a browser reads each SVG as a document of its own (15 ms on a slow phone); a hundred asked
+  // for at once queued up on the page's thread and held a tap's answer back by up to a second, and read quickly
+  // during play they made its frames slower.
+  var PLAY_FIRST = ['bullet', 'bullet_universal', 'explosion', 'spark', 'ricochet', 'button_pressed', 'shield',
+                    'frost_top', 'frost_left', 'frost_right', 'face_hurt', 'face_laugh', 'heart_empty'];
+  var PACED_PAUSE_MS = 30, PLAYING_PAUSE_MS = 200;
   function preloadPaced(names) {
+    var order = PLAY_FIRST.filter(function (n) { return names.indexOf(n) >= 0; })
+        .concat(names.filter(function (n) { return PLAY_FIRST.indexOf(n) < 0; }));
     var next = 0;
     return new Promise(function (done) {
       (function more() {
-        if (next >= names.length) return done();
-        loaded(image(names[next++])).then(function () {
-          setTimeout(more, PACED_PAUSE_MS);
+        if (next >= order.length) return done();
+        loaded(image(order[next++])).then(function () {
+          setTimeout(more, W.playing ? PLAYING_PAUSE_MS : PACED_PAUSE_MS);
         });
       })();
     });
