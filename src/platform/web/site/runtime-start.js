@@ -33,6 +33,17 @@
     });
   }
 
+  // The canvas sized and given its 2D context while the wasm downloads: a context's first use makes its pixels,
+  // 15 ms of the first frame's task on a slow phone. Not for WebGL (a canvas keeps the first kind of context it is
+  // given) nor in a test's box (laid out with the game).
+  function prepareCanvas() {
+    if (/[?&]webgl(&|$)/.test(location.search) || W.box || W.canvas) return;
+    W.canvas = document.getElementById('canvas');
+    W.resize();
+    var x = W.canvas.getContext('2d', {alpha: false});
+    if (x) x.fillRect(0, 0, 1, 1);
+  }
+
   var booting = null;
   W.boot = function () {
     if (booting) return booting;
@@ -42,6 +53,7 @@
     booting = Promise.all(ready).then(function () {
       if (!W.measure) W.measure = document.createElement('canvas').getContext('2d');
       W.measureRatios();
+      prepareCanvas();
     }).catch(function (e) {
       W.log(2, 'Start-up: ' + e);
     });
