@@ -18,10 +18,10 @@ namespace {
 
 // One command a letter: a, b: keepable sprites of groups 1 and 2; r turned, z resizing, f off whole pixels, F a
 // fill (all of group 1); 0 a sprite of no group.
-DrawList ListOf(const std::string& spec) {
+DrawList ListOf(const std::string& letters) {
     DrawList list;
     float x = 0;
-    for (const char ch : spec) {
+    for (const char ch : letters) {
         DrawCommand c;
         c.kind = ch == 'F' ? DrawCommand::Kind::Fill : DrawCommand::Kind::Sprite;
         c.sprite = "cell";
@@ -49,9 +49,9 @@ TEST(DrawRuns, RunsAreConsecutiveKeepableSpritesOfOneGroup) {
         {"0000", {}},
     };
     std::vector<DrawRun> runs;
-    for (const auto& [spec, want] : cases) {
-        SCOPED_TRACE(spec);
-        DrawRuns::Find(ListOf(spec), runs);
+    for (const auto& [letters, want] : cases) {
+        SCOPED_TRACE(letters);
+        DrawRuns::Find(ListOf(letters), runs);
         Runs got;
         for (const DrawRun& r : runs) got.emplace_back(r.begin, r.end);
         EXPECT_EQ(got, want);
