@@ -71,13 +71,10 @@
   // are made after it, a few in each short task (made all in the next frame, on a slow phone that frame blocked
   // the page for 150 ms), and then everything is painted again from rasters, as every later paint draws them
   // (kept and plain paints match).
-  var drewDirect = false;
   var toRasterise = [];  // what the first frame drew directly, as calls that make its raster
   var RASTERISE_SLICE_MS = 8;
   function beforeFirstFrame() {
-    if (W.firstFrameMs || W.gl) return false;
-    drewDirect = true;
-    return true;
+    return !W.firstFrameMs && !W.gl;
   }
   function rasteriseDirect() {
     var start = performance.now();
@@ -223,7 +220,7 @@
     if (!W.firstFrameMs && !W.missing) {
       // The first frame with every picture and the font in it: what the player waits for.
       W.firstFrameMs = performance.now();
-      if (drewDirect) setTimeout(rasteriseDirect, 0);
+      if (toRasterise.length) setTimeout(rasteriseDirect, 0);
       W.afterFirstFrame();
     }
     return W.missing;
@@ -349,9 +346,6 @@
       })();
     });
   }
-  W.preloadSprites = function (names) {
-    return Promise.all(names.map(function (n) { return loaded(image(n)); }));
-  };
   // The first screen's pictures, all in one file (first-screen.json, preloaded by the page); resolves when each
   // has loaded. Without that file each picture is fetched from its own as it is drawn.
   W.loadFirstScreen = function () {

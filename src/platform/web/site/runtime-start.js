@@ -19,8 +19,11 @@
 
   // The WebGL painter (webgl.js, from runtime-gl.js) comes only to a page that asks for it; without it the page
   // paints with Canvas 2D.
+  function asksForWebGl() {
+    return /[?&]webgl(&|$)/.test(location.search);
+  }
   function loadWebGl() {
-    if (!/[?&]webgl(&|$)/.test(location.search)) return Promise.resolve();
+    if (!asksForWebGl()) return Promise.resolve();
     return new Promise(function (done) {
       var s = document.createElement('script');
       s.src = 'webgl.js';
@@ -37,7 +40,7 @@
   // 15 ms of the first frame's task on a slow phone. Not for WebGL (a canvas keeps the first kind of context it is
   // given) nor in a test's box (laid out with the game).
   function prepareCanvas() {
-    if (/[?&]webgl(&|$)/.test(location.search) || W.box || W.canvas) return;
+    if (asksForWebGl() || W.box || W.canvas) return;
     W.canvas = document.getElementById('canvas');
     W.resize();
     var x = W.canvas.getContext('2d', {alpha: false});
