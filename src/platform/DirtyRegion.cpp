@@ -1,6 +1,7 @@
 #include "platform/DirtyRegion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -91,10 +92,9 @@ public:
             rowFrom_[static_cast<std::size_t>(y)] = std::min(rowFrom_[static_cast<std::size_t>(y)], c0);
             rowTo_[static_cast<std::size_t>(y)] = std::max(rowTo_[static_cast<std::size_t>(y)], c1 + 1);
             std::uint8_t* d = &dirty_[Index(c0, y)];
-            for (int x = c0; x <= c1; ++x, ++d) {
-                count_ += 1u - *d;
-                *d = 1;
-            }
+            const auto n = static_cast<std::size_t>(c1 - c0 + 1);
+            count_ += n - Ones(d, n);
+            std::memset(d, 1, n);
         }
     }
     [[nodiscard]] float Share() const { return static_cast<float>(count_) / static_cast<float>(tiles_); }
@@ -102,13 +102,13 @@ public:
     // Runs of dirty tiles a row, joined with the run of the same columns in the row above.
     [[nodiscard]] std::vector<DirtyRegion::Area> Areas() const {
         std::vector<DirtyRegion::Area> out;
-        std::vector<std::size_t> open;  // areas that end on the row above
+        std::vector<std::size_t> open, next;  // areas that end on the row above, and on this one
         const int t = DirtyRegion::TILE;
         for (int y = 0; y < rows_; ++y) {
             // Only the columns between a row's first and last dirty tile are looked at.
             const int to = rowTo_[static_cast<std::size_t>(y)];
             if (to == 0 && open.empty()) continue;
-            std::vector<std::size_t> next;
+            next.clear();
             for (int x = rowFrom_[static_cast<std::size_t>(y)]; x < to;) {
                 if (!dirty_[Index(x, y)]) {
                     ++x;
@@ -130,12 +130,23 @@ public:
                 }
                 x = end;
             }
-            open = std::move(next);
+            open.swap(next);
         }
         return out;
     }
 
 private:
+    // The marked tiles among n, eight at a time (a tile is 0 or 1).
+    static std::size_t Ones(const std::uint8_t* d, std::size_t n) {
+        std::size_t ones = 0, i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, d + i, sizeof w);
+            ones += static_cast<std::size_t>(std::popcount(w));
+        }
+        for (; i < n; ++i) ones += d[i];
+        return ones;
+    }
     [[nodiscard]] std::size_t Index(int col, int row) const {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col);
     }
@@ -209,10 +220,14 @@ void DirtyRegion::KeepWhole(Part& part, const DrawList& after, int width, int he
     const auto contains = [](Area a, Area b) {
         return b.x >= a.x && b.y >= a.y && b.x + b.w <= a.x + a.w && b.y + b.h <= a.y + a.h;
     };
+    // The few commands that must not be cut, found once: the loop below starts over after each join.
+    std::vector<std::size_t> uncut;
+    for (std::size_t i = 0; i < after.commands.size(); ++i)
+        if (Uncut(after.commands[i])) uncut.push_back(i);
     for (bool changed = true; changed;) {
         changed = false;
-        for (std::size_t i = 0; i < after.commands.size() && !changed; ++i) {
-            if (!Uncut(after.commands[i])) continue;
+        for (std::size_t u = 0; u < uncut.size() && !changed; ++u) {
+            const std::size_t i = uncut[u];
             const Area need = snapped(part.reaches[i]);
             if (need.w == 0 || need.h == 0) continue;
             std::vector<std::size_t> touched;

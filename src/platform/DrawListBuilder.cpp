@@ -208,7 +208,8 @@ void DrawListBuilder::AppendWorld(const Scene& scene, DrawList& out) {
     std::vector<Item>& items = items_;
     items.clear();
     items.reserve(drawables_.size());
-    for (const Drawable& d : drawables_) {
+    for (std::size_t at = 0; at < drawables_.size(); ++at) {
+        const Drawable& d = drawables_[at];
         Component* c = d.component;
         if (!c->IsActiveAndEnabled()) continue;
         int order = 0;
@@ -226,7 +227,7 @@ void DrawListBuilder::AppendWorld(const Scene& scene, DrawList& out) {
                 order = static_cast<TextLabel*>(c)->sortingOrder;
                 break;
         }
-        items.push_back({order, c->gameObject().position().z, c->order_, c, d.kind});
+        items.push_back({order, c->gameObject().position().z, c->order_, c, d.kind, at});
     }
     auto before = [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
@@ -247,11 +248,24 @@ void DrawListBuilder::AppendWorld(const Scene& scene, DrawList& out) {
             std::swap(from, to);
         }
         if (from != items.data()) items.swap(merged_);
+        // The order is total (creation breaks ties), so sorting from any start gives this one; the next frame
+        // starts from it.
+        drawn_.assign(drawables_.size(), false);
+        reordered_.clear();
+        for (const Item& it : items) {
+            reordered_.push_back(drawables_[it.at]);
+            drawn_[it.at] = true;
+        }
+        for (std::size_t at = 0; at < drawables_.size(); ++at)
+            if (!drawn_[at]) reordered_.push_back(drawables_[at]);
+        drawables_.swap(reordered_);
     }
     const float ppu = cam->PixelsPerUnit();
+    // Camera::WorldToScreen, its camera's part worked out once.
+    const Vec3 eye = cam->gameObject().position();
+    const float halfW = scene.viewport.w / 2.0f, halfH = scene.viewport.h / 2.0f;
     auto toWindow = [&](Vec3 w) {
-        const Vec3 s = cam->WorldToScreen(w);
-        return ToWindow(scene.viewport, {s.x, s.y});
+        return ToWindow(scene.viewport, {(w.x - eye.x) * ppu + halfW, (w.y - eye.y) * ppu + halfH});
     };
     for (const Item& it : items) {
         const Object& o = it.c->gameObject();

@@ -51,15 +51,19 @@ private:
         std::uint64_t seq;
         const Component* c;
         Kind kind;
+        std::size_t at;  // its place in drawables_
     };
     void AppendWorld(const Scene& scene, DrawList& out);
     static void AppendInfo(const Scene& scene, DrawList& out);
 
-    // What draws in world space, in creation order, so building the list does not test every component.
+    // What draws in world space, so building the list does not test every component: in the order the last
+    // sorted frame drew them (the rest after), so a frame like the last one finds its items sorted already.
     std::vector<Drawable> drawables_;
     // Kept between frames so building the list does not allocate.
     std::vector<Item> items_;
     std::vector<Item> merged_;
+    std::vector<Drawable> reordered_;
+    std::vector<bool> drawn_;
 };
 
 }  // namespace sumfall::platform

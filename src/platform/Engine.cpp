@@ -309,13 +309,11 @@ void Engine::Frame(float deltaSeconds) {
 }
 
 void Engine::RenderIfChanged() {
-    if (!alwaysDraw && hasRendered_ && drawList_.SameLook(lastRendered_)) return;
-    backend_.Render(drawList_);
+    const DrawList& latest = lists_[static_cast<std::size_t>(latest_)];
+    if (!alwaysDraw && rendered_ >= 0 && latest.SameLook(lists_[static_cast<std::size_t>(rendered_)])) return;
+    backend_.Render(latest);
     ++framesDrawn_;
-    if (!alwaysDraw) {
-        lastRendered_ = drawList_;
-        hasRendered_ = true;
-    }
+    rendered_ = alwaysDraw ? -1 : latest_;
 }
 
 void Engine::FixedStep() {
@@ -409,8 +407,11 @@ void Engine::Contacts() {
 }
 
 void Engine::BuildDrawList() {
-    drawer_.Build({viewport_, MainCamera(), objects_, overlay_, infoText_, backend_.Metrics()}, drawList_);
-    if (dropHidden) DrawListBuilder::DropHidden(drawList_);
+    // Into the other list when the latest is the one the backend was last sent: that one is compared with.
+    if (rendered_ == latest_) latest_ = 1 - latest_;
+    DrawList& out = lists_[static_cast<std::size_t>(latest_)];
+    drawer_.Build({viewport_, MainCamera(), objects_, overlay_, infoText_, backend_.Metrics()}, out);
+    if (dropHidden) DrawListBuilder::DropHidden(out);
 }
 
 void Engine::RunEndOfFrame() {

@@ -123,7 +123,7 @@ public:
     }
 
     // ----- drawing -----
-    [[nodiscard]] const DrawList& LastDrawList() const { return drawList_; }
+    [[nodiscard]] const DrawList& LastDrawList() const { return lists_[latest_]; }
     [[nodiscard]] Backend& backend() const { return backend_; }
     // When false, a frame that would look exactly like the last one drawn is not sent to the backend, so an
     // idle screen costs almost nothing.
@@ -230,9 +230,11 @@ private:
 
     float volume_ = 1.0f;
     bool vibration_ = true;
-    DrawList drawList_;
-    DrawList lastRendered_;
-    bool hasRendered_ = false;
+    // The latest list built and the last one sent to the backend, in two lists that trade places rather than
+    // copied each frame; rendered_ is -1 before the first or when every frame is sent.
+    std::array<DrawList, 2> lists_;
+    int latest_ = 0;
+    int rendered_ = -1;
     std::uint64_t framesDrawn_ = 0;
     Overlay* overlay_ = nullptr;
     std::string infoText_;

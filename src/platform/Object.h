@@ -225,12 +225,14 @@ private:
     mutable WorldPose pose_{};
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    // The last few GetComponent answers by type (null type: an empty slot), replaced in turn.
+    // The last few GetComponent answers by type (null type: an empty slot), replaced in turn. Eight: a canvas
+    // object is asked for five types a frame (its canvas, rect, button, image and label), and with fewer slots
+    // replaced in turn every one of those asks missed.
     struct Lookup {
         const std::type_info* type = nullptr;
         void* found = nullptr;
     };
-    mutable std::array<Lookup, 4> lookups_{};
+    mutable std::array<Lookup, 8> lookups_{};
     mutable std::uint8_t nextLookup_ = 0;
 };
 

@@ -5,16 +5,23 @@
 
 namespace sumfall::platform {
 
+// A frame snaps a few thousand values, and truncation is a single instruction in the browser build. v less its
+// whole part is exact, so halves go away from zero as std::round's do.
+float PixelSnap::Round(float v) {
+    const float whole = std::trunc(v);
+    return std::fabs(v - whole) >= 0.5f ? whole + std::copysign(1.0f, v) : whole;
+}
+
 namespace {
 
-float Step255(float v) { return std::round(std::clamp(v, 0.0f, 1.0f) * 255.0f) / 255.0f; }
+float Step255(float v) { return PixelSnap::Round(std::clamp(v, 0.0f, 1.0f) * 255.0f) / 255.0f; }
 
 // A length that has some size keeps at least a pixel of it.
-float Whole(float v) { return v > 0 ? std::max(1.0f, std::round(v)) : v; }
+float Whole(float v) { return v > 0 ? std::max(1.0f, PixelSnap::Round(v)) : v; }
 
 // The far edge of [from, from + size) to the nearest pixel, at least a pixel past the near one's.
 float FarEdge(float from, float size, float nearEdge) {
-    const float e = std::round(from + size);
+    const float e = PixelSnap::Round(from + size);
     return size > 0 && e <= nearEdge ? nearEdge + 1 : e;
 }
 
@@ -26,20 +33,20 @@ void PixelSnap::Apply(DrawCommand& c) {
     Rect& r = c.rect;
     switch (c.kind) {
         case DrawCommand::Kind::Fill: {
-            const float x0 = std::round(r.x), y0 = std::round(r.y);
+            const float x0 = Round(r.x), y0 = Round(r.y);
             r = {x0, y0, FarEdge(r.x, r.w, x0) - x0, FarEdge(r.y, r.h, y0) - y0};
             break;
         }
         case DrawCommand::Kind::Circle: {
             // The circle is drawn in the rect's shorter side about its centre.
             const float radius = Whole(std::min(r.w, r.h)) / 2.0f;
-            const float cx = std::round(r.x + r.w / 2), cy = std::round(r.y + r.h / 2);
+            const float cx = Round(r.x + r.w / 2), cy = Round(r.y + r.h / 2);
             r = {cx - radius, cy - radius, 2 * radius, 2 * radius};
             break;
         }
         case DrawCommand::Kind::Sprite:
         case DrawCommand::Kind::Text:
-            r = {std::round(r.x), std::round(r.y), Whole(r.w), Whole(r.h)};
+            r = {Round(r.x), Round(r.y), Whole(r.w), Whole(r.h)};
             break;
     }
 }

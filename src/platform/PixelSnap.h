@@ -17,6 +17,8 @@ struct PixelSnap {
     // A circle's centre to the nearest pixel, its radius to half pixels. Turned commands keep their rect.
     static void Apply(DrawList& list);
     static void Apply(DrawCommand& c);
+    // std::round's answer, without the library call it is in the browser build.
+    static float Round(float v);
 };
 
 }  // namespace sumfall::platform

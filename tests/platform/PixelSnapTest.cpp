@@ -1,6 +1,10 @@
 // Draw commands moved onto whole pixels for the browser's kept canvas (platform/PixelSnap).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include "platform/PixelSnap.h"
 
 namespace sumfall::platform {
@@ -70,6 +74,20 @@ TEST(PixelSnap, ACreepingRowChangesOnlyWhenItCrossesAPixel) {
         before = now;
     }
     EXPECT_EQ(changed, 20);
+}
+
+TEST(PixelSnap, RoundsAsTheLibraryDoes) {
+    // Halves, both sides of zero, values past where floats are whole, and a sweep in small steps.
+    std::vector<float> values{0.0f, -0.0f, 0.5f, -0.5f, 1.5f, -1.5f, 2.5f, -2.5f, 0.49999997f, -0.49999997f,
+                              8388607.5f, -8388607.5f, 16777216.0f, 1e30f, -1e30f,
+                              std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    for (float v = -3000.0f; v < 3000.0f; v += 0.09375f) values.push_back(v + 0.001f);
+    for (const float v : values) {
+        const float want = std::round(v), got = PixelSnap::Round(v);
+        EXPECT_EQ(want, got) << v;
+        EXPECT_EQ(std::signbit(want), std::signbit(got)) << v;
+    }
+    EXPECT_TRUE(std::isnan(PixelSnap::Round(std::numeric_limits<float>::quiet_NaN())));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/DirtyRegion.h"
 #include "platform/PixelSnap.h"
@@ -98,6 +99,7 @@ IVec2 WebBackend::WindowSize() const { return {std::max(1, web_canvas_width()), 
 
 void WebBackend::Render(const DrawList& list) {
     last_ = list;
+    lastTraded_ = false;
     PixelSnap::Apply(last_);
     resizes_.Mark(last_);
     // Only a canvas painted in parts gains from leaving hidden commands out (a plain paint draws all, for the
@@ -137,6 +139,12 @@ bool WebBackend::Present() {
     const bool stale = web_take_stale() != 0;
     if (!unpainted_ && !stale) return false;
     unpainted_ = false;
+    if (lastTraded_) {
+        // Painted again as it is (a picture has arrived since): back from the painted list.
+        last_ = paintedList_;
+        lastReach_ = paintedReach_;
+        lastTraded_ = false;
+    }
     const IVec2 size = WindowSize();
     // Where the canvas keeps its picture, only what changed since the last paint is painted again.
     DirtyRegion::Part part;
@@ -171,8 +179,10 @@ bool WebBackend::Present() {
     painted_ = web_end() == 0;
     paintedSize_ = size;
     if (paintParts_) {
-        paintedList_ = last_;
-        paintedReach_ = lastReach_;
+        // Traded rather than copied: the next Render copies over last_ anyway.
+        std::swap(paintedList_, last_);
+        std::swap(paintedReach_, lastReach_);
+        lastTraded_ = true;
     }
     return true;
 }

@@ -71,6 +71,8 @@ private:
     bool painted_ = false;  // paintedList_ is on the canvas, whole
     DrawList paintedList_;
     std::vector<Rect> paintedReach_;
+    // The latest list was painted and traded places with the one painted before (last_ holds that one now).
+    bool lastTraded_ = false;
     // Runs of commands drawn from kept pictures (DrawRuns), found for each paint; the pictures live in the page.
     std::vector<DrawRun> runs_;
     std::vector<int> runIds_;  // the picture each run drew from in this paint, 0 for none yet
