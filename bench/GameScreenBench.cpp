@@ -129,8 +129,9 @@ BENCHMARK(BM_GamePausedFrame)->Unit(benchmark::kMicrosecond);
 
 // What the browser's kept canvas plans for a frame of the bot playing stage 8: the list moved onto whole pixels
 // less what a later opaque fill hides, the part that changed since the last paint, and the runs drawn from kept
-// pictures. Counters: the share of frames painted at all; the draws (a run drawn from its picture counts one) and
-// the share of the window a painted frame repaints; the run pictures it makes.
+// pictures. Counters: the share of frames painted at all; the draws (a run drawn from its picture counts one), the
+// areas clipped to (none for a whole paint) and the share of the window a painted frame repaints; the run
+// pictures it makes.
 void BM_BrowserPaintPlan(benchmark::State& state) {
     GameScreen g;
     std::vector<platform::DrawList> frames;
@@ -144,7 +145,7 @@ void BM_BrowserPaintPlan(benchmark::State& state) {
     const auto reach = [&metrics](const platform::DrawCommand& c) {
         return platform::DirtyRegion::CanvasReach(c, metrics);
     };
-    double painted = 0, draws = 0, area = 0, planned = 0, made = 0;
+    double painted = 0, draws = 0, area = 0, areas = 0, planned = 0, made = 0;
     // On whole pixels, less what the HUD's panel hides, as the backend keeps them.
     const auto kept = [&](const platform::DrawList& from, std::vector<platform::Rect>& reaches) {
         platform::DrawList l = from;
@@ -203,6 +204,7 @@ void BM_BrowserPaintPlan(benchmark::State& state) {
                 countDraws(after, afterReach, nullptr, runDrawn);
                 area += 1;
             } else {
+                areas += static_cast<double>(part.areas.size());
                 for (const auto& a : part.areas) {
                     countDraws(after, part.reaches, &a, runDrawn);
                     area += static_cast<double>(a.w) * a.h / (static_cast<double>(size.x) * size.y);
@@ -219,6 +221,7 @@ void BM_BrowserPaintPlan(benchmark::State& state) {
     state.counters["painted_share"] = painted / std::max(1.0, planned);
     state.counters["draws_per_paint"] = draws / std::max(1.0, painted);
     state.counters["area_per_paint"] = area / std::max(1.0, painted);
+    state.counters["clips_per_paint"] = areas / std::max(1.0, painted);
     state.counters["run_pictures_made_per_paint"] = made / std::max(1.0, painted);
 }
 BENCHMARK(BM_BrowserPaintPlan)->Unit(benchmark::kMicrosecond);

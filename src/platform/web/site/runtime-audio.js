@@ -154,11 +154,22 @@
     }
     return clip.buffer;
   }
+  // Each clip goes straight into a buffer, while the game makes its clips (a frame each, before any play): made
+  // at its first play instead, on a slow phone it held up the frame that answered a tap by 2 ms. Kept as
+  // samples where the browser makes buffers only from a context (before the first gesture).
   W.addClip = function (nameId, ptr, count, lead) {
-    var out = new Float32Array(Math.max(1, count));
+    var n = Math.max(1, count), clip = {samples: null, buffer: null, lead: !!lead}, out;
+    try {
+      clip.buffer = W.audio ? W.audio.createBuffer(1, n, CLIP_RATE)
+                            : new AudioBuffer({numberOfChannels: 1, length: n, sampleRate: CLIP_RATE});
+      out = clip.buffer.getChannelData(0);
+    } catch (e) {
+      clip.buffer = null;
+      out = clip.samples = new Float32Array(n);
+    }
     var base = ptr >> 1;
     for (var i = 0; i < count; i++) out[i] = HEAP16[base + i] / 32768;
-    clips[W.names[nameId]] = {samples: out, buffer: null, lead: !!lead};
+    clips[W.names[nameId]] = clip;
   };
   // The clips as made, for a check that renders them offline through W.buildMix.
   W.clipList = function () {
