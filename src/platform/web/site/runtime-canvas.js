@@ -558,8 +558,23 @@
   // fillText sets the font (parsed each time) and lays the line out again. The raster reaches as far past the
   // line as DirtyRegion::CanvasReach lets a text's paint go. How a text is drawn depends on its command alone, so
   // kept and plain paints match.
+  // In the order they were last drawn. A text not drawn for a while (a score that has risen since) gives its
+  // canvas to the next new one: a new canvas cost a slow phone over a millisecond, made again about 0.4.
   var textRasters = new Map();
-  var MAX_TEXT_RASTERS = 256;
+  var MAX_TEXT_RASTERS = 256, TEXT_RASTER_IDLE_PAINTS = 30;
+  function spareTextCanvas(w, h) {
+    var first = textRasters.entries().next();
+    if (first.done || first.value[1].used > W.paints - TEXT_RASTER_IDLE_PAINTS) return null;
+    textRasters.delete(first.value[0]);
+    var c = first.value[1].canvas;
+    if (c.width === w && c.height === h) {
+      c.getContext('2d').clearRect(0, 0, w, h);
+    } else {
+      c.width = w;
+      c.height = h;
+    }
+    return c;
+  }
   function textRaster(text, p, frac, r, g, b) {
     if (beforeFirstFrame()) {
       toRasterise.push(function () { textRaster(text, p, frac, r, g, b); });
@@ -567,19 +582,30 @@
     }
     var key = p + '|' + frac + '|' + rgbKey(r, g, b) + '|' + text;
     var e = textRasters.get(key);
-    if (e) return e;
+    if (e) {
+      if (e.used !== W.paints) {
+        textRasters.delete(key);
+        textRasters.set(key, e);
+        e.used = W.paints;
+      }
+      return e;
+    }
     var f = font(p), pad = Math.ceil(2 + p * 0.3);
     var tw = textWidth(f, text);
     if (!(tw > 0)) return null;
-    var c = document.createElement('canvas');
-    c.width = Math.min(4096, Math.ceil(tw) + 2 * pad);
-    c.height = Math.min(4096, W.lineHeight(p) + 2 * pad + 1);
+    var cw = Math.min(4096, Math.ceil(tw) + 2 * pad), ch = Math.min(4096, W.lineHeight(p) + 2 * pad + 1);
+    var c = spareTextCanvas(cw, ch);
+    if (!c) {
+      c = document.createElement('canvas');
+      c.width = cw;
+      c.height = ch;
+    }
     var x = c.getContext('2d');
     x.font = f;
     x.fillStyle = css(r, g, b, 1);
     x.fillText(text, pad, pad + frac + Math.round(p * ascentRatio));
     if (textRasters.size >= MAX_TEXT_RASTERS) textRasters.clear();
-    textRasters.set(key, e = {canvas: c, pad: pad});
+    textRasters.set(key, e = {canvas: c, pad: pad, used: W.paints});
     return e;
   }
 
@@ -639,6 +665,21 @@
   // whole while the run looks the same; the game numbers them and says when one is no longer wanted.
   var runs = new Map();
   var runMain = null, runCanvas = null, runMissing = 0;
+  // Canvases of pictures no longer wanted, by size, made over for the next picture of that size: a wall row's
+  // picture is made again each time one of its cells changes, and a new canvas (its element, context and
+  // pixels) was most of what that cost.
+  var spareRuns = new Map(), spareCount = 0, MAX_SPARE_RUNS = 16;
+  function spareRun(w, h) {
+    var list = spareRuns.get(w * 8192 + h);
+    if (!list || !list.length) return null;
+    spareCount--;
+    var c = list.pop(), x = c.getContext('2d');
+    x.setTransform(1, 0, 0, 1, 0, 0);
+    x.globalAlpha = 1;
+    x.globalCompositeOperation = 'source-over';
+    x.clearRect(0, 0, w, h);
+    return c;
+  }
   W.runsKept = function () {
     return !W.gl;
   };
@@ -652,9 +693,12 @@
   };
   // The draws until runEnd go into a new picture of w x h pixels, the game giving their places in it.
   W.runBegin = function (w, h) {
-    var c = document.createElement('canvas');
-    c.width = w;
-    c.height = h;
+    var c = spareRun(w, h);
+    if (!c) {
+      c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+    }
     runMain = W.ctx;
     runCanvas = c;
     runMissing = W.missing;
@@ -679,12 +723,20 @@
     return kept ? 1 : 0;
   };
   W.runForget = function (id) {
+    var c = runs.get(id);
     runs.delete(id);
+    if (!c || spareCount >= MAX_SPARE_RUNS) return;
+    var k = c.width * 8192 + c.height, list = spareRuns.get(k);
+    if (!list) spareRuns.set(k, list = []);
+    list.push(c);
+    spareCount++;
   };
 
   // After the font changes, symbols are rasterised again in it.
   function dropGlyphRasters() {
     runs.clear();
+    spareRuns.clear();
+    spareCount = 0;
     textRasters.clear();
     glyphs.forEach(function (e) {
       if (!e.sizes) return;
