@@ -662,33 +662,53 @@
     return remember(tints, tint, c);
   }
   // Pictures of runs of commands (the wall row's cells, its symbols: DrawRuns), each drawn once and then copied
-  // whole while the run looks the same; the game numbers them and says when one is no longer wanted.
-  var runs = new Map();
+  // whole while the run looks the same; the game numbers them and says when one is no longer wanted. By id, in
+  // the order they were last drawn.
+  var runs = new Map();  // id -> {canvas, used: the paint it was last drawn in}
   var runMain = null, runCanvas = null, runMissing = 0;
-  // Canvases of pictures no longer wanted, by size, made over for the next picture of that size: a wall row's
-  // picture is made again each time one of its cells changes, and a new canvas (its element, context and
-  // pixels) was most of what that cost.
-  var spareRuns = new Map(), spareCount = 0, MAX_SPARE_RUNS = 16;
+  // A new picture is made on the canvas of one no longer wanted, or of one not drawn for a while (a row's look
+  // before a cell of it changed; asked for again, it is made again): a wall row's picture is made again each
+  // time one of its cells changes, and a new canvas (its element, context and pixels) was most of what that
+  // cost on a slow phone.
+  var spareRuns = [], MAX_SPARE_RUNS = 16, RUN_IDLE_PAINTS = 60;
   function spareRun(w, h) {
-    var list = spareRuns.get(w * 8192 + h);
-    if (!list || !list.length) return null;
-    spareCount--;
-    var c = list.pop(), x = c.getContext('2d');
-    x.setTransform(1, 0, 0, 1, 0, 0);
-    x.globalAlpha = 1;
-    x.globalCompositeOperation = 'source-over';
-    x.clearRect(0, 0, w, h);
+    var c = null;
+    for (var i = 0; i < spareRuns.length && !c; i++)
+      if (spareRuns[i].width === w && spareRuns[i].height === h) c = spareRuns.splice(i, 1)[0];
+    if (!c) c = spareRuns.pop() || null;
+    if (!c) {
+      var first = runs.entries().next();
+      if (first.done || first.value[1].used > W.paints - RUN_IDLE_PAINTS) return null;
+      runs.delete(first.value[0]);
+      c = first.value[1].canvas;
+    }
+    if (c.width === w && c.height === h) {
+      var x = c.getContext('2d');
+      x.setTransform(1, 0, 0, 1, 0, 0);
+      x.globalAlpha = 1;
+      x.globalCompositeOperation = 'source-over';
+      x.clearRect(0, 0, w, h);
+    } else {
+      // A new size clears the canvas and its settings.
+      c.width = w;
+      c.height = h;
+    }
     return c;
   }
   W.runsKept = function () {
     return !W.gl;
   };
   W.runDraw = function (id, x, y) {
-    var c = runs.get(id);
-    if (!c) return 0;
+    var e = runs.get(id);
+    if (!e) return 0;
+    if (e.used !== W.paints) {
+      runs.delete(id);
+      runs.set(id, e);
+      e.used = W.paints;
+    }
     identityTransform();
     setAlpha(1);
-    W.ctx.drawImage(c, x, y);
+    W.ctx.drawImage(e.canvas, x, y);
     return 1;
   };
   // The draws until runEnd go into a new picture of w x h pixels, the game giving their places in it.
@@ -716,27 +736,23 @@
     // Before the first full frame its sprites were drawn straight from their files (beforeFirstFrame): made
     // again after it, as every later picture is.
     var kept = W.missing === runMissing && !!W.firstFrameMs;
-    if (kept) runs.set(id, c);
+    runs.delete(id);
+    if (kept) runs.set(id, {canvas: c, used: W.paints});
     identityTransform();
     setAlpha(1);
     W.ctx.drawImage(c, x, y);
     return kept ? 1 : 0;
   };
   W.runForget = function (id) {
-    var c = runs.get(id);
+    var e = runs.get(id);
     runs.delete(id);
-    if (!c || spareCount >= MAX_SPARE_RUNS) return;
-    var k = c.width * 8192 + c.height, list = spareRuns.get(k);
-    if (!list) spareRuns.set(k, list = []);
-    list.push(c);
-    spareCount++;
+    if (e && spareRuns.length < MAX_SPARE_RUNS) spareRuns.push(e.canvas);
   };
 
   // After the font changes, symbols are rasterised again in it.
   function dropGlyphRasters() {
     runs.clear();
-    spareRuns.clear();
-    spareCount = 0;
+    spareRuns = [];
     textRasters.clear();
     glyphs.forEach(function (e) {
       if (!e.sizes) return;
