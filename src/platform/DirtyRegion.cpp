@@ -92,7 +92,7 @@ public:
             rowFrom_[static_cast<std::size_t>(y)] = std::min(rowFrom_[static_cast<std::size_t>(y)], c0);
             rowTo_[static_cast<std::size_t>(y)] = std::max(rowTo_[static_cast<std::size_t>(y)], c1 + 1);
             std::uint8_t* d = &dirty_[Index(c0, y)];
-            const auto n = static_cast<std::size_t>(c1 - c0 + 1);
+            const auto n = static_cast<std::size_t>(c1) - static_cast<std::size_t>(c0) + 1;
             count_ += n - Ones(d, n);
             std::memset(d, 1, n);
         }

@@ -77,10 +77,10 @@ TEST(PixelSnap, ACreepingRowChangesOnlyWhenItCrossesAPixel) {
 }
 
 TEST(PixelSnap, RoundsAsTheLibraryDoes) {
-    // Halves, both sides of zero, values past where floats are whole, and a sweep in small steps.
-    std::vector<float> values{0.0f, -0.0f, 0.5f, -0.5f, 1.5f, -1.5f, 2.5f, -2.5f, 0.49999997f, -0.49999997f,
-                              8388607.5f, -8388607.5f, 16777216.0f, 1e30f, -1e30f,
-                              std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    // Halves and values past where floats are whole, both sides of zero, then a sweep in small steps.
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> values{0.0f, 0.5f, 1.5f, 2.5f, 0.49999997f, 8388607.5f, 16777216.0f, 1e30f, inf};
+    for (const float v : std::vector<float>(values)) values.push_back(-v);
     for (float v = -3000.0f; v < 3000.0f; v += 0.09375f) values.push_back(v + 0.001f);
     for (const float v : values) {
         const float want = std::round(v), got = PixelSnap::Round(v);
