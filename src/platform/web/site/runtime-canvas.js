@@ -562,10 +562,15 @@
   // canvas to the next new one: a new canvas cost a slow phone over a millisecond, made again about 0.4.
   var textRasters = new Map();
   var MAX_TEXT_RASTERS = 256, TEXT_RASTER_IDLE_PAINTS = 30;
+  // Canvases made over for a new raster or picture (never with W.plain: the test that compares paints a seeded
+  // game both ways, so made over and made anew must match).
+  W.canvasesReused = 0;
   function spareTextCanvas(w, h) {
+    if (W.plain) return null;
     var first = textRasters.entries().next();
     if (first.done || first.value[1].used > W.paints - TEXT_RASTER_IDLE_PAINTS) return null;
     textRasters.delete(first.value[0]);
+    W.canvasesReused++;
     var c = first.value[1].canvas;
     if (c.width === w && c.height === h) {
       c.getContext('2d').clearRect(0, 0, w, h);
@@ -672,6 +677,7 @@
   // cost on a slow phone.
   var spareRuns = [], MAX_SPARE_RUNS = 16, RUN_IDLE_PAINTS = 60;
   function spareRun(w, h) {
+    if (W.plain) return null;
     var c = null;
     for (var i = 0; i < spareRuns.length && !c; i++)
       if (spareRuns[i].width === w && spareRuns[i].height === h) c = spareRuns.splice(i, 1)[0];
@@ -682,6 +688,7 @@
       runs.delete(first.value[0]);
       c = first.value[1].canvas;
     }
+    W.canvasesReused++;
     if (c.width === w && c.height === h) {
       var x = c.getContext('2d');
       x.setTransform(1, 0, 0, 1, 0, 0);
