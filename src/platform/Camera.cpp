@@ -12,11 +12,11 @@ float Camera::PixelsPerUnit() const {
 
 float Camera::VisibleHeight() const { return engine().ScreenHeight() / PixelsPerUnit(); }
 
-Vec3 Camera::WorldToScreen(Vec3 w) const {
-    const Vec3 c = gameObject().position();
-    const float ppu = PixelsPerUnit();
-    return {(w.x - c.x) * ppu + engine().ScreenWidth() / 2.0f, (w.y - c.y) * ppu + engine().ScreenHeight() / 2.0f, w.z};
+Camera::Projection Camera::ToScreen() const {
+    return {gameObject().position(), PixelsPerUnit(), engine().ScreenWidth() / 2.0f, engine().ScreenHeight() / 2.0f};
 }
+
+Vec3 Camera::WorldToScreen(Vec3 w) const { return ToScreen()(w); }
 
 Vec3 Camera::ScreenToWorld(Vec3 s) const {
     const Vec3 c = gameObject().position();

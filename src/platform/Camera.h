@@ -23,6 +23,15 @@ public:
     [[nodiscard]] Vec3 WorldToViewport(Vec3 w) const;
     [[nodiscard]] Vec3 WorldToScreen(Vec3 w) const;
     [[nodiscard]] Vec3 ScreenToWorld(Vec3 s) const;
+    // WorldToScreen with the camera's part worked out once, for a frame's hundreds of points.
+    struct Projection {
+        Vec3 eye;
+        float ppu, halfW, halfH;
+        [[nodiscard]] Vec3 operator()(Vec3 w) const {
+            return {(w.x - eye.x) * ppu + halfW, (w.y - eye.y) * ppu + halfH, w.z};
+        }
+    };
+    [[nodiscard]] Projection ToScreen() const;
     // Pixels per world unit.
     [[nodiscard]] float PixelsPerUnit() const;
 };

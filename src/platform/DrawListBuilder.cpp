@@ -261,11 +261,10 @@ void DrawListBuilder::AppendWorld(const Scene& scene, DrawList& out) {
         drawables_.swap(reordered_);
     }
     const float ppu = cam->PixelsPerUnit();
-    // Camera::WorldToScreen, its camera's part worked out once.
-    const Vec3 eye = cam->gameObject().position();
-    const float halfW = scene.viewport.w / 2.0f, halfH = scene.viewport.h / 2.0f;
+    const Camera::Projection toScreen = cam->ToScreen();
     auto toWindow = [&](Vec3 w) {
-        return ToWindow(scene.viewport, {(w.x - eye.x) * ppu + halfW, (w.y - eye.y) * ppu + halfH});
+        const Vec3 s = toScreen(w);
+        return ToWindow(scene.viewport, {s.x, s.y});
     };
     for (const Item& it : items) {
         const Object& o = it.c->gameObject();

@@ -144,11 +144,13 @@
       }, 0);
     });
   }
+  function newBuffer(n) {
+    return W.audio ? W.audio.createBuffer(1, n, CLIP_RATE)
+                   : new AudioBuffer({numberOfChannels: 1, length: n, sampleRate: CLIP_RATE});
+  }
   function bufferOf(clip) {
     if (!clip.buffer) {
-      var n = clip.samples.length;
-      clip.buffer = W.audio ? W.audio.createBuffer(1, n, CLIP_RATE)
-                            : new AudioBuffer({numberOfChannels: 1, length: n, sampleRate: CLIP_RATE});
+      clip.buffer = newBuffer(clip.samples.length);
       clip.buffer.getChannelData(0).set(clip.samples);
       clip.samples = null;
     }
@@ -160,8 +162,7 @@
   W.addClip = function (nameId, ptr, count, lead) {
     var n = Math.max(1, count), clip = {samples: null, buffer: null, lead: !!lead}, out;
     try {
-      clip.buffer = W.audio ? W.audio.createBuffer(1, n, CLIP_RATE)
-                            : new AudioBuffer({numberOfChannels: 1, length: n, sampleRate: CLIP_RATE});
+      clip.buffer = newBuffer(n);
       out = clip.buffer.getChannelData(0);
     } catch (e) {
       clip.buffer = null;

@@ -431,9 +431,7 @@
     var c = recall(tints, tint);
     if (c) return c;
     var base = tint < 0 ? null : raster(e, pw, ph, -1, 1, 1, 1);
-    c = document.createElement('canvas');
-    c.width = pw;
-    c.height = ph;
+    c = canvasOf(pw, ph);
     var x = c.getContext('2d');
     if (tint < 0) {
       x.drawImage(e.img, 0, 0, pw, ph);
@@ -558,28 +556,50 @@
   // fillText sets the font (parsed each time) and lays the line out again. The raster reaches as far past the
   // line as DirtyRegion::CanvasReach lets a text's paint go. How a text is drawn depends on its command alone, so
   // kept and plain paints match.
-  // In the order they were last drawn. A text not drawn for a while (a score that has risen since) gives its
-  // canvas to the next new one: a new canvas cost a slow phone over a millisecond, made again about 0.4.
-  var textRasters = new Map();
-  var MAX_TEXT_RASTERS = 256, TEXT_RASTER_IDLE_PAINTS = 30;
-  // Canvases made over for a new raster or picture (never with W.plain: the test that compares paints a seeded
-  // game both ways, so made over and made anew must match).
-  W.canvasesReused = 0;
-  function spareTextCanvas(w, h) {
+  // Kept canvases (text rasters, run pictures) live in maps of {canvas, used: the paint last drawn in}, in the
+  // order they were last drawn, so the first is the one longest unused. A new raster or picture is made on the
+  // canvas of one not drawn for a while: a new canvas cost a slow phone over a millisecond, made over about 0.4.
+  function drawnNow(map, key, e) {
+    if (e.used === W.paints) return;
+    map.delete(key);
+    map.set(key, e);
+    e.used = W.paints;
+  }
+  // The canvas of the entry longest unused if it has not been drawn for idlePaints, taken out of the map; never
+  // with W.plain (the test that compares paints a seeded game both ways, so made over and made anew must match).
+  function takeIdle(map, idlePaints) {
     if (W.plain) return null;
-    var first = textRasters.entries().next();
-    if (first.done || first.value[1].used > W.paints - TEXT_RASTER_IDLE_PAINTS) return null;
-    textRasters.delete(first.value[0]);
+    var first = map.entries().next();
+    if (first.done || first.value[1].used > W.paints - idlePaints) return null;
+    map.delete(first.value[0]);
+    return first.value[1].canvas;
+  }
+  // A canvas of w x h: c made over (cleared, its settings as new) where given, else a new one.
+  W.canvasesReused = 0;
+  function canvasOf(w, h, c) {
+    if (!c) {
+      c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      return c;
+    }
     W.canvasesReused++;
-    var c = first.value[1].canvas;
     if (c.width === w && c.height === h) {
-      c.getContext('2d').clearRect(0, 0, w, h);
+      var x = c.getContext('2d');
+      x.setTransform(1, 0, 0, 1, 0, 0);
+      x.globalAlpha = 1;
+      x.globalCompositeOperation = 'source-over';
+      x.clearRect(0, 0, w, h);
     } else {
+      // A new size clears the canvas and its settings.
       c.width = w;
       c.height = h;
     }
     return c;
   }
+  // A text not drawn for a while (a score that has risen since) gives its canvas to the next new one.
+  var textRasters = new Map();
+  var MAX_TEXT_RASTERS = 256, TEXT_RASTER_IDLE_PAINTS = 30;
   function textRaster(text, p, frac, r, g, b) {
     if (beforeFirstFrame()) {
       toRasterise.push(function () { textRaster(text, p, frac, r, g, b); });
@@ -588,23 +608,14 @@
     var key = p + '|' + frac + '|' + rgbKey(r, g, b) + '|' + text;
     var e = textRasters.get(key);
     if (e) {
-      if (e.used !== W.paints) {
-        textRasters.delete(key);
-        textRasters.set(key, e);
-        e.used = W.paints;
-      }
+      drawnNow(textRasters, key, e);
       return e;
     }
     var f = font(p), pad = Math.ceil(2 + p * 0.3);
     var tw = textWidth(f, text);
     if (!(tw > 0)) return null;
     var cw = Math.min(4096, Math.ceil(tw) + 2 * pad), ch = Math.min(4096, W.lineHeight(p) + 2 * pad + 1);
-    var c = spareTextCanvas(cw, ch);
-    if (!c) {
-      c = document.createElement('canvas');
-      c.width = cw;
-      c.height = ch;
-    }
+    var c = canvasOf(cw, ch, takeIdle(textRasters, TEXT_RASTER_IDLE_PAINTS));
     var x = c.getContext('2d');
     x.font = f;
     x.fillStyle = css(r, g, b, 1);
@@ -656,9 +667,7 @@
     var tints = bySize(glyphEntry(text), w + 2 * pad, h + 2 * pad);
     var c = recall(tints, tint);
     if (c) return c;
-    c = document.createElement('canvas');
-    c.width = w + 2 * pad;
-    c.height = h + 2 * pad;
+    c = canvasOf(w + 2 * pad, h + 2 * pad);
     var x = c.getContext('2d');
     x.setTransform(k, 0, 0, k, pad + (w - tw * k) / 2, pad + (h - th * k) / 2);
     x.font = font(p);
@@ -671,36 +680,15 @@
   // the order they were last drawn.
   var runs = new Map();  // id -> {canvas, used: the paint it was last drawn in}
   var runMain = null, runCanvas = null, runMissing = 0;
-  // A new picture is made on the canvas of one no longer wanted, or of one not drawn for a while (a row's look
-  // before a cell of it changed; asked for again, it is made again): a wall row's picture is made again each
-  // time one of its cells changes, and a new canvas (its element, context and pixels) was most of what that
-  // cost on a slow phone.
+  // A new picture is made on the canvas of one no longer wanted (of its size first), or of one not drawn for a
+  // while (a row's look before a cell of it changed; asked for again, it is made again): a wall row's picture is
+  // made again each time one of its cells changes.
   var spareRuns = [], MAX_SPARE_RUNS = 16, RUN_IDLE_PAINTS = 60;
   function spareRun(w, h) {
     if (W.plain) return null;
-    var c = null;
-    for (var i = 0; i < spareRuns.length && !c; i++)
-      if (spareRuns[i].width === w && spareRuns[i].height === h) c = spareRuns.splice(i, 1)[0];
-    if (!c) c = spareRuns.pop() || null;
-    if (!c) {
-      var first = runs.entries().next();
-      if (first.done || first.value[1].used > W.paints - RUN_IDLE_PAINTS) return null;
-      runs.delete(first.value[0]);
-      c = first.value[1].canvas;
-    }
-    W.canvasesReused++;
-    if (c.width === w && c.height === h) {
-      var x = c.getContext('2d');
-      x.setTransform(1, 0, 0, 1, 0, 0);
-      x.globalAlpha = 1;
-      x.globalCompositeOperation = 'source-over';
-      x.clearRect(0, 0, w, h);
-    } else {
-      // A new size clears the canvas and its settings.
-      c.width = w;
-      c.height = h;
-    }
-    return c;
+    for (var i = 0; i < spareRuns.length; i++)
+      if (spareRuns[i].width === w && spareRuns[i].height === h) return spareRuns.splice(i, 1)[0];
+    return spareRuns.pop() || takeIdle(runs, RUN_IDLE_PAINTS);
   }
   W.runsKept = function () {
     return !W.gl;
@@ -708,11 +696,7 @@
   W.runDraw = function (id, x, y) {
     var e = runs.get(id);
     if (!e) return 0;
-    if (e.used !== W.paints) {
-      runs.delete(id);
-      runs.set(id, e);
-      e.used = W.paints;
-    }
+    drawnNow(runs, id, e);
     identityTransform();
     setAlpha(1);
     W.ctx.drawImage(e.canvas, x, y);
@@ -720,12 +704,7 @@
   };
   // The draws until runEnd go into a new picture of w x h pixels, the game giving their places in it.
   W.runBegin = function (w, h) {
-    var c = spareRun(w, h);
-    if (!c) {
-      c = document.createElement('canvas');
-      c.width = w;
-      c.height = h;
-    }
+    var c = canvasOf(w, h, spareRun(w, h));
     runMain = W.ctx;
     runCanvas = c;
     runMissing = W.missing;
