@@ -234,21 +234,24 @@ try {
         for (var k = 0; k < d.length; k++) h = (h * 31 + d[k]) | 0;
       }
       return {w: c.width, h: c.height, rgba: btoa(s), hash: h, paints: SumfallWeb.paints,
-              parts: SumfallWeb.clippedPaints, reused: SumfallWeb.canvasesReused}; })()`);
+              parts: SumfallWeb.clippedPaints, reused: SumfallWeb.canvasesReused,
+              prepared: SumfallWeb.preparings}; })()`);
     return {...p, rgba: Buffer.from(p.rgba, 'base64'), renderer: st.renderer, errors: st.errors};
   };
   const STAGE = '?stage=8&autoplay&seed=11&noads&speed=8&frames=2400';
 
-  // Canvas 2D skips settings that did not change, repaints only the tiles a frame changed and makes new rasters
-  // and pictures on canvases no longer drawn; a seeded stage played for 40 s of game time (the wall, shots,
-  // explosions, texts) must come out the same, pixel for pixel, as painted whole, setting everything every time,
-  // on new canvases only.
+  // Canvas 2D skips settings that did not change, repaints only the tiles a frame changed, makes new rasters
+  // and pictures on canvases no longer drawn and makes a swell's rasters before the press; a seeded stage played
+  // for 40 s of game time (the wall, shots, explosions, texts) must come out the same, pixel for pixel, as painted
+  // whole, setting everything every time, on new canvases only, each raster when first drawn.
   const usual = await picture(STAGE, 'the seeded stage');
   const plain = await picture(`${STAGE}&plaincanvas`, 'the seeded stage drawn plainly');
   check(`most paints of the stage repainted a part (${usual.parts} of ${usual.paints})`,
         usual.renderer === '2d' && usual.parts > usual.paints / 2 && plain.parts === 0);
   check(`canvases were made over for new rasters (${usual.reused}), and none when drawn plainly`,
         usual.reused > 0 && plain.reused === 0, `${usual.reused} and ${plain.reused}`);
+  check(`the options' swells were prepared ahead of their presses (${usual.prepared} times), and not when drawn ` +
+        'plainly', usual.prepared > 0 && plain.prepared === 0, `${usual.prepared} and ${plain.prepared}`);
   check('repainting changed parts with the settings kept draws the same picture as painting all, setting all',
         usual.hash === plain.hash && usual.w === plain.w, `${usual.w}x${usual.h}:${usual.hash} vs ` +
         `${plain.w}x${plain.h}:${plain.hash}`);

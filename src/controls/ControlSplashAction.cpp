@@ -1,5 +1,6 @@
 #include "controls/ControlSplashAction.h"
 
+#include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Object.h"
 
@@ -12,6 +13,12 @@ void ControlSplashAction::OnPointerUp(const platform::PointerEvent&) { SetScale(
 void ControlSplashAction::SetScale(float s) {
     if (auto* image = gameObject().GetComponentInParent<platform::Image>())
         image->gameObject().SetLocalScale({s, s, s});
+}
+
+void ControlSplashAction::PrepareSwell() {
+    // Swelled while held, and back at its size (still drawn as resized) after the release.
+    if (auto* image = gameObject().GetComponentInParent<platform::Image>())
+        engine().PrepareResized(image->gameObject(), {PRESSED_SCALE, 1.0f});
 }
 
 }  // namespace sumfall

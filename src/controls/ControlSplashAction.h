@@ -12,6 +12,9 @@ public:
     void OnPointerDown(const platform::PointerEvent& e) override;
     void OnPointerUp(const platform::PointerEvent& e) override;
     [[nodiscard]] bool HandlesPointer() const override { return true; }
+    // Makes ready, ahead of a press, the swell of what the button shows now (a new digit, once it has popped in):
+    // the first press of a stage is answered as quickly as the others.
+    void PrepareSwell();
 
 private:
     void SetScale(float s);

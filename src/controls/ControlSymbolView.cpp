@@ -6,6 +6,8 @@
 #include "platform/Object.h"
 #include "platform/TextLabel.h"
 
+#include "controls/ControlSplashAction.h"
+
 namespace sumfall {
 
 namespace {
@@ -41,6 +43,7 @@ void ControlSymbolView::Pop(float dt) {
     const float t = poppedFor / DEAL_SECONDS;
     if (t >= 1.0f) {
         SetScale(popping, 1.0f);
+        if (auto* splash = popping->GetComponentInParent<ControlSplashAction>()) splash->PrepareSwell();
         popping = nullptr;
         return;
     }

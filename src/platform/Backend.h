@@ -22,6 +22,10 @@ public:
     // Drawable size in pixels.
     [[nodiscard]] virtual IVec2 WindowSize() const = 0;
     virtual void Render(const DrawList& list) = 0;
+    // Looks soon to be drawn (a button as a press swells it), in window pixels: a backend that makes something
+    // the first time a look is drawn may make it now, at a quiet moment of its own, so that the frame that first
+    // draws the look is not the slow one. Nothing is shown, and later frames look the same either way.
+    virtual void Prepare(const DrawList& /*looks*/) {}
     [[nodiscard]] virtual TextMetrics& Metrics() = 0;
     virtual void PlaySound(const std::string& clip, float volume) = 0;
     // Writes the last rendered frame as PNG.

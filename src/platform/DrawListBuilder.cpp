@@ -140,6 +140,12 @@ void DrawListBuilder::Build(const Scene& scene, DrawList& out) {
     if (!scene.infoText.empty()) AppendInfo(scene, out);
 }
 
+void DrawListBuilder::AppendLook(const Rect& viewport, TextMetrics& metrics, const Object& o, DrawList& out) {
+    UIMap m;
+    if (!ComputeUIMap(o, m)) return;
+    CanvasWalker{viewport, metrics, out}.Walk(o, m);
+}
+
 // An opaque fill over the whole game area (the night behind the pause and end panels) hides everything drawn
 // before it, and the painters clip to that area: what it hides is left out, so whatever still moves under a
 // panel (an effect's last frames, a fading note) does not make the frame look changed and paint again.

@@ -35,6 +35,9 @@ public:
         TextMetrics& metrics;
     };
     void Build(const Scene& scene, DrawList& out);
+    // Appends what o (under a canvas) and all it carries draw now, as a frame draws them; nothing when o is not
+    // under a canvas.
+    static void AppendLook(const Rect& viewport, TextMetrics& metrics, const Object& o, DrawList& out);
     // Leaves out what an opaque fill over the whole game area hides (everything before it).
     static void DropHidden(DrawList& out);
 

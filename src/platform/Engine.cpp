@@ -414,6 +414,20 @@ void Engine::BuildDrawList() {
     if (dropHidden) DrawListBuilder::DropHidden(out);
 }
 
+void Engine::PrepareResized(Object& o, std::initializer_list<float> scales) {
+    DrawList looks;
+    looks.viewport = viewport_;
+    const Vec3 kept = o.localScale();
+    for (const float s : scales) {
+        o.SetLocalScale(kept * s);
+        DrawListBuilder::AppendLook(viewport_, backend_.Metrics(), o, looks);
+    }
+    o.SetLocalScale(kept);
+    if (looks.commands.empty()) return;
+    for (DrawCommand& c : looks.commands) c.resizing = true;
+    backend_.Prepare(looks);
+}
+
 void Engine::RunEndOfFrame() {
     if (calls_.RunEndOfFrame()) FlushDestroyed();
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -125,6 +126,11 @@ public:
     // ----- drawing -----
     [[nodiscard]] const DrawList& LastDrawList() const { return lists_[latest_]; }
     [[nodiscard]] Backend& backend() const { return backend_; }
+    // Hands the backend the looks of o (a canvas object) and all it carries at each of these scales of its own,
+    // drawn as a change of size draws them, to make ready at a quiet moment what the frames that first draw them
+    // would have to make (the browser rasterises each picture at each size): a press that swells a button is
+    // answered by a frame as quick as any other.
+    void PrepareResized(Object& o, std::initializer_list<float> scales);
     // When false, a frame that would look exactly like the last one drawn is not sent to the backend, so an
     // idle screen costs almost nothing.
     bool alwaysDraw = true;

@@ -1,4 +1,9 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/Key.h"
+#include "platform/PixelSnap.h"
 
 #include "controls/ControlSymbol.h"
 #include "controls/GameScreenFixture.h"
@@ -40,6 +45,55 @@ TEST_F(OptionPressTest, OnlyADigitFiresAndItsBulletLeavesTheLauncherCarryingIt) 
     EXPECT_NEAR(bullet->position().x, Launcher()->position().x, 1e-5f);
     EXPECT_GT(bullet->position().y, Launcher()->position().y);  // already on its way up
     EXPECT_EQ(Played("fire"), 1);
+}
+
+// A new digit's swell is made ready once the digit has popped in (the browser rasterises the button at the
+// swelled size then, not in the frame that answers the press), and what is prepared is what the press draws:
+// the button and its digit swelled while held, then at their own size just after the release, both as resized.
+TEST_F(OptionPressTest, TheSwellOfANewDigitIsPreparedAheadAsThePressDrawsIt) {
+    struct Look {
+        platform::DrawCommand::Kind kind;
+        std::string sprite, text;
+        float w, h, fontPx;
+        bool operator==(const Look&) const = default;
+    };
+    auto under = [](const platform::Object* o, const platform::Object* root) {
+        for (; o; o = o->parent())
+            if (o == root) return true;
+        return false;
+    };
+    auto looksOf = [&](const platform::DrawList& list, std::vector<Look>& out) {
+        for (platform::DrawCommand c : list.commands) {
+            if (!under(c.source, Option(0))) continue;
+            platform::PixelSnap::Apply(c);
+            out.push_back({c.kind, c.sprite, c.text, c.rect.w, c.rect.h, c.fontPx});
+        }
+    };
+    backend->prepared.clear();
+    Show(0, u'7');
+    Seconds(ControlSymbolView::DEAL_SECONDS + 0.1f);
+    std::vector<Look> prepared;
+    for (const platform::DrawList& list : backend->prepared) {
+        for (const platform::DrawCommand& c : list.commands) EXPECT_TRUE(c.resizing);
+        looksOf(list, prepared);
+    }
+    std::vector<Look> rest, drawn;
+    looksOf(backend->last(), rest);
+    Finger(Type::PointerDown, 0);
+    looksOf(backend->last(), drawn);
+    Finger(Type::PointerUp, 0);
+    looksOf(backend->last(), drawn);
+
+    auto button = [](const std::vector<Look>& looks) {
+        for (const Look& l : looks)
+            if (l.sprite == "button") return l.w;
+        return 0.0f;
+    };
+    ASSERT_GT(button(rest), 0.0f);
+    EXPECT_GT(button(drawn), button(rest) * 1.1f);  // the press swelled it
+    for (const Look& l : drawn)
+        EXPECT_NE(std::find(prepared.begin(), prepared.end(), l), prepared.end())
+            << l.sprite << l.text << " " << l.w << "x" << l.h << " at " << l.fontPx << " px was not prepared";
 }
 
 TEST_F(OptionPressTest, OneBulletPerOptionInTheAirAndOnePerPress) {

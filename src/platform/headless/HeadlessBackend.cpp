@@ -18,6 +18,11 @@ void HeadlessBackend::Render(const DrawList& list) {
     ++renders_;
 }
 
+void HeadlessBackend::Prepare(const DrawList& looks) {
+    prepared.push_back(looks);
+    if (prepared.size() > MAX_PREPARED) prepared.pop_front();
+}
+
 void HeadlessBackend::PlaySound(const std::string& clip, float volume) {
     played.push_back({clip, volume});
     if (played.size() > 4096) played.erase(played.begin(), played.begin() + 2048);

@@ -16,6 +16,7 @@ public:
     void PollEvents(std::vector<InputEvent>& out) override;
     [[nodiscard]] IVec2 WindowSize() const override { return {width_, height_}; }
     void Render(const DrawList& list) override;
+    void Prepare(const DrawList& looks) override;
     [[nodiscard]] TextMetrics& Metrics() override { return metrics_; }
     void PlaySound(const std::string& clip, float volume) override;
     [[nodiscard]] bool SaveScreenshot(const std::string& path) override;
@@ -34,6 +35,9 @@ public:
         float volume;
     };
     std::vector<Played> played;
+    // The latest looks handed to Prepare (the last MAX_PREPARED), for the tests that compare them with the frames.
+    static constexpr std::size_t MAX_PREPARED = 64;
+    std::deque<DrawList> prepared;
     // A device with a vibrator, for the tests that need one; each buzz asked for, in milliseconds.
     bool canVibrate = false;
     std::vector<int> vibrations;

@@ -40,6 +40,9 @@ EM_JS(int, web_run_end, (int id, int x, int y), { return SumfallWeb.runEnd(id, x
 EM_JS(void, web_run_forget, (int id), { SumfallWeb.runForget(id); });
 EM_JS(int, web_take_stale, (), { return SumfallWeb.takeStale() ? 1 : 0; });
 EM_JS(int, web_first_frame_done, (), { return SumfallWeb.firstFrameMs > 0 ? 1 : 0; });
+EM_JS(void, web_want_prepare, (), { SumfallWeb.wantPrepare(); });
+EM_JS(int, web_prepare_begin, (), { return SumfallWeb.prepareBegin(); });
+EM_JS(void, web_prepare_end, (), { SumfallWeb.prepareEnd(); });
 EM_JS(int, web_can_vibrate, (), { return SumfallWeb.canVibrate() ? 1 : 0; });
 EM_JS(void, web_vibrate, (int ms), { SumfallWeb.vibrate(ms); });
 // clang-format on
@@ -106,6 +109,35 @@ void WebBackend::Render(const DrawList& list) {
     // test that compares the two).
     if (paintParts_) lastReach_ = DirtyRegion::Unhidden(last_, [this](const DrawCommand& c) { return Reach(c); });
     unpainted_ = true;
+}
+
+void WebBackend::Prepare(const DrawList& looks) {
+    const bool asked = prepareAt_ < looks_.size();
+    for (DrawCommand c : looks.commands) {
+        PixelSnap::Apply(c);
+        looks_.push_back(std::move(c));
+    }
+    if (!asked) web_want_prepare();
+}
+
+bool WebBackend::PrepareSome(double budgetMs) {
+    if (prepareAt_ >= looks_.size()) return false;
+    if (!web_prepare_begin()) {
+        // Before the first full frame (drawn straight from the files): later. With WebGL: never, nothing is
+        // kept for a look there.
+        if (!web_first_frame_done()) return true;
+        looks_.clear();
+        prepareAt_ = 0;
+        return false;
+    }
+    const double until = emscripten_get_now() + budgetMs;
+    const IVec2 size = WindowSize();
+    while (prepareAt_ < looks_.size() && emscripten_get_now() < until) Draw(looks_[prepareAt_++], size);
+    web_prepare_end();
+    if (prepareAt_ < looks_.size()) return true;
+    looks_.clear();
+    prepareAt_ = 0;
+    return false;
 }
 
 bool WebBackend::CanVibrate() const { return web_can_vibrate() != 0; }

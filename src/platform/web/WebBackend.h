@@ -29,6 +29,8 @@ public:
     // Keeps the frame; Present draws it. Several engine frames may run for one animation frame (fast tests),
     // and only the last of them needs painting.
     void Render(const DrawList& list) override;
+    // Kept until the page has an idle moment (PrepareSome).
+    void Prepare(const DrawList& looks) override;
     [[nodiscard]] TextMetrics& Metrics() override { return metrics_; }
     void PlaySound(const std::string& clip, float volume) override;
     // The browser takes screenshots of the page itself; nothing is written here.
@@ -43,6 +45,9 @@ public:
     bool Present();
     // Work kept off start-up, a step a frame once the first full frame is up (making the sound).
     void AfterFrame();
+    // Makes what the looks asked for by Prepare need, for about budgetMs; true while some are left for the
+    // page's next idle moment.
+    bool PrepareSome(double budgetMs);
 
     static constexpr const char* GLYPH_PREFIX = DrawCommand::GLYPH_PREFIX;
 
@@ -81,6 +86,8 @@ private:
     bool audioStarting_ = true;
     bool firstFrameSeen_ = false;
     std::set<std::string> reported_;
+    std::vector<DrawCommand> looks_;  // to prepare, from prepareAt_ on
+    std::size_t prepareAt_ = 0;
     std::vector<double> eventBuffer_;
 };
 

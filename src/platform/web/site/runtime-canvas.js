@@ -225,6 +225,49 @@
     }
     return W.missing;
   };
+  // Looks the game will soon draw (a button as a press swells it) go through the calls that paint them, onto a
+  // canvas of one pixel: what they make on the way (rasters, measures) is kept, what they draw is not seen. Only
+  // for Canvas 2D, between paints, once the first frame is up; never with W.plain (the test that compares paints
+  // a seeded game both ways, so prepared and made on the spot must match).
+  var prepareMain = null, prepareShot = false, prepareMissing = 0;
+  W.preparings = 0;
+  W.prepareBegin = function () {
+    if (W.gl || W.plain || !W.firstFrameMs || frame || prepareMain) return 0;
+    W.preparings++;
+    prepareMain = W.ctx;
+    prepareShot = shotDrawn;
+    prepareMissing = W.missing;
+    W.ctx = warm();
+    forget();
+    return 1;
+  };
+  W.prepareEnd = function () {
+    if (!prepareMain) return;
+    // The small canvas also lays out each new picture as it arrives (image()): drawn at its origin again.
+    W.ctx.setTransform(1, 0, 0, 1, 0, 0);
+    W.ctx.globalAlpha = 1;
+    W.ctx = prepareMain;
+    prepareMain = null;
+    shotDrawn = prepareShot;
+    W.missing = prepareMissing;
+    forget();
+  };
+  // Asked for by the game when it has looks to prepare: run at the page's next idle moment, a slice at a time.
+  var prepareAsked = false, PREPARE_SLICE_MS = 6;
+  W.wantPrepare = function () {
+    if (prepareAsked) return;
+    prepareAsked = true;
+    var run = function (deadline) {
+      prepareAsked = false;
+      var ms = deadline && deadline.timeRemaining ? Math.max(2, Math.min(PREPARE_SLICE_MS, deadline.timeRemaining()))
+                                                 : PREPARE_SLICE_MS;
+      if (typeof Module !== 'undefined' && Module['_sumfall_prepare'] && Module['_sumfall_prepare'](ms))
+        W.wantPrepare();
+    };
+    if (window.requestIdleCallback) requestIdleCallback(run, {timeout: 1000});
+    else setTimeout(run, 50);
+  };
+
   // Frame times as the game measures them (its work and the paint), from a moment the test chooses.
   // paint: of the frame's time, what painting took (the rest is the game's work).
   W.frameStats = {count: 0, sum: 0, max: 0, paint: 0};
