@@ -31,6 +31,11 @@ void ControlSymbol::OnPointerDown(const platform::PointerEvent&) {
     if (auto* shot = cloneBullet->GetComponent<Bullet>()) shot->pressedAt = engine().Time();
 }
 
+void ControlSymbol::PrepareShot() {
+    if (!controlSymbolView || !bulletLook || !field || !field->Launcher()) return;
+    engine().PrepareWorld(bulletLook(controlSymbolView->symbol, field->Launcher()->position()));
+}
+
 void ControlSymbol::OnPointerUp(const platform::PointerEvent&) { isFired = false; }
 
 }  // namespace sumfall

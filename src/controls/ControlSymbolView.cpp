@@ -7,6 +7,7 @@
 #include "platform/TextLabel.h"
 
 #include "controls/ControlSplashAction.h"
+#include "controls/ControlSymbol.h"
 
 namespace sumfall {
 
@@ -43,7 +44,9 @@ void ControlSymbolView::Pop(float dt) {
     const float t = poppedFor / DEAL_SECONDS;
     if (t >= 1.0f) {
         SetScale(popping, 1.0f);
+        // Ready for the first press: the swell, and the shot.
         if (auto* splash = popping->GetComponentInParent<ControlSplashAction>()) splash->PrepareSwell();
+        if (auto* shot = popping->GetComponentInParent<ControlSymbol>()) shot->PrepareShot();
         popping = nullptr;
         return;
     }

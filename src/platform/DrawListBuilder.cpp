@@ -65,6 +65,14 @@ void AppendText(DrawList& list, const Object* src, TextLabel& label, Rect box, f
     }
 }
 
+// Where a world picture of this size (world units, already scaled) centred there is drawn, in window pixels.
+Rect WorldRect(const Rect& viewport, const Camera::Projection& toScreen, float ppu, Vec3 centre, Vec2 size) {
+    const float w = std::fabs(size.x) * ppu, h = std::fabs(size.y) * ppu;
+    const Vec3 s = toScreen(centre);
+    const Vec2 c = ToWindow(viewport, {s.x, s.y});
+    return {c.x - w / 2, c.y - h / 2, w, h};
+}
+
 // The canvas in sibling order: a later sibling covers an earlier one.
 struct CanvasWalker {
     const Rect& viewport;
@@ -144,6 +152,14 @@ void DrawListBuilder::AppendLook(const Rect& viewport, TextMetrics& metrics, con
     UIMap m;
     if (!ComputeUIMap(o, m)) return;
     CanvasWalker{viewport, metrics, out}.Walk(o, m);
+}
+
+void DrawListBuilder::AppendLook(const Rect& viewport, const Camera& cam, const WorldSprite& sprite, DrawList& out) {
+    DrawCommand cmd;
+    cmd.kind = DrawCommand::Kind::Sprite;
+    cmd.rect = WorldRect(viewport, cam.ToScreen(), cam.PixelsPerUnit(), sprite.position, sprite.size);
+    cmd.sprite = sprite.sprite;
+    out.commands.push_back(std::move(cmd));
 }
 
 // An opaque fill over the whole game area (the night behind the pause and end panels) hides everything drawn
@@ -278,11 +294,9 @@ void DrawListBuilder::AppendWorld(const Scene& scene, DrawList& out) {
             const auto* sr = static_cast<const SpriteRenderer*>(it.c);
             if (sr->sprite.empty()) continue;
             const Vec3 sc = o.lossyScale();
-            const float w = std::fabs(sr->size.x * sc.x) * ppu, h = std::fabs(sr->size.y * sc.y) * ppu;
-            const Vec2 c = toWindow(o.position());
             DrawCommand cmd;
             cmd.kind = DrawCommand::Kind::Sprite;
-            cmd.rect = {c.x - w / 2, c.y - h / 2, w, h};
+            cmd.rect = WorldRect(scene.viewport, toScreen, ppu, o.position(), {sr->size.x * sc.x, sr->size.y * sc.y});
             cmd.rotation = -o.rotation();
             cmd.color = Mul(sr->color, sr->material ? sr->material->color : Color{});
             cmd.sprite = sr->sprite;

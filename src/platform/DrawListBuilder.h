@@ -7,6 +7,7 @@
 
 #include "platform/DrawList.h"
 #include "platform/Math.h"
+#include "platform/WorldSprite.h"
 
 namespace sumfall::platform {
 
@@ -38,6 +39,8 @@ public:
     // Appends what o (under a canvas) and all it carries draw now, as a frame draws them; nothing when o is not
     // under a canvas.
     static void AppendLook(const Rect& viewport, TextMetrics& metrics, const Object& o, DrawList& out);
+    // Appends the sprite as a frame seen through cam draws it.
+    static void AppendLook(const Rect& viewport, const Camera& cam, const WorldSprite& sprite, DrawList& out);
     // Leaves out what an opaque fill over the whole game area hides (everything before it).
     static void DropHidden(DrawList& out);
 

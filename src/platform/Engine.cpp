@@ -428,6 +428,15 @@ void Engine::PrepareResized(Object& o, std::initializer_list<float> scales) {
     backend_.Prepare(looks);
 }
 
+void Engine::PrepareWorld(const std::vector<WorldSprite>& sprites) {
+    const Camera* cam = MainCamera();
+    if (!cam || sprites.empty()) return;
+    DrawList looks;
+    looks.viewport = viewport_;
+    for (const WorldSprite& s : sprites) DrawListBuilder::AppendLook(viewport_, *cam, s, looks);
+    backend_.Prepare(looks);
+}
+
 void Engine::RunEndOfFrame() {
     if (calls_.RunEndOfFrame()) FlushDestroyed();
 }

@@ -22,6 +22,7 @@
 #include "platform/Overlay.h"
 #include "platform/PointerRouter.h"
 #include "platform/Template.h"
+#include "platform/WorldSprite.h"
 
 namespace sumfall::platform {
 
@@ -131,6 +132,9 @@ public:
     // would have to make (the browser rasterises each picture at each size): a press that swells a button is
     // answered by a frame as quick as any other.
     void PrepareResized(Object& o, std::initializer_list<float> scales);
+    // The same for world pictures not drawn yet (a shot before it is fired), as the frame that first draws them
+    // will draw them.
+    void PrepareWorld(const std::vector<WorldSprite>& sprites);
     // When false, a frame that would look exactly like the last one drawn is not sent to the backend, so an
     // idle screen costs almost nothing.
     bool alwaysDraw = true;

@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/AudioSource.h"
 #include "platform/Image.h"
@@ -12,6 +13,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/TriggerBody.h"
+#include "platform/WorldSprite.h"
 
 #include "controls/Bullet.h"
 #include "controls/Catapult.h"
@@ -45,6 +47,17 @@ namespace {
 constexpr float BULLET_SPEED = 0.25f;
 constexpr int LAUNCHER_ORDER = 12;
 constexpr int BULLET_ORDER = 14;
+// A symbol bullet's picture and the glyph on it, world units across.
+constexpr float BULLET_SIZE = 0.6f;
+constexpr float BULLET_GLYPH_SIZE = 0.4f;
+
+// What a symbol bullet carrying the digit draws at a place: its pictures, made ready before it is fired.
+std::vector<platform::WorldSprite> BulletLook(char16_t digit, platform::Vec3 at) {
+    if (digit < u'0' || digit > u'9') return {};
+    const std::string glyph = Symbol::GlyphSprites()[static_cast<std::size_t>(digit - u'0')];
+    return {{"bullet", {BULLET_SIZE, BULLET_SIZE}, at}, {glyph, {BULLET_GLYPH_SIZE, BULLET_GLYPH_SIZE}, at}};
+}
+
 // The frost's flat tint, and the width of its frosted strips at the sides and top, in canvas units.
 constexpr unsigned FROST_TINT_RGB = 0x7FD8FF;
 constexpr float FROST_TINT_ALPHA = 0.14f;
@@ -127,6 +140,7 @@ Object* BuildOption(platform::Engine& engine, Object& canvas, int index, PlayFie
     number->AddComponent<ControlSplashAction>();
     auto* shot = number->AddComponent<ControlSymbol>();
     shot->bullet = BulletTemplate(field);
+    shot->bulletLook = BulletLook;
     shot->controlSymbolView = view;
     shot->field = &field;
     number->AddComponent<OptionHold>()->field = &field;
@@ -212,10 +226,10 @@ platform::Template LauncherTemplate(PlayField& field) {
 platform::Template BulletTemplate(PlayField& field) {
     return platform::Template("Bullet", [&field](Object& root) {
         root.SetTag("Bullet");
-        AddSprite(root, "bullet", 0.6f, BULLET_ORDER);
+        AddSprite(root, "bullet", BULLET_SIZE, BULLET_ORDER);
         Object* glyph = root.engine().CreateObject("Symbol", &root);
         glyph->SetLocalPosition({0, 0, -0.01f});
-        AddSprite(*glyph, "", 0.4f, BULLET_ORDER + 1);
+        AddSprite(*glyph, "", BULLET_GLYPH_SIZE, BULLET_ORDER + 1);
         root.AddComponent<Symbol>()->sprites = Symbol::GlyphSprites();
         root.AddComponent<Bullet>()->ricochet = RicochetTemplate(EffectLayer::UnderTheCells);
         AddFlight(root, field);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Key.h"
@@ -47,10 +48,11 @@ TEST_F(OptionPressTest, OnlyADigitFiresAndItsBulletLeavesTheLauncherCarryingIt) 
     EXPECT_EQ(Played("fire"), 1);
 }
 
-// A new digit's swell is made ready once the digit has popped in (the browser rasterises the button at the
-// swelled size then, not in the frame that answers the press), and what is prepared is what the press draws:
-// the button and its digit swelled while held, then at their own size just after the release, both as resized.
-TEST_F(OptionPressTest, TheSwellOfANewDigitIsPreparedAheadAsThePressDrawsIt) {
+// A new digit's swell and shot are made ready once the digit has popped in (the browser rasterises the swelled
+// button and the bullet then, not in the frame that answers the press), and what is prepared is what the press
+// draws: the button and its digit swelled while held, then at their own size just after the release (both as
+// resized), and the bullet carrying the digit.
+TEST_F(OptionPressTest, TheSwellAndShotOfANewDigitArePreparedAheadAsThePressDrawsThem) {
     struct Look {
         platform::DrawCommand::Kind kind;
         std::string sprite, text;
@@ -62,9 +64,10 @@ TEST_F(OptionPressTest, TheSwellOfANewDigitIsPreparedAheadAsThePressDrawsIt) {
             if (o == root) return true;
         return false;
     };
-    auto looksOf = [&](const platform::DrawList& list, std::vector<Look>& out) {
+    // The looks drawn by root's tree (any root: null), on whole pixels as the backends draw them.
+    auto looksOf = [&](const platform::DrawList& list, const platform::Object* root, std::vector<Look>& out) {
         for (platform::DrawCommand c : list.commands) {
-            if (!under(c.source, Option(0))) continue;
+            if (root && !under(c.source, root)) continue;
             platform::PixelSnap::Apply(c);
             out.push_back({c.kind, c.sprite, c.text, c.rect.w, c.rect.h, c.fontPx});
         }
@@ -72,17 +75,24 @@ TEST_F(OptionPressTest, TheSwellOfANewDigitIsPreparedAheadAsThePressDrawsIt) {
     backend->prepared.clear();
     Show(0, u'7');
     Seconds(ControlSymbolView::DEAL_SECONDS + 0.1f);
-    std::vector<Look> prepared;
+    std::vector<Look> swells, shots;
     for (const platform::DrawList& list : backend->prepared) {
-        for (const platform::DrawCommand& c : list.commands) EXPECT_TRUE(c.resizing);
-        looksOf(list, prepared);
+        for (const platform::DrawCommand& c : list.commands) {
+            const bool shot = c.source == nullptr;
+            EXPECT_EQ(c.resizing, !shot) << c.sprite;
+        }
+        looksOf(list, Option(0), swells);
+        if (!list.commands.empty() && !list.commands.front().source) looksOf(list, nullptr, shots);
     }
-    std::vector<Look> rest, drawn;
-    looksOf(backend->last(), rest);
+    std::vector<Look> rest, drawn, bullet;
+    looksOf(backend->last(), Option(0), rest);
     Finger(Type::PointerDown, 0);
-    looksOf(backend->last(), drawn);
+    looksOf(backend->last(), Option(0), drawn);
+    platform::Object* fired = engine->FindWithTag("Bullet");
+    ASSERT_NE(fired, nullptr);
+    looksOf(backend->last(), fired, bullet);
     Finger(Type::PointerUp, 0);
-    looksOf(backend->last(), drawn);
+    looksOf(backend->last(), Option(0), drawn);
 
     auto button = [](const std::vector<Look>& looks) {
         for (const Look& l : looks)
@@ -91,9 +101,11 @@ TEST_F(OptionPressTest, TheSwellOfANewDigitIsPreparedAheadAsThePressDrawsIt) {
     };
     ASSERT_GT(button(rest), 0.0f);
     EXPECT_GT(button(drawn), button(rest) * 1.1f);  // the press swelled it
-    for (const Look& l : drawn)
-        EXPECT_NE(std::find(prepared.begin(), prepared.end(), l), prepared.end())
-            << l.sprite << l.text << " " << l.w << "x" << l.h << " at " << l.fontPx << " px was not prepared";
+    ASSERT_EQ(bullet.size(), 2u);                   // the bullet and the digit on it
+    for (auto [looks, prepared] : {std::pair{&drawn, &swells}, std::pair{&bullet, &shots}})
+        for (const Look& l : *looks)
+            EXPECT_NE(std::find(prepared->begin(), prepared->end(), l), prepared->end())
+                << l.sprite << l.text << " " << l.w << "x" << l.h << " at " << l.fontPx << " px was not prepared";
 }
 
 TEST_F(OptionPressTest, OneBulletPerOptionInTheAirAndOnePerPress) {
