@@ -120,7 +120,10 @@ public:
             // A fixed-rate timer: headless browsers advance it in virtual time, animation frames hardly at all.
             emscripten_set_timeout_loop(&WebGame::TickThunk, 1000.0 / 60.0, this);
         } else {
-            emscripten_request_animation_frame_loop(&WebGame::TickThunk, this);
+            // The first frame at once, in a task of its own: the browser rasterises what a frame drew in the
+            // animation frame that shows it, and on a slow phone the two in one task blocked the page twice as
+            // long. The animation frames take over from the second frame on.
+            emscripten_set_timeout(&WebGame::FirstTickThunk, 0.0, this);
         }
     }
 
@@ -135,6 +138,12 @@ public:
     }
 
 private:
+    static void FirstTickThunk(void* self) {
+        auto* game = static_cast<WebGame*>(self);
+        game->running_ = game->running_ && game->Tick(emscripten_get_now());
+        if (game->running_) emscripten_request_animation_frame_loop(&WebGame::TickThunk, game);
+    }
+
     static EM_BOOL TickThunk(double timeMs, void* self) {
         auto* game = static_cast<WebGame*>(self);
         game->running_ = game->running_ && game->Tick(timeMs);
