@@ -130,7 +130,7 @@ public:
     // A press (touch, click, key) is answered in its own task, not at the next animation frame: the frame that
     // shows a tap's shot is drawn at once and the screen shows it at its next refresh, up to a refresh sooner.
     // Not in a test run that steps its own time.
-    bool Prepare(double budgetMs) { return running_ && backend_->PrepareSome(budgetMs); }
+    bool IdleWork(double budgetMs) { return running_ && backend_->IdleWork(budgetMs); }
 
     void InputFrame() {
         if (!running_ || options_.speed > 0 || options_.timer) return;
@@ -291,9 +291,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sumfall_input_frame() {
     if (sumfall::platform::theGame) sumfall::platform::theGame->InputFrame();
 }
 
-// The page's idle moment for the looks the game asked to have ready; 1 while some are left.
-extern "C" EMSCRIPTEN_KEEPALIVE int sumfall_prepare(double budgetMs) {
-    return sumfall::platform::theGame && sumfall::platform::theGame->Prepare(budgetMs) ? 1 : 0;
+// The page's idle moment, for about budgetMs; 1 while work is left for the next one.
+extern "C" EMSCRIPTEN_KEEPALIVE int sumfall_idle(double budgetMs) {
+    return sumfall::platform::theGame && sumfall::platform::theGame->IdleWork(budgetMs) ? 1 : 0;
 }
 
 int main() {

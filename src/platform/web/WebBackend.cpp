@@ -40,7 +40,7 @@ EM_JS(int, web_run_end, (int id, int x, int y), { return SumfallWeb.runEnd(id, x
 EM_JS(void, web_run_forget, (int id), { SumfallWeb.runForget(id); });
 EM_JS(int, web_take_stale, (), { return SumfallWeb.takeStale() ? 1 : 0; });
 EM_JS(int, web_first_frame_done, (), { return SumfallWeb.firstFrameMs > 0 ? 1 : 0; });
-EM_JS(void, web_want_prepare, (), { SumfallWeb.wantPrepare(); });
+EM_JS(void, web_want_idle, (), { SumfallWeb.wantIdle(); });
 EM_JS(int, web_prepare_begin, (), { return SumfallWeb.prepareBegin(); });
 EM_JS(void, web_prepare_end, (), { SumfallWeb.prepareEnd(); });
 EM_JS(int, web_can_vibrate, (), { return SumfallWeb.canVibrate() ? 1 : 0; });
@@ -112,32 +112,31 @@ void WebBackend::Render(const DrawList& list) {
 }
 
 void WebBackend::Prepare(const DrawList& looks) {
-    const bool asked = prepareAt_ < looks_.size();
     for (DrawCommand c : looks.commands) {
         PixelSnap::Apply(c);
         looks_.push_back(std::move(c));
     }
-    if (!asked) web_want_prepare();
+    if (idleAsked_) web_want_idle();
 }
 
-bool WebBackend::PrepareSome(double budgetMs) {
-    if (prepareAt_ >= looks_.size()) return false;
-    if (!web_prepare_begin()) {
-        // Before the first full frame (drawn straight from the files): later. With WebGL: never, nothing is
-        // kept for a look there.
-        if (!web_first_frame_done()) return true;
-        looks_.clear();
-        prepareAt_ = 0;
-        return false;
-    }
+bool WebBackend::IdleWork(double budgetMs) {
     const double until = emscripten_get_now() + budgetMs;
-    const IVec2 size = WindowSize();
-    while (prepareAt_ < looks_.size() && emscripten_get_now() < until) Draw(looks_[prepareAt_++], size);
-    web_prepare_end();
-    if (prepareAt_ < looks_.size()) return true;
-    looks_.clear();
-    prepareAt_ = 0;
-    return false;
+    if (prepareAt_ < looks_.size()) {
+        if (web_prepare_begin()) {
+            const IVec2 size = WindowSize();
+            while (prepareAt_ < looks_.size() && emscripten_get_now() < until) Draw(looks_[prepareAt_++], size);
+            web_prepare_end();
+        } else {
+            prepareAt_ = looks_.size();  // WebGL keeps nothing for a look
+        }
+        if (prepareAt_ >= looks_.size()) {
+            looks_.clear();
+            prepareAt_ = 0;
+        }
+    }
+    // The sound, a clip at a time (each takes a slow phone up to 25 ms to make).
+    while (audioStarting_ && emscripten_get_now() < until) audioStarting_ = audio_.StartStep();
+    return prepareAt_ < looks_.size() || audioStarting_;
 }
 
 bool WebBackend::CanVibrate() const { return web_can_vibrate() != 0; }
@@ -145,13 +144,9 @@ bool WebBackend::CanVibrate() const { return web_can_vibrate() != 0; }
 void WebBackend::Vibrate(int ms) { web_vibrate(ms); }
 
 void WebBackend::AfterFrame() {
-    if (!audioStarting_ || !web_first_frame_done()) return;
-    // Not in the task that painted the first frame: that one is long enough on a slow phone.
-    if (!firstFrameSeen_) {
-        firstFrameSeen_ = true;
-        return;
-    }
-    audioStarting_ = audio_.StartStep();
+    if (idleAsked_ || !web_first_frame_done()) return;
+    idleAsked_ = true;
+    web_want_idle();
 }
 
 void WebBackend::PlaySound(const std::string& clip, float volume) { audio_.Play(clip, volume); }

@@ -29,7 +29,7 @@ public:
     // Keeps the frame; Present draws it. Several engine frames may run for one animation frame (fast tests),
     // and only the last of them needs painting.
     void Render(const DrawList& list) override;
-    // Kept until the page has an idle moment (PrepareSome).
+    // Kept for the page's idle moments (IdleWork).
     void Prepare(const DrawList& looks) override;
     [[nodiscard]] TextMetrics& Metrics() override { return metrics_; }
     void PlaySound(const std::string& clip, float volume) override;
@@ -43,11 +43,11 @@ public:
 
     // Paints the last frame rendered, if it was not painted yet. Returns whether it painted.
     bool Present();
-    // Work kept off start-up, a step a frame once the first full frame is up (making the sound).
+    // Once the first full frame is up, asks the page for its idle moments (IdleWork).
     void AfterFrame();
-    // Makes what the looks asked for by Prepare need, for about budgetMs; true while some are left for the
-    // page's next idle moment.
-    bool PrepareSome(double budgetMs);
+    // Work kept off start-up and out of the frames, done at the page's idle moments for about budgetMs (at least
+    // one step): the looks to prepare, then the sound, a clip at a time. True while some is left.
+    bool IdleWork(double budgetMs);
 
     static constexpr const char* GLYPH_PREFIX = DrawCommand::GLYPH_PREFIX;
 
@@ -84,7 +84,7 @@ private:
     RunPictures pictures_;
     IVec2 paintedSize_;
     bool audioStarting_ = true;
-    bool firstFrameSeen_ = false;
+    bool idleAsked_ = false;  // the first full frame is up and the page was asked for idle moments
     std::set<std::string> reported_;
     std::vector<DrawCommand> looks_;  // to prepare, from prepareAt_ on
     std::size_t prepareAt_ = 0;

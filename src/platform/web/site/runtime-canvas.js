@@ -252,17 +252,17 @@
     W.missing = prepareMissing;
     forget();
   };
-  // Asked for by the game when it has looks to prepare: run at the page's next idle moment, a slice at a time.
-  var prepareAsked = false, PREPARE_SLICE_MS = 6;
-  W.wantPrepare = function () {
-    if (prepareAsked) return;
-    prepareAsked = true;
+  // The game's work kept out of the frames (the looks to prepare, making the sound) runs at the page's idle
+  // moments, a slice at a time, while it says some is left.
+  var idleAsked = false, IDLE_SLICE_MS = 6;
+  W.wantIdle = function () {
+    if (idleAsked) return;
+    idleAsked = true;
     var run = function (deadline) {
-      prepareAsked = false;
-      var ms = deadline && deadline.timeRemaining ? Math.max(2, Math.min(PREPARE_SLICE_MS, deadline.timeRemaining()))
-                                                 : PREPARE_SLICE_MS;
-      if (typeof Module !== 'undefined' && Module['_sumfall_prepare'] && Module['_sumfall_prepare'](ms))
-        W.wantPrepare();
+      idleAsked = false;
+      var ms = deadline && deadline.timeRemaining ? Math.max(2, Math.min(IDLE_SLICE_MS, deadline.timeRemaining()))
+                                                 : IDLE_SLICE_MS;
+      if (typeof Module !== 'undefined' && Module['_sumfall_idle'] && Module['_sumfall_idle'](ms)) W.wantIdle();
     };
     if (window.requestIdleCallback) requestIdleCallback(run, {timeout: 1000});
     else setTimeout(run, 50);
