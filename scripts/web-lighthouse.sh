@@ -34,7 +34,7 @@ for run in 1 2 3; do
     continue
   fi
   python3 - "$report" "$run" <<'PY' || failures=$((failures + 1))
-import json, os, sys
+import json, sys
 r = json.load(open(sys.argv[1], encoding="utf-8"))
 run = sys.argv[2]
 perf = round(100 * (r["categories"]["performance"]["score"] or 0))
@@ -48,22 +48,13 @@ kib = audits["total-byte-weight"]["numericValue"] / 1024
 print(f"lighthouse run {run}: performance {perf} accessibility {a11y} LCP {lcp:.2f} s TBT {tbt:.0f} ms "
       f"FCP {fcp:.2f} s TTI {tti:.1f} s transferred {kib:.0f} KiB")
 bad = []
-# Blocking time, and the performance score it weighs most, met in 15 of 16 runs on this machine but moved by its
-# load (an early task of about 13 ms took 52 in one run, counted four times over): reported, failing only with
-# SUMFALL_PHONE_GOALS=enforce. Accessibility and the largest paint always fail the test when missed.
-missed = []
-if perf < 95: missed.append(f"performance {perf} < 95")
+if perf < 95: bad.append(f"performance {perf} < 95")
 if a11y < 100:
     fails = [k for k, a in audits.items() if a.get("scoreDisplayMode") == "binary" and a.get("score") == 0
              and k in {ref["id"] for ref in r["categories"]["accessibility"]["auditRefs"]}]
     bad.append(f"accessibility {a11y} < 100 ({', '.join(fails)})")
 if lcp > 2.5: bad.append(f"LCP {lcp:.2f} s > 2.5 s")
-if tbt > 200: missed.append(f"TBT {tbt:.0f} ms > 200 ms")
-if os.environ.get("SUMFALL_PHONE_GOALS") == "enforce":
-    bad += missed
-else:
-    for m in missed:
-        print(f"web-test: GOAL MISSED (reported; SUMFALL_PHONE_GOALS=enforce fails on it): Lighthouse run {run}: {m}")
+if tbt > 200: bad.append(f"TBT {tbt:.0f} ms > 200 ms")
 for b in bad:
     print(f"web-test: FAILED: Lighthouse run {run}: {b}", file=sys.stderr)
 sys.exit(1 if bad else 0)

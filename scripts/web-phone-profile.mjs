@@ -122,10 +122,10 @@ console.log(`phone-profile first_frame_ms=${Math.round(result.firstFrameMs)} fra
             `frame_worst_ms=${f1(result.frameWorstMs)} tap_to_frame_ms=${f1(result.tapToFrameMs)} ` +
             `paused_frames=${result.pausedFrames} hidden_frames=${result.hiddenFrames} ` +
             `first_load_kb=${f1(result.firstLoadKb)} repeat_first_frame_ms=${Math.round(result.repeatFirstFrameMs)}`);
-// The timing goals are met in some runs on a 4x slower CPU but not with a margin (the game's work and its drawing
-// calls come near 4 ms a frame; Chromium itself takes 25-33 ms to bring a touch to the next frame): they are
-// reported, and fail the test only with SUMFALL_PHONE_GOALS=enforce. What the page does (its size, no painting
-// while paused or hidden, the offline start) always fails the test when it is wrong.
+// The timing goals are times of one run on a 4x slowed CPU, which move with the machine's load (a loaded machine
+// slowed the mean frame by a quarter and a tap's answer by half; Chromium itself takes 15-30 ms to bring a touch to
+// the page): they are reported, and fail the test only with SUMFALL_PHONE_GOALS=enforce. What the page does (its
+// size, no painting while paused or hidden, the offline start) always fails the test when it is wrong.
 const enforceTimes = process.env.SUMFALL_PHONE_GOALS === 'enforce';
 const timing = (what, ok) => {
   if (enforceTimes || ok) check(what, ok);
