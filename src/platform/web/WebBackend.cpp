@@ -127,7 +127,7 @@ bool WebBackend::IdleWork(double budgetMs) {
             while (prepareAt_ < looks_.size() && emscripten_get_now() < until) Draw(looks_[prepareAt_++], size);
             web_prepare_end();
         } else {
-            prepareAt_ = looks_.size();  // WebGL keeps nothing for a look
+            prepareAt_ = looks_.size();  // WebGL keeps nothing for a look; a plain paint prepares nothing
         }
         if (prepareAt_ >= looks_.size()) {
             looks_.clear();
