@@ -10,8 +10,8 @@ namespace sumfall::platform {
 // Sound through WebAudio: the same synthesised clips as the desktop, made at the audio context's rate, mixed
 // by the page through a limiter (and with the rest stepping back under a lead cue) as the desktop's CueMixer
 // does. The browser keeps the context locked until the first touch, click or key; sounds before that are silent.
-// Nothing is made before the first frame is up: the context, then one clip a frame (StartStep), so start-up and
-// no single frame waits for the synthesiser.
+// Nothing is made before the first frame is up: the context, then a clip at each of the page's idle moments
+// (StartStep, called by WebBackend::IdleWork), so neither start-up nor any frame waits for the synthesiser.
 class WebAudio {
 public:
     explicit WebAudio(WebNames& names);
