@@ -127,11 +127,12 @@ public:
         }
     }
 
+    // The page's idle moment: the backend's work kept out of the frames (WebBackend::IdleWork).
+    bool IdleWork(double budgetMs) { return running_ && backend_->IdleWork(budgetMs); }
+
     // A press (touch, click, key) is answered in its own task, not at the next animation frame: the frame that
     // shows a tap's shot is drawn at once and the screen shows it at its next refresh, up to a refresh sooner.
     // Not in a test run that steps its own time.
-    bool IdleWork(double budgetMs) { return running_ && backend_->IdleWork(budgetMs); }
-
     void InputFrame() {
         if (!running_ || options_.speed > 0 || options_.timer) return;
         running_ = Tick(emscripten_get_now());
