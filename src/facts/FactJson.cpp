@@ -1,11 +1,13 @@
-// The saved form of the record, Facts.json, and a reader that takes only what this game writes.
+// The saved form of the record, Facts.json, read and written with nlohmann-json. Version 2 keeps first tries
+// and the pair's ladder; a version 1 file (the game's earlier record) is read as it stands and written as 2.
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "facts/FactRecord.h"
 
@@ -13,148 +15,38 @@ namespace sumfall::facts {
 
 namespace {
 
-constexpr int FORMAT_VERSION = 1;
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
 
-// A parsed JSON value: integers only, as the record holds nothing else.
-struct Value {
-    enum class Type { Null, Bool, Int, String, Array, Object } type = Type::Null;
-    std::int64_t number = 0;
-    std::string text;
-    std::vector<Value> items;
-    // An object's members: keys[i] names values[i].
-    std::vector<std::string> keys;
-    std::vector<Value> values;
-
-    [[nodiscard]] const Value* Get(std::string_view key) const {
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            if (keys[i] == key) return &values[i];
-        return nullptr;
-    }
-};
-
-class Reader {
-public:
-    explicit Reader(std::string_view text) : s_(text) {}
-
-    bool ReadDocument(Value& out, std::string& error) {
-        if (!ReadValue(out, 0)) {
-            error = error_.empty() ? "is not valid JSON" : error_;
-            return false;
-        }
-        SkipBlanks();
-        if (pos_ != s_.size()) {
-            error = "has text after the record";
-            return false;
-        }
-        return true;
-    }
-
-private:
-    static constexpr int MAX_DEPTH = 8;
-
-    void SkipBlanks() {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\n' || s_[pos_] == '\r' || s_[pos_] == '\t'))
-            ++pos_;
-    }
-    bool Fail(const char* what) {
-        if (error_.empty()) error_ = std::string(what) + " at byte " + std::to_string(pos_);
-        return false;
-    }
-    bool Expect(char c) {
-        SkipBlanks();
-        if (pos_ < s_.size() && s_[pos_] == c) {
-            ++pos_;
-            return true;
-        }
-        return false;
-    }
-    bool ReadString(std::string& out) {
-        if (!Expect('"')) return Fail("expected a string");
-        while (pos_ < s_.size() && s_[pos_] != '"') {
-            // The record's strings are plain words; an escape or a control character is not ours.
-            if (s_[pos_] == '\\' || static_cast<unsigned char>(s_[pos_]) < 0x20) return Fail("unexpected character");
-            out += s_[pos_++];
-        }
-        if (pos_ >= s_.size()) return Fail("unterminated string");
-        ++pos_;
-        return true;
-    }
-    bool ReadValue(Value& out, int depth) {
-        if (depth > MAX_DEPTH) return Fail("nested too deep");
-        SkipBlanks();
-        if (pos_ >= s_.size()) return Fail("unexpected end");
-        const char c = s_[pos_];
-        if (c == '{') {
-            ++pos_;
-            out.type = Value::Type::Object;
-            if (Expect('}')) return true;
-            do {
-                std::string key;
-                SkipBlanks();
-                if (!ReadString(key)) return false;
-                if (!Expect(':')) return Fail("expected ':'");
-                Value v;
-                if (!ReadValue(v, depth + 1)) return false;
-                out.keys.push_back(std::move(key));
-                out.values.push_back(std::move(v));
-            } while (Expect(','));
-            return Expect('}') || Fail("expected '}'");
-        }
-        if (c == '[') {
-            ++pos_;
-            out.type = Value::Type::Array;
-            if (Expect(']')) return true;
-            do {
-                Value v;
-                if (!ReadValue(v, depth + 1)) return false;
-                out.items.push_back(std::move(v));
-            } while (Expect(','));
-            return Expect(']') || Fail("expected ']'");
-        }
-        if (c == '"') {
-            out.type = Value::Type::String;
-            return ReadString(out.text);
-        }
-        for (const auto& [word, type, flag] : {std::tuple{"true", Value::Type::Bool, 1},
-                                               {"false", Value::Type::Bool, 0},
-                                               {"null", Value::Type::Null, 0}}) {
-            const std::string_view w(word);
-            if (s_.substr(pos_, w.size()) == w) {
-                pos_ += w.size();
-                out.type = type;
-                out.number = flag;
-                return true;
-            }
-        }
-        const char* begin = s_.data() + pos_;
-        const char* end = s_.data() + s_.size();
-        const auto [ptr, ec] = std::from_chars(begin, end, out.number);
-        if (ec != std::errc() || ptr == begin) return Fail("unexpected value");
-        pos_ += static_cast<std::size_t>(ptr - begin);
-        if (pos_ < s_.size() && (s_[pos_] == '.' || s_[pos_] == 'e' || s_[pos_] == 'E'))
-            return Fail("not a whole number");
-        out.type = Value::Type::Int;
-        return true;
-    }
-
-    std::string_view s_;
-    std::size_t pos_ = 0;
-    std::string error_;
-};
+constexpr int FORMAT_VERSION = 2;
+constexpr int FIRST_FORMAT_VERSION = 1;
+constexpr std::int64_t MAX_TIME_MS = std::int64_t{1} << 52;
+constexpr int MAX_DAY = 10'000'000;
+constexpr int MAX_DEPTH = 8;
+// The log's flags: 1 a carry came in, 2 right, 4 a first try, 8 a carry slip (version 1 has only the first two).
+constexpr int FLAG_CARRY = 1;
+constexpr int FLAG_RIGHT = 2;
+constexpr int FLAG_FIRST = 4;
+constexpr int FLAG_SLIP = 8;
 
 // The checks of one object's fields; the first problem stays in error.
 struct Fields {
-    const Value& object;
+    const Json& object;
     std::string& error;
-    std::string where;
+    const char* where;
 
+    bool Fail(std::string_view key) const {
+        error = std::string("has ") + where + " without a valid \"" + std::string(key) + "\"";
+        return false;
+    }
     bool Int(std::string_view key, std::int64_t low, std::int64_t high, std::int64_t& out) const {
-        const Value* v = object.Get(key);
-        if (!v || v->type != Value::Type::Int || v->number < low || v->number > high) {
-            error = "has " + where + " without a valid \"" + std::string(key) + "\"";
-            return false;
-        }
-        out = v->number;
+        const auto it = object.find(std::string(key));
+        if (it == object.end() || !it->is_number_integer()) return Fail(key);
+        const std::int64_t n = it->is_number_unsigned() && it->get<std::uint64_t>() > std::uint64_t{INT64_MAX}
+                                   ? high + 1
+                                   : it->get<std::int64_t>();
+        if (n < low || n > high) return Fail(key);
+        out = n;
         return true;
     }
     bool Int(std::string_view key, std::int64_t low, std::int64_t high, int& out) const {
@@ -163,98 +55,164 @@ struct Fields {
         out = static_cast<int>(n);
         return true;
     }
-    const Value* Array(std::string_view key) const {
-        const Value* v = object.Get(key);
-        if (!v || v->type != Value::Type::Array) {
-            error = "has " + where + " without a valid \"" + std::string(key) + "\"";
+    const Json* Array(std::string_view key) const {
+        const auto it = object.find(std::string(key));
+        if (it == object.end() || !it->is_array()) {
+            Fail(key);
             return nullptr;
         }
-        return v;
+        return &*it;
     }
 };
 
-constexpr std::int64_t MAX_COUNT = 1'000'000'000;
-constexpr std::int64_t MAX_TIME_MS = std::int64_t{1} << 52;
-constexpr int MAX_DAY = 10'000'000;
+// Parses the whole text; a key twice in one object, or nesting deeper than the record's, is refused.
+bool Parse(const std::string& text, Json& out, std::string& error) {
+    std::vector<std::set<std::string>> keys;
+    bool duplicate = false;
+    bool deep = false;
+    auto check = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        if (depth > MAX_DEPTH) deep = true;
+        switch (event) {
+            case Json::parse_event_t::object_start:
+                keys.emplace_back();
+                break;
+            case Json::parse_event_t::object_end:
+                if (!keys.empty()) keys.pop_back();
+                break;
+            case Json::parse_event_t::key:
+                if (!keys.empty() && !keys.back().insert(parsed.get<std::string>()).second) duplicate = true;
+                break;
+            default:
+                break;
+        }
+        return true;
+    };
+    try {
+        out = Json::parse(text, check);
+    } catch (const Json::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 5: ..." : the part after the kind.
+        const std::string what = e.what();
+        const auto at = what.find("] ");
+        error = "is not valid JSON (" + (at == std::string::npos ? what : what.substr(at + 2)) + ")";
+        return false;
+    }
+    if (duplicate) {
+        error = "has a key twice in one object";
+        return false;
+    }
+    if (deep) {
+        error = "is nested too deep";
+        return false;
+    }
+    return true;
+}
 
-void Append(std::string& out, std::string_view key, std::int64_t value) {
-    out += '"';
-    out += key;
-    out += "\":";
-    out += std::to_string(value);
+int Median(std::vector<int> sorted) {
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted.empty()) return 0;
+    const std::size_t mid = sorted.size() / 2;
+    return sorted.size() % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+
+// Version 1 kept no first tries and no shared ladder: its answers stand in for first tries, and the recent
+// first tries are drawn in the proportion of its right answers.
+void MigrateFromFirstVersion(FactStats& s) {
+    s.firstTries = s.attempts;
+    s.firstTryRight = s.attempts - s.wrong;
+    s.recentFirstCount = std::min(FactStats::RECENT_FIRST, s.attempts);
+    const int right = static_cast<int>((std::int64_t{s.firstTryRight} * s.recentFirstCount + s.attempts / 2) /
+                                       std::max(1, s.attempts));
+    s.recentFirst = (1 << right) - 1;
+    if (s.level == FactLevel::New) {
+        s.level = s.firstTryRight * 5 >= s.firstTries * 3 ? FactLevel::Learning : FactLevel::NeedsWork;
+        // Version 1 could also call a fact known that was wrong more often than not: it needs work.
+    } else if (s.firstTryRight * 2 < s.firstTries) {
+        s.level = FactLevel::NeedsWork;
+    }
 }
 
 }  // namespace
 
 std::string FactRecord::ToJson() const {
-    std::string out;
-    out.reserve(std::size_t{48} * 1024);
-    out += "{\"version\":" + std::to_string(FORMAT_VERSION) + ",\"threshold_ms\":" + std::to_string(thresholdMs_) +
-           ",\"frozen_through\":" + std::to_string(frozenThrough_) + ",\n\"facts\":[";
+    OrderedJson head;
+    head["version"] = FORMAT_VERSION;
+    head["threshold_ms"] = thresholdMs_;
+    head["frozen_through"] = frozenThrough_;
+    std::string out = head.dump();
+    out.pop_back();  // the closing brace: the lists follow, one entry a line, so the file reads in a text editor
+    out.reserve(std::size_t{64} * 1024);
+
+    out += ",\n\"facts\":[";
     bool first = true;
     for (int i = 0; i < FACT_COUNT; ++i) {
         const FactStats& s = facts_[static_cast<std::size_t>(i)];
-        if (s.attempts == 0) continue;
-        out += first ? "\n{" : ",\n{";
-        first = false;
+        if (!s.Tried()) continue;
         const Fact f = Fact::FromIndex(i);
-        Append(out, "a", f.a);
-        out += ',';
-        Append(out, "b", f.b);
-        out += ",\"level\":\"" + std::string(LevelName(s.level)) + "\",";
-        Append(out, "attempts", s.attempts);
-        out += ',';
-        Append(out, "wrong", s.wrong);
-        out += ',';
-        Append(out, "carry_attempts", s.carryAttempts);
-        out += ',';
-        Append(out, "carry_wrong", s.carryWrong);
-        out += ',';
-        Append(out, "last_seen", s.lastSeenMs);
-        out += ',';
-        Append(out, "due", s.dueMs);
-        out += ",\"recent_ms\":[";
-        for (std::size_t k = 0; k < s.recentMs.size(); ++k) out += (k ? "," : "") + std::to_string(s.recentMs[k]);
-        out += "]}";
+        OrderedJson j;
+        j["a"] = f.a;
+        j["b"] = f.b;
+        j["level"] = std::string(LevelName(s.level));
+        j["attempts"] = s.attempts;
+        j["wrong"] = s.wrong;
+        j["first_tries"] = s.firstTries;
+        j["first_try_right"] = s.firstTryRight;
+        j["carry_attempts"] = s.carryAttempts;
+        j["carry_wrong"] = s.carryWrong;
+        j["last_seen"] = s.lastSeenMs;
+        j["due"] = s.dueMs;
+        j["first_day"] = s.firstDay;
+        j["step_day"] = s.stepDay;
+        j["recent_first"] = s.recentFirst;
+        j["recent_first_count"] = s.recentFirstCount;
+        j["recent_ms"] = s.recentMs;
+        out += first ? "\n" : ",\n";
+        out += j.dump();
+        first = false;
     }
     out += "],\n\"days\":[";
     for (std::size_t i = 0; i < days_.size(); ++i) {
         const DayStats& d = days_[i];
-        out += i ? ",\n{" : "\n{";
-        Append(out, "day", d.day);
-        out += ',';
-        Append(out, "rows", d.rowsSolved);
-        out += ',';
-        Append(out, "attempts", d.attempts);
-        out += ',';
-        Append(out, "wrong", d.wrong);
-        out += ',';
-        Append(out, "median_ms", d.medianMs);
-        out += '}';
+        OrderedJson j;
+        j["day"] = d.day;
+        j["rows"] = d.rowsSolved;
+        j["attempts"] = d.attempts;
+        j["wrong"] = d.wrong;
+        j["median_ms"] = d.medianMs;
+        out += i ? ",\n" : "\n";
+        out += j.dump();
     }
-    // The log by day, four numbers an attempt: the fact's index, flags (1 carry, 2 right), recall ms, source.
+    // The log by runs of one day, four numbers an attempt: the fact's index, its flags, recall ms, source.
     out += "],\n\"log\":[";
     for (std::size_t i = 0; i < log_.size();) {
         const int day = log_[i].day;
-        out += i ? ",\n{" : "\n{";
-        Append(out, "day", day);
-        out += ",\"attempts\":[";
-        for (bool firstOfDay = true; i < log_.size() && log_[i].day == day; ++i, firstOfDay = false) {
+        Json numbers = Json::array();
+        for (; i < log_.size() && log_[i].day == day; ++i) {
             const Attempt& a = log_[i];
-            if (!firstOfDay) out += ',';
-            out += std::to_string(a.fact.Index()) + ',' + std::to_string((a.carry ? 1 : 0) | (a.right ? 2 : 0)) + ',' +
-                   std::to_string(a.recallMs) + ',' + std::to_string(a.source);
+            numbers.push_back(a.fact.Index());
+            numbers.push_back((a.carry ? FLAG_CARRY : 0) | (a.right ? FLAG_RIGHT : 0) | (a.firstTry ? FLAG_FIRST : 0) |
+                              (a.carrySlip ? FLAG_SLIP : 0));
+            numbers.push_back(a.recallMs);
+            numbers.push_back(a.source);
         }
-        out += "]}";
+        OrderedJson j;
+        j["day"] = day;
+        j["attempts"] = std::move(numbers);
+        out += out.back() == '[' ? "\n" : ",\n";
+        out += j.dump();
     }
     out += "]}\n";
     return out;
 }
 
 bool FactRecord::FromJson(const std::string& text, std::string& error) {
-    Value root;
-    if (!Reader(text).ReadDocument(root, error)) return false;
-    if (root.type != Value::Type::Object) {
+    std::string warning;
+    return FromJson(text, error, warning);
+}
+
+bool FactRecord::FromJson(const std::string& text, std::string& error, std::string& warning) {
+    Json root;
+    if (!Parse(text, root, error)) return false;
+    if (!root.is_object()) {
         error = "is not a record";
         return false;
     }
@@ -262,75 +220,102 @@ bool FactRecord::FromJson(const std::string& text, std::string& error) {
     int version = 0;
     int threshold = 0;
     int frozen = 0;
-    if (!top.Int("version", FORMAT_VERSION, FORMAT_VERSION, version)) return false;
+    if (!top.Int("version", FIRST_FORMAT_VERSION, FORMAT_VERSION, version)) return false;
     if (!top.Int("threshold_ms", 0, MAX_RECALL_MS, threshold)) return false;
-    if (std::find(std::begin(THRESHOLDS_MS), std::end(THRESHOLDS_MS), threshold) == std::end(THRESHOLDS_MS)) {
-        error = "has a threshold that is none of 3, 5 or 8 seconds";
-        return false;
+    if (std::find(THRESHOLDS_MS.begin(), THRESHOLDS_MS.end(), threshold) == THRESHOLDS_MS.end()) {
+        warning = "keeps a quick-answer threshold of " + std::to_string(threshold) +
+                  " ms, which the game no longer offers; " + std::to_string(DEFAULT_THRESHOLD_MS / 1000) +
+                  " s is used instead";
+        threshold = DEFAULT_THRESHOLD_MS;
     }
-    if (!top.Int("frozen_through", -1'000'000, MAX_DAY, frozen)) return false;
+    if (!top.Int("frozen_through", NO_DAY, MAX_DAY, frozen)) return false;
 
     std::array<FactStats, FACT_COUNT> facts{};
-    const Value* factList = top.Array("facts");
+    const Json* factList = top.Array("facts");
     if (!factList) return false;
-    for (const Value& v : factList->items) {
-        const Fields f{v, error, "a fact"};
-        if (v.type != Value::Type::Object) {
+    for (const Json& v : *factList) {
+        if (!v.is_object()) {
             error = "has a fact that is not an object";
             return false;
         }
+        const Fields f{v, error, "a fact"};
         int a = 0;
         int b = 0;
         if (!f.Int("a", 0, 9, a) || !f.Int("b", 0, 9, b)) return false;
         FactStats& s = facts[static_cast<std::size_t>(Fact{a, b}.Index())];
-        if (s.attempts != 0) {
+        if (s.Tried()) {
             error = "holds the fact " + std::to_string(a) + " + " + std::to_string(b) + " twice";
             return false;
         }
-        const Value* level = v.Get("level");
-        const auto parsed = level && level->type == Value::Type::String ? ParseLevel(level->text) : std::nullopt;
-        if (!parsed) {
+        const auto level = v.find("level");
+        const auto parsed =
+            level != v.end() && level->is_string() ? ParseLevel(level->get<std::string>()) : std::nullopt;
+        if (!parsed || (version == FIRST_FORMAT_VERSION && *parsed == FactLevel::NeedsWork)) {
             error = "has a fact without a valid level";
             return false;
         }
         s.level = *parsed;
         if (!f.Int("attempts", 1, MAX_COUNT, s.attempts) || !f.Int("wrong", 0, s.attempts, s.wrong) ||
             !f.Int("carry_attempts", 0, s.attempts, s.carryAttempts) ||
-            !f.Int("carry_wrong", 0, std::min(s.carryAttempts, s.wrong), s.carryWrong) ||
-            !f.Int("last_seen", 0, MAX_TIME_MS, s.lastSeenMs) || !f.Int("due", 0, MAX_TIME_MS, s.dueMs))
+            !f.Int("carry_wrong", 0, s.carryAttempts, s.carryWrong) ||
+            !f.Int("last_seen", -MAX_TIME_MS, MAX_TIME_MS, s.lastSeenMs) ||
+            !f.Int("due", -MAX_TIME_MS, MAX_TIME_MS, s.dueMs))
             return false;
-        const Value* recent = f.Array("recent_ms");
+        if (version > FIRST_FORMAT_VERSION) {
+            if (!f.Int("first_tries", 0, s.attempts, s.firstTries) ||
+                !f.Int("first_try_right", 0, s.firstTries, s.firstTryRight) ||
+                !f.Int("first_day", NO_DAY, MAX_DAY, s.firstDay) || !f.Int("step_day", NO_DAY, MAX_DAY, s.stepDay) ||
+                !f.Int("recent_first_count", 0, FactStats::RECENT_FIRST, s.recentFirstCount) ||
+                !f.Int("recent_first", 0, (1 << FactStats::RECENT_FIRST) - 1, s.recentFirst))
+                return false;
+        }
+        const Json* recent = f.Array("recent_ms");
         if (!recent) return false;
-        if (recent->items.size() > static_cast<std::size_t>(FactStats::RECENT_TIMES)) {
+        if (recent->size() > static_cast<std::size_t>(FactStats::RECENT_TIMES)) {
             error = "has a fact with too many recall times";
             return false;
         }
-        for (const Value& t : recent->items) {
-            if (t.type != Value::Type::Int || t.number < 0 || t.number > MAX_RECALL_MS) {
+        for (const Json& t : *recent) {
+            if (!t.is_number_integer() || t.get<std::int64_t>() < 0 || t.get<std::int64_t>() > MAX_RECALL_MS) {
                 error = "has a fact with a bad recall time";
                 return false;
             }
-            s.recentMs.push_back(static_cast<int>(t.number));
+            s.recentMs.push_back(t.get<int>());
         }
-        std::vector<int> sorted = s.recentMs;
-        std::sort(sorted.begin(), sorted.end());
-        s.medianMs = sorted.empty()      ? 0
-                     : sorted.size() % 2 ? sorted[sorted.size() / 2]
-                                         : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
+        s.medianMs = Median(s.recentMs);
+        if (version == FIRST_FORMAT_VERSION) MigrateFromFirstVersion(s);
     }
+    // A pair shares its ladder: the order tried has it; where both were (version 1 kept them apart), the
+    // weaker level and the earlier due time, which ask no more of the child than either did.
+    for (int a = 0; a < 10; ++a)
+        for (int b = a + 1; b < 10; ++b) {
+            FactStats& x = facts[static_cast<std::size_t>(Fact{a, b}.Index())];
+            FactStats& y = facts[static_cast<std::size_t>(Fact{b, a}.Index())];
+            if (!x.Tried() && !y.Tried()) continue;
+            FactStats* from = !y.Tried() ? &x : !x.Tried() ? &y : (y.level < x.level ? &y : &x);
+            if (x.Tried() && y.Tried() && version == FIRST_FORMAT_VERSION) from->dueMs = std::min(x.dueMs, y.dueMs);
+            FactStats& to = from == &x ? y : x;
+            to.level = from->level;
+            to.dueMs = from->dueMs;
+            to.stepDay = from->stepDay;
+            to.recentFirst = from->recentFirst;
+            to.recentFirstCount = from->recentFirstCount;
+        }
 
     std::vector<DayStats> days;
-    const Value* dayList = top.Array("days");
+    const Json* dayList = top.Array("days");
     if (!dayList) return false;
-    for (const Value& v : dayList->items) {
+    for (const Json& v : *dayList) {
         const Fields f{v, error, "a day"};
         DayStats d;
-        if (v.type != Value::Type::Object || !f.Int("day", 0, MAX_DAY, d.day) ||
-            !f.Int("rows", 0, MAX_COUNT, d.rowsSolved) || !f.Int("attempts", 0, MAX_COUNT, d.attempts) ||
-            !f.Int("wrong", 0, d.attempts, d.wrong) || !f.Int("median_ms", 0, MAX_RECALL_MS, d.medianMs)) {
-            if (error.empty()) error = "has a day that is not an object";
+        if (!v.is_object()) {
+            error = "has a day that is not an object";
             return false;
         }
+        if (!f.Int("day", -MAX_DAY, MAX_DAY, d.day) || !f.Int("rows", 0, MAX_COUNT, d.rowsSolved) ||
+            !f.Int("attempts", 0, MAX_COUNT, d.attempts) || !f.Int("wrong", 0, d.attempts, d.wrong) ||
+            !f.Int("median_ms", 0, MAX_RECALL_MS, d.medianMs))
+            return false;
         if (!days.empty() && d.day <= days.back().day) {
             error = "has its days out of order";
             return false;
@@ -340,38 +325,44 @@ bool FactRecord::FromJson(const std::string& text, std::string& error) {
     while (days.size() > static_cast<std::size_t>(DAY_COUNT)) days.erase(days.begin());
 
     std::deque<Attempt> log;
-    const Value* logList = top.Array("log");
+    const Json* logList = top.Array("log");
     if (!logList) return false;
-    int lastDay = -1;
-    for (const Value& v : logList->items) {
+    const int maxFlags = version == FIRST_FORMAT_VERSION ? FLAG_CARRY | FLAG_RIGHT : 15;
+    for (const Json& v : *logList) {
         const Fields f{v, error, "a day of the log"};
         int day = 0;
-        if (v.type != Value::Type::Object || !f.Int("day", 0, MAX_DAY, day)) {
-            if (error.empty()) error = "has a day of the log that is not an object";
+        if (!v.is_object()) {
+            error = "has a day of the log that is not an object";
             return false;
         }
-        if (day < lastDay) {
-            error = "has its log out of order";
-            return false;
-        }
-        lastDay = day;
-        const Value* list = f.Array("attempts");
+        if (!f.Int("day", -MAX_DAY, MAX_DAY, day)) return false;
+        const Json* list = f.Array("attempts");
         if (!list) return false;
-        if (list->items.size() % 4 != 0) {
+        if (list->size() % 4 != 0) {
             error = "has a log day whose attempts are not four numbers each";
             return false;
         }
-        for (std::size_t i = 0; i < list->items.size(); i += 4) {
-            const Value* n = &list->items[i];
-            const std::int64_t high[4] = {FACT_COUNT - 1, 3, MAX_RECALL_MS, 100};
-            for (int k = 0; k < 4; ++k)
-                if (n[k].type != Value::Type::Int || n[k].number < 0 || n[k].number > high[k]) {
+        for (std::size_t i = 0; i < list->size(); i += 4) {
+            std::int64_t n[4] = {};
+            const std::int64_t high[4] = {FACT_COUNT - 1, maxFlags, MAX_RECALL_MS, 100};
+            for (std::size_t k = 0; k < 4; ++k) {
+                const Json& x = (*list)[i + k];
+                if (!x.is_number_integer() || x.get<std::int64_t>() < 0 || x.get<std::int64_t>() > high[k]) {
                     error = "has a bad attempt in its log";
                     return false;
                 }
-            log.push_back(Attempt{Fact::FromIndex(static_cast<int>(n[0].number)), (n[1].number & 1) != 0,
-                                  (n[1].number & 2) != 0, static_cast<int>(n[2].number), static_cast<int>(n[3].number),
-                                  day});
+                n[k] = x.get<std::int64_t>();
+            }
+            Attempt a;
+            a.fact = Fact::FromIndex(static_cast<int>(n[0]));
+            a.carry = (n[1] & FLAG_CARRY) != 0;
+            a.right = (n[1] & FLAG_RIGHT) != 0;
+            a.firstTry = version == FIRST_FORMAT_VERSION || (n[1] & FLAG_FIRST) != 0;
+            a.carrySlip = (n[1] & FLAG_SLIP) != 0;
+            a.recallMs = static_cast<int>(n[2]);
+            a.source = static_cast<int>(n[3]);
+            a.day = day;
+            log.push_back(a);
         }
     }
     while (log.size() > static_cast<std::size_t>(MAX_LOG)) log.pop_front();
@@ -381,7 +372,6 @@ bool FactRecord::FromJson(const std::string& text, std::string& error) {
     log_ = std::move(log);
     thresholdMs_ = threshold;
     frozenThrough_ = frozen;
-    changed_ = false;
     return true;
 }
 

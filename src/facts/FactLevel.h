@@ -5,19 +5,16 @@
 
 namespace sumfall::facts {
 
-// How well a column fact is known, lowest first. A right answer within the threshold moves a fact up one, a
-// right but slow one keeps it, a wrong one moves it down one.
-enum class FactLevel { New, Learning, Growing, Strong, Mastered };
+// How well a column fact is known, lowest first. New: never tried. Needs work: tried, and its first tries are
+// more often wrong than a known fact's. Learning: answered right at first try, however slowly. Growing,
+// strong, mastered: quick first tries on separate days (FactRecord says when a fact moves).
+enum class FactLevel { New, NeedsWork, Learning, Growing, Strong, Mastered };
 
-inline constexpr int FACT_LEVEL_COUNT = 5;
+inline constexpr int FACT_LEVEL_COUNT = 6;
 
-// The level as the record and the CSV write it: "new", "learning", "growing", "strong", "mastered".
+// The level as the record and the CSV write it: "new", "needs_work", "learning", "growing", "strong", "mastered".
 [[nodiscard]] std::string_view LevelName(FactLevel level);
 // The level of a word LevelName gives; nothing for any other text.
 [[nodiscard]] std::optional<FactLevel> ParseLevel(std::string_view word);
-
-// The ladder: the level after one answer. A right answer counts as recalled only when it came first at its
-// cell (no wrong digit before it) and within the threshold.
-[[nodiscard]] FactLevel NextLevel(FactLevel level, bool right, bool recalled);
 
 }  // namespace sumfall::facts

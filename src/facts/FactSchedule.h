@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -9,32 +11,35 @@
 
 namespace sumfall::facts {
 
-// Spaced repetition over the 100 facts: when a fact is due again after an answer, and which facts practice
-// works on now. A wrong fact comes back within minutes, a mastered one after days, and facts never tried are
-// brought in a few at a time, only while few others are still unrecalled.
+// Which fact practice deals next, over the 55 pairs a + b = b + a. Practice mixes as incremental rehearsal
+// does: about one weak or new fact in every WEAK_EVERY rows, the others known facts that are due for review.
+// New facts come in a few at a time, in the order a teacher brings them (+0 and +1, doubles, make ten, +2,
+// near doubles, +9, then the rest by their sum), while few tried facts still need work: how right a child's
+// first tries are lets them in, not how quick.
 class FactSchedule {
 public:
-    static constexpr std::int64_t MINUTE_MS = 60'000;
-    static constexpr std::int64_t DAY_MS = MINUTE_MS * 60 * 24;
-    // After a wrong answer, whatever the level.
-    static constexpr std::int64_t AFTER_WRONG_MS = 1 * MINUTE_MS;
-    // After a right one, by the level it leaves the fact at: new, learning, growing, strong, mastered.
-    static constexpr std::int64_t AFTER_RIGHT_MS[FACT_LEVEL_COUNT] = {1 * MINUTE_MS, 4 * MINUTE_MS, 20 * MINUTE_MS,
-                                                                      1 * DAY_MS, 4 * DAY_MS};
-    // Facts tried but never yet recalled (still at new): while this many are, no new fact is brought in.
-    static constexpr int MAX_LEARNING = 4;
-    // New facts brought in by one pick at most.
-    static constexpr int NEW_PER_PICK = 2;
+    // One row in this many is for a weak or new fact; the others review known facts.
+    static constexpr int WEAK_EVERY = 3;
+    // While this many pairs need work, no new fact is brought in.
+    static constexpr int MAX_WEAK = 3;
+    // New pairs brought in a day at most, so that a day can end with nothing left to do.
+    static constexpr int NEW_PER_DAY = 15;
 
-    // When a fact answered at nowMs is due again.
-    [[nodiscard]] static std::int64_t NextDueMs(FactLevel after, bool right, std::int64_t nowMs);
+    enum class Slot { Weak, Known };
 
-    // Up to count facts for practice now, most wanted first: the due ones (lowest level, then the larger
-    // share wrong, then the longest overdue), then a few new ones (the small sums first); only when there is
-    // neither, the weakest of all that were tried. The facts of waiting (dealt already and not answered yet)
-    // are held back from the first two.
-    [[nodiscard]] static std::vector<Fact> Pick(const FactRecord& record, std::int64_t nowMs, int count,
-                                                std::span<const Fact> waiting = {});
+    // The pairs (a <= b) in the order they are brought in.
+    [[nodiscard]] static const std::array<Fact, 55>& IntroductionOrder();
+
+    // The fact for a row of this slot, or nothing when every pair is waiting on the wall. waiting: the facts of
+    // rows dealt already and not answered yet; a pair there is dealt again only when nothing else is wanted.
+    // Of a pair, the order answered less often is dealt.
+    [[nodiscard]] static std::optional<Fact> Pick(const FactRecord& record, std::int64_t nowMs, Slot slot,
+                                                  std::span<const Fact> waiting = {});
+
+    // How many pairs practice has work for now: those due, and the new ones that may come in today.
+    [[nodiscard]] static int WorkCount(const FactRecord& record, std::int64_t nowMs);
+    // A short review when nothing is due: the known pair seen longest ago, not waiting on the wall.
+    [[nodiscard]] static std::optional<Fact> PickReview(const FactRecord& record, std::span<const Fact> waiting = {});
 };
 
 }  // namespace sumfall::facts

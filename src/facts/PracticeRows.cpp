@@ -33,30 +33,32 @@ std::vector<Fact> PracticeRows::OnTheWall() const {
 bool PracticeRows::CarryDue(Fact fact) const {
     const FactStats& s = record_.Stats(fact);
     if (s.level < FactLevel::Growing) return false;  // the plain fact first
-    const int plain = s.attempts - s.carryAttempts;
-    const int plainWrong = s.wrong - s.carryWrong;
-    return s.carryAttempts < plain || s.carryWrong * std::max(plain, 1) > plainWrong * std::max(s.carryAttempts, 1);
+    const std::int64_t plain = s.attempts - s.carryAttempts;
+    const std::int64_t plainWrong = s.wrong;
+    // Wide enough for any count the record holds.
+    return s.carryAttempts < plain ||
+           std::int64_t{s.carryWrong} * std::max<std::int64_t>(plain, 1) >
+               plainWrong * std::max<std::int64_t>(s.carryAttempts, 1);
 }
 
 std::vector<RowCell> PracticeRows::Next(std::int64_t nowMs, platform::Random& random) {
     // The rows dealt lately are still on the wall, unanswered: their facts wait there already.
     std::vector<Fact> waiting;
     for (const std::vector<Fact>& row : recent_) waiting.insert(waiting.end(), row.begin(), row.end());
-    focus_ = FactSchedule::Pick(record_, nowMs, FOCUS_SIZE, waiting);
+    const FactSchedule::Slot slot =
+        dealt_ % FactSchedule::WEAK_EVERY == 0 ? FactSchedule::Slot::Weak : FactSchedule::Slot::Known;
+    std::optional<Fact> chosen;
+    if (review_) chosen = FactSchedule::PickReview(record_, waiting);
+    if (!chosen) chosen = FactSchedule::Pick(record_, nowMs, slot, waiting);
     // Only a record with every fact waiting on the wall gives nothing: the smallest sum, never an empty row.
-    if (focus_.empty()) focus_.push_back({0, 0});
-    // The first is wanted most: half the rows, the others share the rest.
-    const int roll = random.Range(0, 4);
-    const std::size_t pick = roll < 2 || focus_.size() == 1 ? 0 : std::min<std::size_t>(focus_.size() - 1, roll - 1);
-    const Fact f = focus_[pick];
+    const Fact f = chosen.value_or(Fact{0, 0});
+    focus_.assign(1, f);
+    ++dealt_;
 
     int first = f.a;
     int second = f.b;
     if (CarryDue(f)) {
-        // A weak partner from the focus that carries takes the ones, else a drawn one.
-        Fact ones = CarryingOnes(random);
-        for (const Fact& other : focus_)
-            if (!(other == f) && other.a + other.b >= 10) ones = other;
+        const Fact ones = CarryingOnes(random);
         first = f.a * 10 + ones.a;
         second = f.b * 10 + ones.b;
     }
@@ -71,14 +73,13 @@ std::vector<RowCell> PracticeRows::Next(std::int64_t nowMs, platform::Random& ra
     equation.emplace_back(u'=');
     const std::size_t sumStart = equation.size();
     AppendDigits(equation, sum);
-    // Hidden: the digits whose column is a fact the schedule wants (the focus), always the chosen one's.
+    // Hidden: the chosen fact's column (the tens of a carrying sum, the ones of a plain one), never the carry
+    // alone in front of it.
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const ColumnFact& c = columns[i];
-        const bool chosen = c.fact == f && (c.carry || first < 10 || i + 1 == columns.size());
-        bool wanted = chosen;
-        if (first >= 10 && !wanted)
-            for (const Fact& other : focus_) wanted = wanted || (c.fact == other && !(c.fact == Fact{0, 0}));
-        if (!wanted) continue;
+        const bool carrying = first >= 10;
+        const bool hide = c.fact == f && (carrying ? c.carry : i + 1 == columns.size());
+        if (!hide) continue;
         equation[sumStart + i].isDisplayed = false;
         ++served_[static_cast<std::size_t>(c.fact.Index())];
         placed.push_back(c.fact);

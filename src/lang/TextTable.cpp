@@ -62,6 +62,7 @@ constexpr Row ROWS[] = {
     // The Facts screen: how well each sum a + b is known. "%d" stands for a number the code puts in.
     {"facts", "Facts", "Примеры", "Misollar"},
     {"level_new", "New", "Новый", "Yangi"},
+    {"level_needs_work", "Needs work", "Повторить", "Takrorlash"},
     {"level_learning", "Learning", "Учим", "Oʻrganilmoqda"},
     {"level_growing", "Growing", "Растёт", "Oʻsmoqda"},
     {"level_strong", "Strong", "Прочный", "Mustahkam"},

@@ -3,21 +3,20 @@
 #include <array>
 #include <string>
 
-namespace sumfall::facts {
-class FactRecord;
-}
+#include "facts/FactLevel.h"
+#include "facts/FactRecord.h"
 
 namespace sumfall {
 
 // What the Facts screen shows, taken out of the player's record once when the screen is built, so the drawing
 // never reaches into the record while it runs.
 struct FactsView {
-    // The five steps of a fact, weakest first; the order is the order of the legend and of the colours.
-    static constexpr int LEVELS = 5;
+    // The steps of a fact, weakest first; the order is the order of the legend and of the colours.
+    static constexpr int LEVELS = facts::FACT_LEVEL_COUNT;
     static constexpr int DAYS = 14;
 
     struct Cell {
-        int level = 0;     // 0 new .. 4 mastered
+        int level = 0;     // 0 new, 1 needs work .. 5 mastered
         int attempts = 0;  // right and wrong
         int wrong = 0;
         int medianMs = 0;      // of the right answers; 0 when none
@@ -42,14 +41,14 @@ struct FactsView {
 
 // The text keys of the levels, in level order.
 inline constexpr std::array<const char*, FactsView::LEVELS> FACT_LEVEL_KEYS = {
-    "level_new", "level_learning", "level_growing", "level_strong", "level_mastered"};
+    "level_new", "level_needs_work", "level_learning", "level_growing", "level_strong", "level_mastered"};
 // The mark drawn on a cell of each level, so the map reads without its colours.
-inline constexpr std::array<const char*, FactsView::LEVELS> FACT_LEVEL_MARKS = {"", "mark_dot", "mark_triangle",
+inline constexpr std::array<const char*, FactsView::LEVELS> FACT_LEVEL_MARKS = {"", "mark_cross", "mark_dot", "mark_triangle",
                                                                                 "mark_square", "mark_star"};
 // The cell colours, dark blue to gold, each lighter than the one before (they also differ in brightness).
-inline constexpr std::array<unsigned, FactsView::LEVELS> FACT_LEVEL_COLORS = {0x243266, 0x8E3B5A, 0xC0762A, 0x3E9E63,
+inline constexpr std::array<unsigned, FactsView::LEVELS> FACT_LEVEL_COLORS = {0x243266, 0xC8372D, 0x8E3B5A, 0xC0762A, 0x3E9E63,
                                                                               0xF2C230};
-// The choices of the recall threshold.
-inline constexpr std::array<int, 3> FACT_THRESHOLDS_MS = {3000, 5000, 8000};
+// The choices of the recall threshold: the record's own list.
+inline constexpr const auto& FACT_THRESHOLDS_MS = facts::THRESHOLDS_MS;
 
 }  // namespace sumfall

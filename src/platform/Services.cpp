@@ -1,6 +1,7 @@
 #include "platform/Services.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "platform/MemoryStorage.h"
 #include "platform/SeededRandom.h"
@@ -92,5 +93,22 @@ Ads& Services::ads() { return *ads_; }
 ShareSheet& Services::share() { return *share_; }
 TextExport& Services::textExport() { return *textExport_; }
 const SoundBank& Services::sounds() { return *sounds_; }
+
+Storage::SetAsideResult Storage::SetAside(const std::string& path, const std::string& text) {
+    // The date says when it was found; the counter keeps a second one of the same day beside the first.
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char date[40];
+    std::snprintf(date, sizeof date, "%04d%02d%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name = path + ".damaged-" + date + "-" + std::to_string(n);
+        if (Read(name).status != ReadStatus::Missing) continue;
+        const WriteResult written = WriteTextAtomic(name, text);
+        if (!written.ok) return {false, name, written.error};
+        return {true, name, {}};
+    }
+    return {false, {}, "a thousand damaged copies of " + path + " are kept already"};
+}
 
 }  // namespace sumfall::platform

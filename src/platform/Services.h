@@ -68,6 +68,25 @@ public:
     [[nodiscard]] virtual WriteResult WriteTextAtomic(const std::string& path, const std::string& text) = 0;
     // Deletes the file; ok when nothing was there.
     [[nodiscard]] virtual WriteResult Remove(const std::string& path) = 0;
+
+    // Held while a copy of the game reads, merges and writes back a file that other copies may write too.
+    class Lock {
+    public:
+        virtual ~Lock() = default;
+    };
+    // Waits until no other copy of the game holds the data folder, then holds it while the result lives (an
+    // flock on the folder on the desktop). Null where the platform has nothing to hold: the merge still runs.
+    [[nodiscard]] virtual std::unique_ptr<Lock> LockFolder() { return nullptr; }
+
+    // Keeps the text of a damaged file beside it under a name of its own (path + ".damaged-YYYYMMDD-N"),
+    // never over a file already there, with the permissions of the file at path where there is one. The
+    // name used comes back in keptAs.
+    struct SetAsideResult {
+        bool ok = false;
+        std::string keptAs;
+        std::string error;  // empty when ok
+    };
+    [[nodiscard]] virtual SetAsideResult SetAside(const std::string& path, const std::string& text);
 };
 
 class App {
