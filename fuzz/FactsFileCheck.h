@@ -19,7 +19,8 @@ public:
 
 // Runs the learning record's reading of Facts.json over the bytes, then a save and a second reading; empty when
 // all went as it should, else what went wrong. A file taken reads back to the same record and says nothing; a
-// file refused is kept whole as Facts.json.damaged with one warning, and play starts from a fresh record.
+// file refused is kept whole beside it (Facts.json.damaged-DATE-N) with one warning, and play starts from a fresh
+// record. A file taken warns only about a threshold the game no longer offers.
 inline std::string CheckFactsFile(const std::string& bytes) {
     auto& services = platform::Services::Get();
     services.ResetToDefaults();
@@ -28,7 +29,6 @@ inline std::string CheckFactsFile(const std::string& bytes) {
     services.SetStorage(storage);
     services.SetLog(log);
     const std::string path = storage->PersistentDataPath() + facts::FactRecord::FILE_NAME;
-    const std::string aside = path + facts::FactRecord::DAMAGED_SUFFIX;
     storage->files_[path] = bytes;
     auto clock = std::make_shared<facts::ManualFactClock>(1'750'000'000'000);
     facts::FactRecord::ResetInstanceForTests(clock);
@@ -36,11 +36,15 @@ inline std::string CheckFactsFile(const std::string& bytes) {
 
     facts::FactRecord fresh(clock);
     std::string error;
-    const bool taken = bytes.empty() || fresh.FromJson(bytes, error);
+    std::string warning;
+    const bool taken = bytes.empty() || fresh.FromJson(bytes, error, warning);
+    std::string aside;
+    for (const auto& [name, text] : storage->files_)
+        if (name.rfind(path + ".damaged-", 0) == 0) aside = text;
     std::string problem;
-    if (taken && log->problems != 0) {
+    if (taken && log->problems != (warning.empty() ? 0 : 1)) {
         problem = "a record that was taken was warned about";
-    } else if (!taken && (log->problems != 1 || storage->files_[aside] != bytes)) {
+    } else if (!taken && (log->problems != 1 || aside != bytes)) {
         problem = "a refused record was not set aside with one warning";
     } else if (!taken && record.ToJson() != facts::FactRecord(clock).ToJson()) {
         problem = "a refused record did not start fresh";

@@ -2,12 +2,11 @@
 // and the pair's ladder; a version 1 file (the game's earlier record) is read as it stands and written as 2.
 #include <algorithm>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "facts/FactRecord.h"
 

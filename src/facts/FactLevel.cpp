@@ -5,7 +5,7 @@
 namespace sumfall::facts {
 
 namespace {
-constexpr std::array<std::string_view, FACT_LEVEL_COUNT> NAMES = {"new",    "needs_work", "learning",
+constexpr std::array<std::string_view, FACT_LEVEL_COUNT> NAMES = {"new",     "needs_work", "learning",
                                                                   "growing", "strong",     "mastered"};
 }
 

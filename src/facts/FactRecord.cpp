@@ -173,8 +173,7 @@ AttemptOutcome FactRecord::Apply(const Attempt& a) {
             s.recentMs.push_back(a.recallMs);
             s.medianMs = Median(s.recentMs);
         }
-        FactLadder::FirstTry(s, a.right, a.right && a.recallMs <= thresholdMs_, a.atMs, a.day,
-                             NextDayStartMs(a.atMs));
+        FactLadder::FirstTry(s, a.right, a.right && a.recallMs <= thresholdMs_, a.atMs, a.day, NextDayStartMs(a.atMs));
     } else if (s.level == FactLevel::New) {
         // Tried, though only after a wrong digit: not new any more.
         s.level = FactLevel::NeedsWork;
@@ -305,6 +304,7 @@ void FactRecord::Load(const std::string& path) {
     if (kept.ok) {
         note = "; it is kept as " + kept.keptAs;
         loaded_ = LoadOutcome::SetAside;
+        setAsideText_ = file.text;
     } else {
         note = "; it could not be kept aside (" + kept.error + "), so it is left as it is";
         readOnly_ = true;
@@ -329,6 +329,8 @@ bool FactRecord::MergeFromFile(std::string* problem) {
         return false;
     }
     if (!merged.FromJson(file.text, error, warning)) {
+        // The damaged file kept aside at the start, still there: this run's record takes its place.
+        if (file.text == setAsideText_) return true;
         // Damaged since this copy read it: kept aside, and this copy's record (which held it) goes on.
         if (!problem) return false;
         const platform::Storage::SetAsideResult kept = storage.SetAside(path_, file.text);

@@ -38,13 +38,13 @@ inline constexpr int DEFAULT_THRESHOLD_MS = 3000;
 
 // What the record knows of one fact.
 struct FactStats {
-    int attempts = 0;       // every answer at the fact, right or wrong, first try or not, carry slips among them
-    int wrong = 0;          // the wrong ones, carry slips not among them (the fact itself was right)
-    int firstTries = 0;     // the first answers at a cell (no wrong digit before it), carry slips not among them
-    int firstTryRight = 0;  // the right ones among them: what "right" means to a parent
-    int medianMs = 0;       // median recall time of the recent right first tries; 0 before the first
-    int carryAttempts = 0;  // the attempts where a carry came into the column
-    int carryWrong = 0;     // carry slips: the column's a + b given without the carry
+    int attempts = 0;             // every answer at the fact, right or wrong, first try or not, carry slips among them
+    int wrong = 0;                // the wrong ones, carry slips not among them (the fact itself was right)
+    int firstTries = 0;           // the first answers at a cell (no wrong digit before it), carry slips not among them
+    int firstTryRight = 0;        // the right ones among them: what "right" means to a parent
+    int medianMs = 0;             // median recall time of the recent right first tries; 0 before the first
+    int carryAttempts = 0;        // the attempts where a carry came into the column
+    int carryWrong = 0;           // carry slips: the column's a + b given without the carry
     std::int64_t lastSeenMs = 0;  // the clock's time of the last attempt; 0 when never tried
     int firstDay = NO_DAY;        // the day of the first attempt
     // The recent right first-try recall times the median is taken over, oldest first (at most RECENT_TIMES).
@@ -217,6 +217,8 @@ private:
     std::vector<Attempt> pending_;
     std::vector<int> pendingRows_;
     bool thresholdChanged_ = false;
+    // The damaged file this run kept aside at its start: still there at a save, it is not kept twice.
+    std::string setAsideText_;
     bool saveFailedLogged_ = false;
     // The file could not be read, or a damaged one not kept aside: it is never written over this run.
     bool readOnly_ = false;

@@ -138,19 +138,24 @@ std::optional<Fact> FactSchedule::Pick(const FactRecord& record, std::int64_t no
         if (!pick) pick = first(weakLater, byDue);
     }
     if (pick) return pick;
-    // Every pair tried or new is waiting on the wall (the wall's first rows): the one waiting least.
-    for (const Fact& p : IntroductionOrder())
-        if (!Has(waiting, p)) return Order(record, p);
+    // Everything wanted is on the wall already (its first rows, or a few weak facts): the one waiting least of
+    // those tried or being brought in; a fact not brought in yet only when there is no other.
     std::optional<Fact> least;
     std::ptrdiff_t fewest = 0;
     for (const Fact& p : IntroductionOrder()) {
-        const auto n = std::count(waiting.begin(), waiting.end(), p) + std::count(waiting.begin(), waiting.end(), p.Turned());
+        const bool tried = record.Stats(p).Tried() || record.Stats(p.Turned()).Tried();
+        if (!tried && !Has(waiting, p)) continue;
+        const auto n = std::count(waiting.begin(), waiting.end(), p) +
+                       (p.a == p.b ? 0 : std::count(waiting.begin(), waiting.end(), p.Turned()));
         if (!least || n < fewest) {
             least = p;
             fewest = n;
         }
     }
-    return least ? std::optional<Fact>(Order(record, *least)) : std::nullopt;
+    if (least) return Order(record, *least);
+    for (const Fact& p : IntroductionOrder())
+        if (!Has(waiting, p)) return Order(record, p);
+    return std::nullopt;
 }
 
 int FactSchedule::WorkCount(const FactRecord& record, std::int64_t nowMs) {

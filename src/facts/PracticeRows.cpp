@@ -33,12 +33,13 @@ std::vector<Fact> PracticeRows::OnTheWall() const {
 bool PracticeRows::CarryDue(Fact fact) const {
     const FactStats& s = record_.Stats(fact);
     if (s.level < FactLevel::Growing) return false;  // the plain fact first
+    // With a 0 the tens would be a digit copied down, not a fact.
+    if (fact.a == 0 || fact.b == 0) return false;
     const std::int64_t plain = s.attempts - s.carryAttempts;
     const std::int64_t plainWrong = s.wrong;
     // Wide enough for any count the record holds.
-    return s.carryAttempts < plain ||
-           std::int64_t{s.carryWrong} * std::max<std::int64_t>(plain, 1) >
-               plainWrong * std::max<std::int64_t>(s.carryAttempts, 1);
+    return s.carryAttempts < plain || std::int64_t{s.carryWrong} * std::max<std::int64_t>(plain, 1) >
+                                          plainWrong * std::max<std::int64_t>(s.carryAttempts, 1);
 }
 
 std::vector<RowCell> PracticeRows::Next(std::int64_t nowMs, platform::Random& random) {
@@ -57,7 +58,8 @@ std::vector<RowCell> PracticeRows::Next(std::int64_t nowMs, platform::Random& ra
 
     int first = f.a;
     int second = f.b;
-    if (CarryDue(f)) {
+    const bool carrying = CarryDue(f);
+    if (carrying) {
         const Fact ones = CarryingOnes(random);
         first = f.a * 10 + ones.a;
         second = f.b * 10 + ones.b;
@@ -77,7 +79,6 @@ std::vector<RowCell> PracticeRows::Next(std::int64_t nowMs, platform::Random& ra
     // alone in front of it.
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const ColumnFact& c = columns[i];
-        const bool carrying = first >= 10;
         const bool hide = c.fact == f && (carrying ? c.carry : i + 1 == columns.size());
         if (!hide) continue;
         equation[sumStart + i].isDisplayed = false;

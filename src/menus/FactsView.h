@@ -43,11 +43,11 @@ struct FactsView {
 inline constexpr std::array<const char*, FactsView::LEVELS> FACT_LEVEL_KEYS = {
     "level_new", "level_needs_work", "level_learning", "level_growing", "level_strong", "level_mastered"};
 // The mark drawn on a cell of each level, so the map reads without its colours.
-inline constexpr std::array<const char*, FactsView::LEVELS> FACT_LEVEL_MARKS = {"", "mark_cross", "mark_dot", "mark_triangle",
-                                                                                "mark_square", "mark_star"};
+inline constexpr std::array<const char*, FactsView::LEVELS> FACT_LEVEL_MARKS = {
+    "", "mark_cross", "mark_dot", "mark_triangle", "mark_square", "mark_star"};
 // The cell colours, dark blue to gold, each lighter than the one before (they also differ in brightness).
-inline constexpr std::array<unsigned, FactsView::LEVELS> FACT_LEVEL_COLORS = {0x243266, 0xC8372D, 0x8E3B5A, 0xC0762A, 0x3E9E63,
-                                                                              0xF2C230};
+inline constexpr std::array<unsigned, FactsView::LEVELS> FACT_LEVEL_COLORS = {0x243266, 0xC8372D, 0x8E3B5A,
+                                                                              0xC0762A, 0x3E9E63, 0xF2C230};
 // The choices of the recall threshold: the record's own list.
 inline constexpr const auto& FACT_THRESHOLDS_MS = facts::THRESHOLDS_MS;
 

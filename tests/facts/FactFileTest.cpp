@@ -13,8 +13,8 @@
 #include "platform/Services.h"
 #include "platform/fakes/FakeServices.h"
 
+#include "facts/FactLadder.h"
 #include "facts/FactRecord.h"
-#include "facts/FactSchedule.h"
 
 namespace sumfall::facts {
 namespace {
@@ -49,7 +49,15 @@ protected:
         return FactRecord::GetInstance();
     }
     fs::path File() const { return root / FactRecord::FILE_NAME; }
-    fs::path Aside() const { return root / (std::string(FactRecord::FILE_NAME) + FactRecord::DAMAGED_SUFFIX); }
+    // The damaged records kept aside, each under a name of its own.
+    std::vector<fs::path> Asides() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(root))
+            if (e.path().filename().string().rfind(std::string(FactRecord::FILE_NAME) + ".damaged-", 0) == 0)
+                out.push_back(e.path());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
     static std::string Read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         std::stringstream s;
@@ -101,7 +109,7 @@ TEST_F(FactFileTest, YearsOfPlayStayUnder64KilobytesWithTheLast2000Attempts) {
             record.RecordAttempt(f, i % 2 == 0, i % 7 != 0, FactRecord::MAX_RECALL_MS - i, 1 + i % 16);
             if (i % 3 == 0) record.RecordRowSolved();
         }
-        clock->Advance(FactSchedule::DAY_MS);
+        clock->Advance(FactLadder::DAY_MS);
     }
     record.SaveIfChanged();
     EXPECT_LT(fs::file_size(File()), 64u * 1024u);
@@ -128,7 +136,7 @@ TEST_F(FactFileTest, DayMediansKeptWhenTheLogDropsADayEqualThoseOfTheWholeDay) {
             record.RecordAttempt(Fact::FromIndex(i % FACT_COUNT), false, true, ms, 3);
             times[static_cast<std::size_t>(day)].push_back(ms);
         }
-        if (day + 1 < FactRecord::DAY_COUNT) clock->Advance(FactSchedule::DAY_MS);
+        if (day + 1 < FactRecord::DAY_COUNT) clock->Advance(FactLadder::DAY_MS);
     }
     const auto days = record.LastDays();
     for (int day = 0; day < FactRecord::DAY_COUNT; ++day) {
@@ -157,27 +165,34 @@ TEST_F(FactFileTest, ADamagedFileIsSetAsideWithOneWarningAndAFreshRecordStarts) 
         {"not JSON", "{\"version\":1,"},
         {"cut short", valid.substr(0, valid.size() / 2)},
         {"text after it", valid + "x"},
-        {"another version", replace("\"version\":1", "\"version\":2")},
+        {"a later version", replace("\"version\":2", "\"version\":3")},
         {"an unknown level", replace("\"level\":\"learning\"", "\"level\":\"expert\"")},
         {"more wrong than attempts", replace("\"wrong\":0", "\"wrong\":5")},
         {"a digit out of range", replace("\"a\":3", "\"a\":10")},
-        {"a threshold of none of the three", replace("\"threshold_ms\":3000", "\"threshold_ms\":4000")},
+        {"a key twice", replace("\"frozen_through\"", "\"facts\":[],\"frozen_through\"")},
+        {"a count past a lifetime", replace("\"attempts\":1,", "\"attempts\":1000000001,")},
         {"a fraction", replace("\"attempts\":1", "\"attempts\":1.5")},
-        {"a bad attempt", replace("\"attempts\":[34,2,900,2]", "\"attempts\":[134,2,900,2]")},
-        {"an attempt cut short", replace("\"attempts\":[34,2,900,2]", "\"attempts\":[34,2,900]")},
+        {"a bad attempt", replace("\"attempts\":[34,6,900,2]", "\"attempts\":[134,6,900,2]")},
+        {"an attempt cut short", replace("\"attempts\":[34,6,900,2]", "\"attempts\":[34,6,900]")},
         {"deep nesting", std::string(200, '[') + std::string(200, ']')},
         {"binary bytes", std::string("\x00\xff\xfe", 3)},
     };
+    std::size_t kept = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Write(File(), c.text);
-        fs::remove(Aside());
         log->lines.clear();
         FactRecord& record = NewRun();
         EXPECT_EQ(record.Stats({3, 4}).attempts, 0) << "a fresh record";
-        EXPECT_EQ(Read(Aside()), c.text) << "the damaged bytes are kept";
+        EXPECT_EQ(record.Loaded(), FactRecord::LoadOutcome::SetAside);
+        // Every damaged record is kept under its own name: none replaces one kept before.
+        const auto asides = Asides();
+        ASSERT_EQ(asides.size(), ++kept);
+        bool found = false;
+        for (const auto& a : asides) found = found || Read(a) == c.text;
+        EXPECT_TRUE(found) << "the damaged bytes are kept";
         ASSERT_EQ(Problems(), 1);
-        EXPECT_TRUE(log->Contains("Facts.json.damaged")) << log->lines.back().second;
+        EXPECT_TRUE(log->Contains("Facts.json.damaged-")) << log->lines.back().second;
         // Play goes on and the next save writes a good file over the damaged one.
         record.RecordAttempt({5, 5}, false, true, 700, 1);
         record.SaveIfChanged();
@@ -216,8 +231,166 @@ TEST_F(FactFileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
     record.SaveIfChanged();
     record.SaveIfChanged();
     EXPECT_EQ(Read(File()), before);
-    EXPECT_FALSE(fs::exists(Aside()));
+    EXPECT_TRUE(Asides().empty());
     EXPECT_EQ(Problems(), 2) << "the refused save is said once";
+}
+
+int TotalAttempts(const FactRecord& record) {
+    int n = 0;
+    for (const FactStats& s : record.AllStats()) n += s.attempts;
+    return n;
+}
+
+// Two copies of the game on one folder (two windows), each with its own record read at its start: whatever the
+// order of their saves, the file ends with every answer of both.
+TEST_F(FactFileTest, TwoCopiesOnOneFolderKeepTheAnswersOfBoth) {
+    FactRecord& seed = NewRun();
+    seed.RecordAttempt({1, 1}, false, true, 800, 1);
+    seed.SaveIfChanged();
+    FactRecord a(clock);
+    FactRecord b(clock);
+    a.Load(File().string());
+    b.Load(File().string());
+    int given = 1;
+    for (int i = 0; i < 60; ++i) {
+        FactRecord& copy = (i * 7 % 3 == 0) ? a : b;
+        copy.RecordAttempt(Fact::FromIndex(i * 13 % FACT_COUNT), i % 4 == 0, i % 5 != 0, 600 + i * 10, 3);
+        ++given;
+        if (i % 6 == 0) copy.RecordRowSolved();
+        clock->Advance(20'000);
+        // Saves at odd moments, one copy often several answers behind the other.
+        if (i % 4 == 1) a.SaveIfChanged();
+        if (i % 5 == 2) b.SaveIfChanged();
+    }
+    a.SaveIfChanged();
+    b.SaveIfChanged();
+    FactRecord& after = NewRun();
+    EXPECT_EQ(TotalAttempts(after), given);
+    EXPECT_EQ(after.LastDays().back().attempts, given);
+    EXPECT_EQ(after.LastDays().back().rowsSolved, 10);
+    // The copy that saved last holds the sum too.
+    EXPECT_EQ(TotalAttempts(b), given);
+}
+
+// A copy that only shows the Facts screen and changes the threshold keeps the answers another copy saved since
+// it opened.
+TEST_F(FactFileTest, ACopyThatOnlyChangesTheThresholdKeepsTheOthersAnswers) {
+    FactRecord screen(clock);
+    screen.Load(File().string());
+    FactRecord& play = NewRun();
+    for (int i = 0; i < 30; ++i) play.RecordAttempt(Fact::FromIndex(i), false, true, 900, 2);
+    play.SaveIfChanged();
+    ASSERT_TRUE(screen.SetThresholdMs(5000));
+    screen.SaveIfChanged();
+    FactRecord& after = NewRun();
+    EXPECT_EQ(TotalAttempts(after), 30);
+    EXPECT_EQ(after.ThresholdMs(), 5000);
+    // And the playing copy's next save keeps the new threshold.
+    play.RecordAttempt({9, 9}, false, true, 900, 2);
+    play.SaveIfChanged();
+    EXPECT_EQ(NewRun().ThresholdMs(), 5000);
+}
+
+// A record the earlier version of the game wrote (version 1, its own file) is read with every attempt kept,
+// then saved in the new form.
+TEST_F(FactFileTest, AFirstVersionRecordKeepsEveryAttempt) {
+    const std::string old = Read(fs::path(SUMFALL_TEST_DATA_DIR) / "facts-v1.json");
+    ASSERT_NE(old.find("\"version\":1"), std::string::npos);
+    Write(File(), old);
+    FactRecord& record = NewRun();
+    ASSERT_EQ(record.Loaded(), FactRecord::LoadOutcome::Read);
+    EXPECT_EQ(Problems(), 0);
+    // The figures of the old file, fact by fact.
+    std::size_t at = 0;
+    int facts = 0;
+    while ((at = old.find("{\"a\":", at)) != std::string::npos) {
+        const int a = old[at + 5] - '0';
+        const int b = old[old.find("\"b\":", at) + 4] - '0';
+        const auto number = [&](const char* key) {
+            const auto k = old.find(key, at);
+            return std::stoi(old.substr(k + std::string(key).size()));
+        };
+        const FactStats& s = record.Stats({a, b});
+        EXPECT_EQ(s.attempts, number("\"attempts\":")) << a << "+" << b;
+        EXPECT_EQ(s.wrong, number("\"wrong\":")) << a << "+" << b;
+        EXPECT_EQ(s.carryAttempts, number("\"carry_attempts\":")) << a << "+" << b;
+        EXPECT_EQ(record.Stats({a, b}).level, record.Stats({b, a}).level) << "a pair shares its level";
+        ++facts;
+        ++at;
+    }
+    EXPECT_GT(facts, 20);
+    const std::size_t logged = record.Log().size();
+    EXPECT_GT(logged, 100u);
+    record.RecordAttempt({2, 2}, false, true, 700, 1);
+    record.SaveIfChanged();
+    EXPECT_NE(Read(File()).find("\"version\":2"), std::string::npos);
+    FactRecord& again = NewRun();
+    EXPECT_EQ(again.Log().size(), logged + 1);
+    EXPECT_EQ(TotalAttempts(again), TotalAttempts(record));
+}
+
+TEST_F(FactFileTest, AThresholdNoLongerOfferedFallsBackWithOneWarningAndKeepsTheRecord) {
+    FactRecord& first = NewRun();
+    first.RecordAttempt({3, 4}, false, true, 900, 2);
+    first.SaveIfChanged();
+    std::string text = Read(File());
+    text.replace(text.find("\"threshold_ms\":3000"), 19, "\"threshold_ms\":4000");
+    Write(File(), text);
+    FactRecord& record = NewRun();
+    EXPECT_EQ(record.Loaded(), FactRecord::LoadOutcome::Read);
+    EXPECT_EQ(record.ThresholdMs(), DEFAULT_THRESHOLD_MS);
+    EXPECT_EQ(record.Stats({3, 4}).attempts, 1);
+    EXPECT_EQ(Problems(), 1);
+    EXPECT_TRUE(Asides().empty());
+}
+
+// Odd clocks: before 1970 (a flat battery), jumping forward a year and back. Every save reads back.
+TEST_F(FactFileTest, AnyClockLeavesARecordThatReadsBack) {
+    const std::int64_t year = 365 * FactLadder::DAY_MS;
+    const std::int64_t moments[] = {START, -5 * year, START + year, START - 3 * FactLadder::DAY_MS, -1, START};
+    FactRecord& record = NewRun();
+    int given = 0;
+    for (const std::int64_t at : moments) {
+        clock->Set(at);
+        for (int i = 0; i < 5; ++i, ++given)
+            record.RecordAttempt(Fact::FromIndex(given % FACT_COUNT), false, true, 900, 1);
+        record.RecordRowSolved();
+        record.SaveIfChanged();
+        FactRecord& again = NewRun();
+        ASSERT_EQ(again.Loaded(), FactRecord::LoadOutcome::Read) << "after play at " << at;
+        EXPECT_EQ(TotalAttempts(again), given);
+        for (const FactStats& s : again.AllStats()) EXPECT_GE(s.lastSeenMs, 0);
+    }
+    // Back at the true date, today's play shows on today's bar of the chart.
+    clock->Set(START + FactLadder::DAY_MS);
+    FactRecord& now = NewRun();
+    now.RecordAttempt({4, 4}, false, true, 900, 1);
+    EXPECT_EQ(now.LastDays().back().attempts, 1);
+    EXPECT_EQ(Problems(), 0);
+}
+
+// Counts stop at what the reader accepts, so a record played at its limit still reads back.
+TEST_F(FactFileTest, CountsStopAtTheLimitTheReaderAccepts) {
+    FactRecord& first = NewRun();
+    first.RecordAttempt({3, 4}, false, true, 900, 2);
+    first.SaveIfChanged();
+    std::string text = Read(File());
+    const std::string big = std::to_string(FactRecord::MAX_COUNT);
+    for (const char* key : {"\"attempts\":1,", "\"first_tries\":1,", "\"first_try_right\":1,"}) {
+        const auto at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << key;
+        const std::string k(key);
+        text.replace(at, k.size(), k.substr(0, k.size() - 2) + big + ",");
+    }
+    Write(File(), text);
+    FactRecord& record = NewRun();
+    ASSERT_EQ(record.Loaded(), FactRecord::LoadOutcome::Read);
+    for (int i = 0; i < 3; ++i) record.RecordAttempt({3, 4}, false, i != 1, 900, 2);
+    record.SaveIfChanged();
+    FactRecord& again = NewRun();
+    ASSERT_EQ(again.Loaded(), FactRecord::LoadOutcome::Read);
+    EXPECT_EQ(again.Stats({3, 4}).attempts, FactRecord::MAX_COUNT);
+    EXPECT_EQ(again.Stats({3, 4}).wrong, 1);
 }
 
 }  // namespace

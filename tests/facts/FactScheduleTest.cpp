@@ -1,126 +1,131 @@
-// Spaced repetition on a fake clock: when facts come back, and how new ones are brought in.
+// Which facts practice deals: a weak one among known ones, new ones in a teacher's order while few need work.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
+#include "platform/SeededRandom.h"
+
+#include "facts/FactLadder.h"
 #include "facts/FactRecord.h"
 #include "facts/FactSchedule.h"
+#include "facts/PracticeRows.h"
+#include "facts/RecordFixture.h"
 
 namespace sumfall::facts {
 namespace {
 
-constexpr std::int64_t MINUTE = FactSchedule::MINUTE_MS;
-constexpr std::int64_t DAY = FactSchedule::DAY_MS;
+using fixtures::AllPairs;
+using fixtures::PairState;
+using fixtures::RecordWith;
+
+constexpr std::int64_t MINUTE = FactLadder::MINUTE_MS;
+constexpr std::int64_t DAY = FactLadder::DAY_MS;
 constexpr std::int64_t START = 1'750'000'000'000;
 
-bool Has(const std::vector<Fact>& v, Fact f) { return std::find(v.begin(), v.end(), f) != v.end(); }
+bool SamePair(Fact x, Fact y) { return x == y || x == y.Turned(); }
 
-class FactScheduleTest : public ::testing::Test {
-protected:
-    std::shared_ptr<ManualFactClock> clock = std::make_shared<ManualFactClock>(START);
-    FactRecord record{clock};
-
-    void Right(Fact f, int times = 1) {
-        for (int i = 0; i < times; ++i) record.RecordAttempt(f, false, true, 800, PRACTICE_SOURCE);
+TEST(FactScheduleTest, NewFactsComeInTheOrderATeacherWouldRecognise) {
+    const auto& order = FactSchedule::IntroductionOrder();
+    std::set<int> seen;
+    for (const Fact& f : order) {
+        EXPECT_LE(f.a, f.b);
+        seen.insert(f.Index());
     }
-    void Wrong(Fact f) { record.RecordAttempt(f, false, false, 800, PRACTICE_SOURCE); }
-};
+    EXPECT_EQ(seen.size(), 55u) << "every pair once";
+    auto place = [&](Fact f) { return std::find(order.begin(), order.end(), f) - order.begin(); };
+    // +0, then +1, then doubles, then make ten, then the rest.
+    EXPECT_EQ(order[0], (Fact{0, 0}));
+    EXPECT_LT(place({0, 9}), place({1, 1}));
+    EXPECT_LT(place({1, 9}), place({2, 2}));
+    EXPECT_LT(place({9, 9}), place({3, 7}));
+    EXPECT_LT(place({4, 6}), place({2, 3}));
+    EXPECT_LT(place({3, 4}), place({7, 9}));
+    EXPECT_EQ(order.back(), (Fact{6, 8}));
+}
 
-TEST_F(FactScheduleTest, AWrongFactIsBackWithinMinutesAndAMasteredOneAfterDays) {
-    Right({2, 2}, 5);
-    ASSERT_EQ(record.Stats({2, 2}).level, FactLevel::Mastered);
-    Right({3, 4}, 3);
-    Wrong({3, 4});
-    ASSERT_EQ(record.Stats({3, 4}).level, FactLevel::Growing);
+// Practice rehearses one weak fact among known ones: two facts answered wrong take about a third of the rows,
+// not the whole wall, and known facts due for review fill the rest.
+TEST(FactScheduleTest, WeakFactsTakeAboutOneRowInThree) {
+    auto clock = std::make_shared<ManualFactClock>(START);
+    auto record = RecordWith(clock, AllPairs(FactLevel::Growing, -MINUTE,
+                                             {{{7, 8}, FactLevel::NeedsWork, -MINUTE, 8, 5},
+                                              {{6, 9}, FactLevel::NeedsWork, -MINUTE, 8, 5}}));
+    PracticeRows rows(*record);
+    platform::SeededRandom random(3);
+    int weak = 0;
+    const int n = 60;
+    for (int i = 0; i < n; ++i) {
+        (void)rows.Next(clock->NowMs(), random);
+        const Fact f = rows.Focus().front();
+        const bool isWeak = SamePair(f, {7, 8}) || SamePair(f, {6, 9});
+        weak += isWeak ? 1 : 0;
+        // The child gets the weak ones wrong at first and the others right, a row every few seconds.
+        record->RecordAttempt(f, false, !isWeak, 1500, PRACTICE_SOURCE);
+        if (isWeak) record->RecordAttempt(f, false, true, 3000, PRACTICE_SOURCE, true);
+        clock->Advance(8000);
+    }
+    EXPECT_GE(weak, n / 5);
+    EXPECT_LE(weak, n / 3 + 1);
+}
 
-    struct Step {
-        std::int64_t after;  // since the answers
-        bool wrongDue;
-        bool masteredDue;
+// Only first-try accuracy lets new facts in: a slow child who is right gets new facts all along, a child whose
+// first tries are wrong gets no more than a few weak ones at once.
+TEST(FactScheduleTest, NewFactsComeInOnAccuracyNotSpeed) {
+    struct Case {
+        const char* what;
+        bool right;
+        int ms;
+        int atLeast;
+        int atMost;
     };
-    for (const Step& s :
-         {Step{30'000, false, false}, {2 * MINUTE, true, false}, {1 * DAY, true, false}, {5 * DAY, true, true}}) {
-        SCOPED_TRACE(s.after);
-        const std::int64_t now = START + s.after;
-        EXPECT_EQ(record.Stats({3, 4}).dueMs <= now, s.wrongDue);
-        EXPECT_EQ(record.Stats({2, 2}).dueMs <= now, s.masteredDue);
+    for (const Case& c : {Case{"slow and right", true, 6000, 12, 55}, Case{"always wrong", false, 1000, 1, 3}}) {
+        SCOPED_TRACE(c.what);
+        auto clock = std::make_shared<ManualFactClock>(START);
+        FactRecord record(clock);
+        PracticeRows rows(record);
+        platform::SeededRandom random(9);
+        for (int i = 0; i < 40; ++i) {
+            (void)rows.Next(clock->NowMs(), random);
+            record.RecordAttempt(rows.Focus().front(), false, c.right, c.ms, PRACTICE_SOURCE);
+            clock->Advance(c.ms + 2000);
+        }
+        int pairs = 0;
+        for (const Fact& p : FactSchedule::IntroductionOrder())
+            pairs += record.Stats(p).Tried() || record.Stats(p.Turned()).Tried() ? 1 : 0;
+        EXPECT_GE(pairs, c.atLeast);
+        EXPECT_LE(pairs, c.atMost);
     }
-    // Due, the weaker comes first.
-    const auto picked = FactSchedule::Pick(record, START + 5 * DAY, 2);
-    ASSERT_EQ(picked.size(), 2u);
-    EXPECT_EQ(picked[0], (Fact{3, 4}));
-    EXPECT_EQ(picked[1], (Fact{2, 2}));
 }
 
-TEST_F(FactScheduleTest, DueTimesGrowWithTheLevel) {
-    std::int64_t last = 0;
-    for (int level = 0; level < FACT_LEVEL_COUNT; ++level) {
-        const std::int64_t wait = FactSchedule::NextDueMs(static_cast<FactLevel>(level), true, START) - START;
-        EXPECT_GT(wait, last);
-        last = wait;
-    }
-    EXPECT_LE(FactSchedule::NextDueMs(FactLevel::Mastered, false, START) - START, 5 * MINUTE);
-    EXPECT_GE(FactSchedule::NextDueMs(FactLevel::Mastered, true, START) - START, 2 * DAY);
+TEST(FactScheduleTest, FactsWaitingOnTheWallAreNotDealtAgainWhileOthersAreWanted) {
+    auto clock = std::make_shared<ManualFactClock>(START);
+    auto record = RecordWith(clock, {{{1, 2}, FactLevel::Learning, -MINUTE}, {{3, 3}, FactLevel::Learning, -MINUTE}});
+    const std::vector<Fact> waiting = {{2, 1}};
+    const auto picked = FactSchedule::Pick(*record, clock->NowMs(), FactSchedule::Slot::Known, waiting);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(*picked, (Fact{3, 3})) << "1 + 2 is on the wall as 2 + 1";
+    const std::vector<Fact> both = {{2, 1}, {3, 3}};
+    const auto next = FactSchedule::Pick(*record, clock->NowMs(), FactSchedule::Slot::Known, both);
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(SamePair(*next, {1, 2}) || SamePair(*next, {3, 3})) << "a new fact before one on the wall";
 }
 
-TEST_F(FactScheduleTest, NewFactsComeAFewAtATimeSmallSumsFirstAndWaitWhileOthersAreUnrecalled) {
-    // A fresh record: only a few new facts, the smallest sums.
-    auto picked = FactSchedule::Pick(record, START, 10);
-    ASSERT_EQ(picked.size(), static_cast<std::size_t>(FactSchedule::NEW_PER_PICK));
-    EXPECT_EQ(picked[0], (Fact{0, 0}));
-    EXPECT_EQ(picked[1], (Fact{0, 1}));
-
-    // Four facts tried and never recalled: nothing new until they are.
-    for (Fact f : {Fact{0, 0}, Fact{0, 1}, Fact{1, 0}, Fact{0, 2}}) Wrong(f);
-    clock->Advance(2 * MINUTE);
-    picked = FactSchedule::Pick(record, clock->NowMs(), 10);
-    EXPECT_EQ(picked.size(), 4u);
-    for (const Fact& f : picked) EXPECT_GT(record.Stats(f).attempts, 0) << f.a << "+" << f.b;
-
-    // One of them recalled: room for one new fact again.
-    Right({0, 0});
-    picked = FactSchedule::Pick(record, clock->NowMs(), 10);
-    EXPECT_TRUE(Has(picked, {1, 1}));
-    EXPECT_FALSE(Has(picked, {0, 3})) << "only as many new as there is room for";
-}
-
-TEST_F(FactScheduleTest, FactsWaitingOnTheWallAreNotDealtAgainWhileOthersAreWanted) {
-    Right({1, 2});
-    Right({2, 1});
-    clock->Advance(10 * MINUTE);
-    const std::vector<Fact> waiting = {{1, 2}};
-    auto picked = FactSchedule::Pick(record, clock->NowMs(), 3, waiting);
-    EXPECT_FALSE(Has(picked, {1, 2}));
-    EXPECT_TRUE(Has(picked, {2, 1}));
-    // A fact answered wrong may stand on the wall twice.
-    Wrong({2, 1});
-    clock->Advance(2 * MINUTE);
-    const std::vector<Fact> once = {{2, 1}};
-    EXPECT_TRUE(Has(FactSchedule::Pick(record, clock->NowMs(), 3, once), {2, 1}));
-    const std::vector<Fact> twice = {{2, 1}, {2, 1}};
-    EXPECT_FALSE(Has(FactSchedule::Pick(record, clock->NowMs(), 1, twice), {2, 1}));
-}
-
-TEST_F(FactScheduleTest, TheFirstRowsOfAFreshRecordCycleThroughTheFactsBeingBroughtIn) {
-    // The wall fills before anything is answered: the new facts dealt so far come again, the least dealt first.
-    const std::vector<Fact> waiting = {{0, 0}, {0, 1}, {0, 0}, {1, 0}, {0, 1}, {0, 2}};
-    const auto picked = FactSchedule::Pick(record, START, 4, waiting);
-    EXPECT_EQ(picked, (std::vector<Fact>{{1, 0}, {0, 2}, {0, 0}, {0, 1}}));
-}
-
-TEST_F(FactScheduleTest, WithNothingDueTheWeakestOfAllComeBack) {
-    Right({4, 4}, 3);
-    Right({5, 5}, 1);
-    Wrong({6, 6});
-    Right({6, 6});
-    // Every tried fact is brought in; nothing new is allowed past the limit, so fill the rest of the table.
-    for (int i = 0; i < FACT_COUNT; ++i)
-        if (record.Stats(Fact::FromIndex(i)).attempts == 0) Right(Fact::FromIndex(i), 2);
-    const auto picked = FactSchedule::Pick(record, clock->NowMs() + 30'000, 2);
-    ASSERT_EQ(picked.size(), 2u);
-    EXPECT_EQ(picked[0], (Fact{6, 6})) << "the one answered wrong";
+TEST(FactScheduleTest, WorkCountSaysWhenADayIsDone) {
+    auto clock = std::make_shared<ManualFactClock>(START);
+    // Everything known and not due: nothing to do today; a review still finds the fact seen longest ago.
+    auto done = RecordWith(clock, AllPairs(FactLevel::Strong, DAY));
+    EXPECT_EQ(FactSchedule::WorkCount(*done, clock->NowMs()), 0);
+    EXPECT_TRUE(FactSchedule::PickReview(*done));
+    // One due: one thing to do; tomorrow all of them.
+    auto one = RecordWith(clock, AllPairs(FactLevel::Strong, DAY, {{{2, 5}, FactLevel::Growing, -MINUTE}}));
+    EXPECT_EQ(FactSchedule::WorkCount(*one, clock->NowMs()), 1);
+    EXPECT_EQ(FactSchedule::WorkCount(*one, clock->NowMs() + DAY), 55);
+    // A fresh record has the day's new facts to do.
+    FactRecord fresh(clock);
+    EXPECT_EQ(FactSchedule::WorkCount(fresh, clock->NowMs()), FactSchedule::NEW_PER_DAY);
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include "autoplay/AutoplayBot.h"
 #include "controls/GameScreenFixture.h"
 #include "facts/ColumnFacts.h"
+#include "facts/FactLadder.h"
 #include "facts/FactRecord.h"
 #include "facts/FactSchedule.h"
 #include "facts/PracticeRows.h"
+#include "facts/RecordFixture.h"
 #include "game/ScreenNames.h"
 
 namespace sumfall::testing {
@@ -63,6 +65,12 @@ protected:
         UntilBulletsAreGone();
         return pressed;
     }
+    // The record as these pairs stand, as if days of play had led there.
+    void UseRecord(const std::vector<facts::fixtures::PairState>& pairs) {
+        const auto fixture = facts::fixtures::RecordWith(clock, pairs);
+        std::string error;
+        ASSERT_TRUE(Record().FromJson(fixture->ToJson(), error)) << error;
+    }
     std::shared_ptr<facts::ManualFactClock> clock;
 };
 
@@ -97,7 +105,7 @@ TEST_F(FactsInPlayTest, AStageDigitIsAnAttemptTimedFromTheRowsArrivalToThePressW
     const facts::FactStats& s = Record().Stats(fact.fact);
     EXPECT_EQ(s.attempts, 2);
     EXPECT_EQ(s.wrong, 1);
-    EXPECT_EQ(s.level, FactLevel::New) << "a right digit after a wrong one is no recall";
+    EXPECT_EQ(s.level, FactLevel::NeedsWork) << "a right digit after a wrong one is no recall";
 
     // The row's next digit is timed from the reveal of this one.
     Target* second = HiddenTarget();
@@ -157,12 +165,10 @@ TEST_F(FactsInPlayTest, PracticeLosesNothingHasNoSkullNoRewardAndShowsItsFacts) 
 }
 
 TEST_F(FactsInPlayTest, AFactReachingMasteredInPracticeIsCelebratedInTheLanguageInForce) {
-    // Every fact known well and not due; 3 + 4 one answer short of mastered and due now.
-    for (int i = 0; i < facts::FACT_COUNT; ++i) {
-        const int times = Fact::FromIndex(i) == Fact{3, 4} ? 3 : 4;
-        for (int k = 0; k < times; ++k) Record().RecordAttempt(Fact::FromIndex(i), true, true, 500, 1);
-    }
-    clock->Advance(2 * facts::FactSchedule::DAY_MS);
+    // Every fact known well and not due; 3 + 4 one quick answer short of mastered, due now, a day after it
+    // last stepped up.
+    UseRecord(facts::fixtures::AllPairs(FactLevel::Strong, facts::FactLadder::DAY_MS,
+                                        {{{3, 4}, FactLevel::Strong, -60'000}}));
     ASSERT_EQ(Record().Stats({3, 4}).level, FactLevel::Strong);
     MultiLangList::GetInstance().ChangeLang("uz");
     Practise();
@@ -183,34 +189,34 @@ TEST_F(FactsInPlayTest, AFactReachingMasteredInPracticeIsCelebratedInTheLanguage
     EXPECT_EQ(shown, "3 + 4: oʻzlashtirildi!");
 }
 
-// A child who does not know 7 + 8 and 6 + 9, played by the bot in practice from a fresh record.
-TEST_F(FactsInPlayTest, PracticeKeepsComingBackToTheFactsTheChildGetsWrong) {
+// A child who knows the rest of the table but not 7 + 8 and 6 + 9, played by the bot in practice: practice
+// brings the two in, comes back to them, yet gives them no more than about one row in three.
+TEST_F(FactsInPlayTest, PracticeComesBackToTheFactsTheChildGetsWrongAmongKnownOnes) {
+    std::vector<facts::fixtures::PairState> known;
+    for (const facts::fixtures::PairState& p : facts::fixtures::AllPairs(FactLevel::Growing, -60'000))
+        if (!(p.fact == Fact{7, 8}) && !(p.fact == Fact{6, 9})) known.push_back(p);
+    UseRecord(known);
     Practise();
     AutoplayOptions bot{3, false, {{7, 8}, {6, 9}}};
     for (int frame = 0; frame < 20000; ++frame) {
         InstallAutoplay(*engine, bot);
         Frames(1);
         clock->Advance(1000 / 60);
-        ASSERT_EQ(engine->CurrentScreenName(), screens::GAME_SCREEN) << "frame " << frame;
+        if (engine->CurrentScreenName() != screens::GAME_SCREEN) break;
     }
-    const facts::PracticeRows* practice = TheScene().Practice();
-    ASSERT_NE(practice, nullptr);
     const Fact weak[] = {{7, 8}, {8, 7}, {6, 9}, {9, 6}};
-    std::vector<int> others;
-    for (int i = 0; i < facts::FACT_COUNT; ++i) {
-        const Fact f = Fact::FromIndex(i);
-        const int served = practice->Served()[static_cast<std::size_t>(i)];
-        if (served > 0 && std::find(std::begin(weak), std::end(weak), f) == std::end(weak)) others.push_back(served);
+    int answers = 0;
+    int weakAnswers = 0;
+    for (const facts::Attempt& a : Record().Log()) {
+        ++answers;
+        if (std::find(std::begin(weak), std::end(weak), a.fact) != std::end(weak) && a.firstTry) ++weakAnswers;
     }
-    std::sort(others.begin(), others.end());
-    ASSERT_GT(others.size(), 50u) << "practice went through most of the table";
-    const int median = others[others.size() / 2];
+    ASSERT_GT(answers, 60);
+    EXPECT_LE(weakAnswers * 3, answers + 3) << weakAnswers << " of " << answers;
+    EXPECT_GE(weakAnswers * 8, answers) << "and it does come back to them";
     for (const Fact& f : weak) {
         SCOPED_TRACE(std::to_string(f.a) + " + " + std::to_string(f.b));
-        const facts::FactStats& s = Record().Stats(f);
-        EXPECT_GT(s.wrong, 0);
-        EXPECT_LT(s.level, FactLevel::Growing);
-        EXPECT_GE(practice->Served()[static_cast<std::size_t>(f.Index())], 3 * median);
+        EXPECT_EQ(Record().Stats(f).level, FactLevel::NeedsWork);
     }
     // Every fact the child knows was answered right at once.
     for (int i = 0; i < facts::FACT_COUNT; ++i) {

@@ -9,9 +9,11 @@
 #include "platform/SeededRandom.h"
 
 #include "facts/ColumnFacts.h"
+#include "facts/FactLadder.h"
 #include "facts/FactRecord.h"
 #include "facts/FactSchedule.h"
 #include "facts/PracticeRows.h"
+#include "facts/RecordFixture.h"
 
 namespace sumfall::facts {
 namespace {
@@ -59,22 +61,26 @@ TEST(PracticeRowsTest, EveryRowIsATrueSumHidingTheWantedFactsWithTheBlankEdgesOf
             for (const Fact& f : rows.Focus()) inFocus = inFocus || f == c.fact;
             EXPECT_TRUE(inFocus) << Text(d.row);
         }
-        // Answer like a child who knows it all but 7 + 8, and a little time passes.
+        // Answer like a child who knows it all but 7 + 8 (nor 8 + 7), and a little time passes.
         for (const ColumnFact& c : d.hidden) {
-            const bool knows = !(c.fact == Fact{7, 8});
+            const bool knows = !(c.fact == Fact{7, 8} || c.fact == Fact{8, 7});
             if (!knows) record.RecordAttempt(c.fact, c.carry, false, 4000, PRACTICE_SOURCE);
             record.RecordAttempt(c.fact, c.carry, true, 900, PRACTICE_SOURCE, !knows);
         }
-        clock->Advance(3000);
+        clock->Advance(5 * 60'000);  // ten days over the run: the table is brought in day by day
     }
-    // The weak fact is served far more often than the typical other one.
+    // The weak pair is served far more often than the typical other pair.
     std::vector<int> others;
-    for (int i = 0; i < FACT_COUNT; ++i)
-        if (i != Fact{7, 8}.Index() && rows.Served()[static_cast<std::size_t>(i)] > 0)
-            others.push_back(rows.Served()[static_cast<std::size_t>(i)]);
+    for (int a = 0; a < 10; ++a)
+        for (int b = a; b < 10; ++b) {
+            const int n = rows.Served()[static_cast<std::size_t>(Fact{a, b}.Index())] +
+                          (a == b ? 0 : rows.Served()[static_cast<std::size_t>(Fact{b, a}.Index())]);
+            if (!(a == 7 && b == 8) && n > 0) others.push_back(n);
+        }
     std::sort(others.begin(), others.end());
-    ASSERT_FALSE(others.empty());
-    const int weak = rows.Served()[static_cast<std::size_t>(Fact{7, 8}.Index())];
+    ASSERT_EQ(others.size(), 54u) << "the whole table was brought in";
+    const int weak = rows.Served()[static_cast<std::size_t>(Fact{7, 8}.Index())] +
+                     rows.Served()[static_cast<std::size_t>(Fact{8, 7}.Index())];
     EXPECT_GE(weak, 3 * others[others.size() / 2]);
 }
 
@@ -82,35 +88,31 @@ TEST(PracticeRowsTest, SumSizesFollowTheFacts) {
     struct Case {
         const char* what;
         Fact fact;
-        int rightAnswers;  // before the row: enough to reach growing wants its carries practised
-        int sumDigits;     // of the row dealt for it
+        FactLevel level;  // growing and above want their carries practised once the plain fact is known
+        int sumDigits;    // of the row dealt for it
         bool carryHidden;
     };
     const Case cases[] = {
-        {"a new fact under ten", {3, 4}, 0, 1, false},
-        {"a new fact over ten", {7, 8}, 0, 2, false},
-        {"a growing fact whose carries were never tried", {3, 4}, 2, 2, true},
-        {"a growing fact over ten with carries due", {6, 7}, 2, 3, true},
+        {"a weak fact under ten", {3, 4}, FactLevel::NeedsWork, 1, false},
+        {"a weak fact over ten", {7, 8}, FactLevel::NeedsWork, 2, false},
+        {"a growing fact whose carries were never tried", {3, 4}, FactLevel::Growing, 2, true},
+        {"a growing fact over ten with carries due", {6, 7}, FactLevel::Growing, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto clock = std::make_shared<ManualFactClock>(1'750'000'000'000);
-        FactRecord record(clock);
         // Every other fact known well and not due, so the schedule wants this one alone.
-        for (int i = 0; i < FACT_COUNT; ++i)
-            if (!(Fact::FromIndex(i) == c.fact))
-                for (int k = 0; k < 4; ++k) record.RecordAttempt(Fact::FromIndex(i), true, true, 500, 1);
-        for (int k = 0; k < c.rightAnswers; ++k) record.RecordAttempt(c.fact, false, true, 500, 1);
-        if (c.rightAnswers == 0) record.RecordAttempt(c.fact, false, false, 500, 1);
-        clock->Advance(30 * FactSchedule::MINUTE_MS);
-        PracticeRows rows(record);
+        auto record = fixtures::RecordWith(
+            clock, fixtures::AllPairs(FactLevel::Strong, FactLadder::DAY_MS, {{c.fact, c.level, -60'000}}));
+        PracticeRows rows(*record);
         platform::SeededRandom random(5);
         const Dealt d = Deal(rows, clock->NowMs(), random);
         ASSERT_FALSE(rows.Focus().empty());
-        EXPECT_EQ(rows.Focus().front(), c.fact);
+        EXPECT_TRUE(rows.Focus().front() == c.fact || rows.Focus().front() == c.fact.Turned());
         EXPECT_EQ(d.sumDigits, c.sumDigits) << Text(d.row);
         bool found = false;
-        for (const ColumnFact& h : d.hidden) found = found || (h.fact == c.fact && h.carry == c.carryHidden);
+        for (const ColumnFact& h : d.hidden)
+            found = found || ((h.fact == c.fact || h.fact == c.fact.Turned()) && h.carry == c.carryHidden);
         EXPECT_TRUE(found) << Text(d.row);
     }
 }
