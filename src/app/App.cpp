@@ -89,13 +89,17 @@ bool ReferenceDrawing(platform::Log& log) {
 #endif
 
 // Headless runs go on simulated time; the learning record's clock follows it from the moment the run began, so
-// a scripted run of minutes of play sees minutes pass.
+// a scripted run of minutes of play sees minutes pass. A run begins at the real clock's time (a chosen day under
+// faketime), or just after the last answer the record holds when that is later: runs of simulated minutes that
+// take real seconds follow each other on the record's time and never overlap.
 class EngineFactClock : public facts::FactClock {
 public:
-    explicit EngineFactClock(const platform::Engine& engine)
+    EngineFactClock(const platform::Engine& engine, std::int64_t recordLatestMs)
         : engine_(engine),
-          startMs_(facts::SystemFactClock().NowMs()),
+          startMs_(std::max(facts::SystemFactClock().NowMs(), recordLatestMs + GAP_MS)),
           offset_(facts::SystemFactClock().UtcOffsetSeconds()) {}
+    // Between one headless run's last answer and the next run's start.
+    static constexpr std::int64_t GAP_MS = 60'000;
     [[nodiscard]] std::int64_t NowMs() const override {
         return startMs_ + static_cast<std::int64_t>(engine_.Time() * 1000.0);
     }
@@ -260,7 +264,10 @@ int Run(const Options& o) {
         struct ClockReset {
             ~ClockReset() { facts::FactRecord::GetInstance().SetClock(nullptr); }
         } clockReset;
-        if (o.headless) facts::FactRecord::GetInstance().SetClock(std::make_shared<EngineFactClock>(engine));
+        if (o.headless) {
+            facts::FactRecord& record = facts::FactRecord::GetInstance();
+            record.SetClock(std::make_shared<EngineFactClock>(engine, record.LatestMs()));
+        }
         const Started started = StartGame(engine, {o.language, o.stage, o.screen, o.practice});
         if (!started.problem.empty()) throw std::logic_error(started.problem);
 
