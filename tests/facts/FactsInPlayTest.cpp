@@ -197,7 +197,9 @@ TEST_F(FactsInPlayTest, PracticeComesBackToTheFactsTheChildGetsWrongAmongKnownOn
         if (!(p.fact == Fact{7, 8}) && !(p.fact == Fact{6, 9})) known.push_back(p);
     UseRecord(known);
     Practise();
-    AutoplayOptions bot{3, false, {{7, 8}, {6, 9}}};
+    AutoplayOptions bot;
+    bot.seed = 3;
+    bot.wrongFirst = {{7, 8}, {6, 9}};
     for (int frame = 0; frame < 20000; ++frame) {
         InstallAutoplay(*engine, bot);
         Frames(1);
