@@ -147,6 +147,7 @@ AttemptOutcome FactRecord::RecordAttempt(Fact fact, bool carry, bool right, int 
     a.source = std::clamp(source, 0, 100);
     a.atMs = NowMs();
     a.day = DayOf(a.atMs);
+    a.quick = right && a.recallMs <= thresholdMs_;
     pending_.push_back(a);
     return Apply(a);
 }
@@ -173,7 +174,7 @@ AttemptOutcome FactRecord::Apply(const Attempt& a) {
             s.recentMs.push_back(a.recallMs);
             s.medianMs = Median(s.recentMs);
         }
-        FactLadder::FirstTry(s, a.right, a.right && a.recallMs <= thresholdMs_, a.atMs, a.day, NextDayStartMs(a.atMs));
+        FactLadder::FirstTry(s, a.right, a.quick, a.atMs, a.day, NextDayStartMs(a.atMs));
     } else if (s.level == FactLevel::New) {
         // Tried, though only after a wrong digit: not new any more.
         s.level = FactLevel::NeedsWork;
@@ -285,6 +286,7 @@ void FactRecord::Load(const std::string& path) {
             if (FromJson(file.text, problem, warning)) {
                 if (!warning.empty()) log.Warning("The learning record " + path + " " + warning);
                 loaded_ = LoadOutcome::Read;
+                lastFileText_ = file.text;
                 return;
             }
             break;
@@ -322,6 +324,9 @@ bool FactRecord::MergeFromFile(std::string* problem) {
         // Nothing there (removed since): this copy's whole record is what there is.
         return true;
     }
+    // Unchanged since this copy last read or wrote it: the sum is what this copy holds already.
+    if (file.status == ReadStatus::Read && !alwaysParse_ && !lastFileText_.empty() && file.text == lastFileText_)
+        return true;
     std::string error;
     std::string warning;
     if (file.status != ReadStatus::Read) {
@@ -350,6 +355,7 @@ bool FactRecord::MergeFromFile(std::string* problem) {
     log_ = std::move(merged.log_);
     thresholdMs_ = merged.thresholdMs_;
     frozenThrough_ = merged.frozenThrough_;
+    lastFileText_ = file.text;
     return true;
 }
 
@@ -380,8 +386,10 @@ void FactRecord::SaveIfChanged() {
         saveFailedLogged_ = true;
         return;
     }
-    const platform::WriteResult result = storage.WriteTextAtomic(path_, ToJson());
+    std::string text = ToJson();
+    const platform::WriteResult result = storage.WriteTextAtomic(path_, text);
     if (result.ok) {
+        lastFileText_ = std::move(text);
         pending_.clear();
         pendingRows_.clear();
         thresholdChanged_ = false;

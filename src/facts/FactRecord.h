@@ -83,7 +83,10 @@ struct Attempt {
     int recallMs = 0;
     int source = PRACTICE_SOURCE;
     int day = 0;
-    std::int64_t atMs = 0;  // the clock's time of the answer (kept in memory only, for the merge)
+    // Kept in memory only, for the merge: the clock's time of the answer, and whether it was quick by the
+    // threshold in force then.
+    std::int64_t atMs = 0;
+    bool quick = false;
 };
 
 // What an answer did to its fact, for the "fact mastered" celebration and practice's summary.
@@ -196,6 +199,8 @@ public:
     void SaveIfChanged();
     [[nodiscard]] const std::string& Path() const { return path_; }
     [[nodiscard]] bool Changed() const { return !pending_.empty() || !pendingRows_.empty() || thresholdChanged_; }
+    // Test-only: every save parses the file again, even when it is still what this copy last wrote or read.
+    void SetAlwaysParseForTests(bool on) { alwaysParse_ = on; }
 
 private:
     // One answer added to the summaries, the day and the log; the pair's level moved by the ladder.
@@ -217,6 +222,10 @@ private:
     std::vector<Attempt> pending_;
     std::vector<int> pendingRows_;
     bool thresholdChanged_ = false;
+    // The file's text as this copy last read or wrote it: found unchanged at a save, nobody else wrote since,
+    // and this copy's record is already the sum.
+    std::string lastFileText_;
+    bool alwaysParse_ = false;
     // The damaged file this run kept aside at its start: still there at a save, it is not kept twice.
     std::string setAsideText_;
     bool saveFailedLogged_ = false;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/FileStorage.h"
+#include "platform/MemoryStorage.h"
 #include "platform/Services.h"
 #include "platform/fakes/FakeServices.h"
 
@@ -270,6 +271,47 @@ TEST_F(FactFileTest, TwoCopiesOnOneFolderKeepTheAnswersOfBoth) {
     EXPECT_EQ(after.LastDays().back().rowsSolved, 10);
     // The copy that saved last holds the sum too.
     EXPECT_EQ(TotalAttempts(b), given);
+}
+
+// A save that finds the file as this copy last left it skips parsing it again: over long runs of two copies,
+// odd saves, refreshes and a failing disk, every file written and every copy's record equal those of saves that
+// always parse.
+TEST_F(FactFileTest, TheUnchangedFileShortcutGivesWhatParsingGives) {
+    auto run = [&](bool alwaysParse) {
+        auto memory = std::make_shared<platform::MemoryStorage>("/mem/");
+        Services::Get().SetStorage(memory);
+        auto at = std::make_shared<ManualFactClock>(START);
+        FactRecord a(at);
+        FactRecord b(at);
+        a.Load("/mem/Facts.json");
+        b.Load("/mem/Facts.json");
+        a.SetAlwaysParseForTests(alwaysParse);
+        b.SetAlwaysParseForTests(alwaysParse);
+        std::vector<std::string> seen;
+        for (int i = 0; i < 2100; ++i) {
+            FactRecord& copy = (i / 7 + i / 13) % 3 == 0 ? b : a;
+            copy.RecordAttempt(Fact::FromIndex((i * 37 + i / 5) % FACT_COUNT), i % 4 == 0, i % 6 != 0, 500 + i % 5000,
+                               i % 17, i % 9 == 0, i % 23 == 0);
+            if (i % 5 == 0) copy.RecordRowSolved();
+            if (i % 97 == 0) copy.SetThresholdMs(THRESHOLDS_MS[static_cast<std::size_t>(i / 97 % 3)]);
+            memory->failWrites = i % 211 < 6;
+            if (i % 3 == 0) a.SaveIfChanged();
+            if (i % 4 == 1) b.SaveIfChanged();
+            if (i % 29 == 0) b.Refresh();
+            at->Advance(i % 50 == 0 ? 7 * 60 * 60 * 1000 : 45'000);
+            if (i % 20 == 0) seen.push_back(memory->files_["/mem/Facts.json"] + a.ToJson() + b.ToJson());
+        }
+        memory->failWrites = false;
+        a.SaveIfChanged();
+        b.SaveIfChanged();
+        seen.push_back(memory->files_["/mem/Facts.json"] + a.ToJson() + b.ToJson());
+        Services::Get().SetStorage(storage);
+        return seen;
+    };
+    const auto quick = run(false);
+    const auto plain = run(true);
+    ASSERT_EQ(quick.size(), plain.size());
+    for (std::size_t i = 0; i < quick.size(); ++i) ASSERT_TRUE(quick[i] == plain[i]) << "they part at step " << i * 20;
 }
 
 // A copy that only shows the Facts screen and changes the threshold keeps the answers another copy saved since
