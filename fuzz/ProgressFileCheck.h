@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/MemoryStorage.h"
 #include "platform/Services.h"
@@ -12,26 +13,31 @@
 
 namespace sumfall::fuzz {
 
-// What the progress file's bytes mean, written out plainly: the first line (after a byte-order mark, up to a
-// line feed or carriage return), blanks around it, an optional '+', decimal digits of a number from 1 up.
-// 0 for an empty file (a first run), -1 for anything else (damaged), a blank first line too.
+// What the progress file's bytes mean, written out plainly: after a byte-order mark, the first line (lines end at
+// a line feed or carriage return) that is, blanks and NULs around it aside, an optional '+' and the decimal digits
+// of a number from 1 up. 0 for an empty file (a first run), -1 when no line is such a number (damaged).
 inline long long ExpectedProgress(std::string_view text) {
     if (text.empty()) return 0;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    text = text.substr(0, text.find_first_of("\r\n"));
-    if (text.empty()) return -1;
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return -1;
-    long long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return -1;
-        value = value * 10 + (c - '0');
-        if (value > INT_MAX) return -1;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\0'; };
+    for (;;) {
+        const std::size_t end = text.find_first_of("\r\n");
+        std::string_view line = text.substr(0, end);
+        while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+        while (!line.empty() && blank(line.back())) line.remove_suffix(1);
+        if (!line.empty() && line.front() == '+') line.remove_prefix(1);
+        long long value = line.empty() ? -1 : 0;
+        for (char c : line) {
+            if (c < '0' || c > '9' || value > INT_MAX) {
+                value = -1;
+                break;
+            }
+            value = value * 10 + (c - '0');
+        }
+        if (value >= 1 && value <= INT_MAX) return value;
+        if (end == std::string_view::npos) return -1;
+        text.remove_prefix(end + 1);
     }
-    return value >= 1 ? value : -1;
 }
 
 class QuietLog : public platform::Log {
@@ -55,6 +61,8 @@ inline std::string CheckProgressFile(const std::string& bytes) {
     storage->files_[path] = bytes;
 
     const long long expected = ExpectedProgress(bytes);
+    // Not the plain number the game writes (an empty file is a first run).
+    const bool damaged = expected != 0 && bytes != std::to_string(expected);
     std::string problem;
     const int progress = game.GetUserProgress();
     if (progress != (expected > 0 ? expected : 1))
@@ -63,14 +71,21 @@ inline std::string CheckProgressFile(const std::string& bytes) {
         problem = "a first run left '" + storage->files_[path] + "' in the file";
     else if (expected != 0 && storage->files_[path] != bytes)
         problem = "reading changed the file";
-    else if ((expected < 0) != (log->lines > 0))
-        problem = expected < 0 ? "a damaged file went unmentioned in the log" : "a good file was logged about";
+    else if (damaged != (log->lines > 0))
+        problem = damaged ? "a damaged file went unmentioned in the log" : "a good file was logged about";
     else if (game.GetUserProgress() != progress)
         problem = "the second read differs";
     else {
         game.SaveUserProgress(2);
         const std::string saved = std::to_string(progress > 2 ? progress : 2);
-        if (storage->files_[path] != saved) problem = "saving 2 wrote '" + storage->files_[path] + "'";
+        // Anything but the plain number is kept aside, once, before it is written over.
+        std::vector<std::string> kept;
+        for (const auto& [name, text] : storage->files_)
+            if (name.rfind(path + ".damaged-", 0) == 0) kept.push_back(text);
+        if (storage->files_[path] != saved)
+            problem = "saving 2 wrote '" + storage->files_[path] + "'";
+        else if (kept.size() != (damaged ? 1u : 0u) || (damaged && kept[0] != bytes))
+            problem = std::to_string(kept.size()) + " copies kept aside, expected " + (damaged ? "1" : "0");
     }
     Game::ResetInstanceForTests();
     services.ResetToDefaults();

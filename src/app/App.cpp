@@ -1,9 +1,13 @@
 #include "app/App.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -111,17 +115,91 @@ private:
     int offset_;
 };
 
+// The data folder as the export sees it: read, never written. An export changes nothing of the game's (a damaged
+// record is kept aside by the game's next start, not by an export).
+class ReadOnlyStorage : public platform::Storage {
+public:
+    explicit ReadOnlyStorage(const std::string& dataDir) : files_(dataDir) {}
+    [[nodiscard]] std::string PersistentDataPath() const override { return files_.PersistentDataPath(); }
+    [[nodiscard]] platform::ReadResult Read(const std::string& path) const override { return files_.Read(path); }
+    [[nodiscard]] platform::WriteResult WriteTextAtomic(const std::string&, const std::string&) override {
+        return {false, REFUSED};
+    }
+    [[nodiscard]] platform::WriteResult Remove(const std::string&) override { return {false, REFUSED}; }
+    [[nodiscard]] SetAsideResult SetAside(const std::string&, const std::string&) override {
+        return {false, {}, REFUSED};
+    }
+
+private:
+    static constexpr const char* REFUSED = "an export only reads the data folder";
+    platform::FileStorage files_;
+};
+
+const char* KindOfFile(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISDIR(mode)) return "a folder";
+    return "not a regular file";
+}
+
 // --export-facts: the record of the data folder as CSV, written whole (a temporary file renamed over the
-// target, so a full disk leaves no torn table) or reported.
-int ExportFacts(const std::string& path) {
-    const std::string csv = facts::FactRecord::GetInstance().ToCsv();
-    // No data folder of its own: the file goes exactly where it was asked for, no folder is made for it.
+// target, so a full disk leaves no torn table) or reported. 0 when written; 2 for a target inside the data
+// folder; 1 for anything else that stops it, with nothing made anywhere.
+int ExportFacts(const std::string& dataDir, const std::string& path) {
+    auto say = [](int status, const std::string& why) {
+        std::fprintf(stderr, "sumfall: %s\n", why.c_str());
+        return status;
+    };
+    // Only a folder the game made: a misspelt --data-dir would give an empty table that looks like success.
+    if (dataDir.empty())
+        return say(1, "no facts exported: there is no data folder; give --data-dir DIR or set SUMFALL_DATA_DIR");
+    struct stat st {};
+    if (::stat(dataDir.c_str(), &st) != 0) {
+        const int err = errno;
+        return say(1,
+                   "no facts exported: the data folder " + dataDir +
+                       (err == ENOENT || err == ENOTDIR ? std::string(" does not exist (is --data-dir spelt right?)")
+                                                        : std::string(" cannot be looked at: ") + std::strerror(err)));
+    }
+    if (!S_ISDIR(st.st_mode)) return say(1, "no facts exported: the data folder " + dataDir + " is not a folder");
+    if (IsInsideDataDirectory(dataDir, path))
+        return say(2, "--export-facts " + path + " is inside the data folder " + dataDir +
+                          ", whose files are the game's own; give a file outside it");
+    // Looked at, never opened: opening a FIFO blocks, a device may do anything.
+    const std::string end = WhereWritten(path);
+    if (::lstat(end.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        struct stat at {};
+        const bool linked = ::lstat(path.c_str(), &at) == 0 && S_ISLNK(at.st_mode);
+        Services::Get().log().Error("No facts exported: " + (linked ? path + " leads to " + end : path) +
+                                    ", which is " + KindOfFile(st.st_mode) +
+                                    "; the facts go only into a regular file or a new one, so it is not replaced");
+        return say(1, "could not write the facts to " + path);
+    }
+
+    Services::Get().SetStorage(std::make_shared<ReadOnlyStorage>(dataDir));
+    const facts::FactRecord& record = facts::FactRecord::GetInstance();
+    using Outcome = facts::FactRecord::LoadOutcome;
+    if (record.Loaded() == Outcome::Unreadable || record.Loaded() == Outcome::SetAside) {
+        // A fresh record's table would be all zeros, as if nothing had been played.
+        const platform::ReadResult file = Services::Get().storage().Read(record.Path());
+        std::string why;
+        if (file.status == platform::ReadStatus::Read)
+            why = "is damaged (the game keeps it aside and starts a fresh one when it next starts)";
+        else if (file.status == platform::ReadStatus::Failed)
+            why = "cannot be read (" + file.error + ")";
+        else
+            why = "is " + (file.error.empty() ? std::string("not a file the game wrote") : file.error);
+        return say(1, "no facts exported: the learning record " + record.Path() + " " + why);
+    }
+    const std::string csv = record.ToCsv();
+    // No data folder of its own: the file goes exactly where it was asked for, no folder is made for it, and no
+    // other file is touched.
     platform::FileStorage files("");
     const platform::WriteResult written = files.WriteTextAtomic(path, csv);
     if (!written.ok) {
         Services::Get().log().Error("No facts exported: " + written.error);
-        std::fprintf(stderr, "sumfall: could not write the facts to %s\n", path.c_str());
-        return 1;
+        return say(1, "could not write the facts to " + path);
     }
     Services::Get().log().Info("Facts written to " + path);
     return 0;
@@ -185,6 +263,8 @@ int Run(const Options& o) {
     std::vector<std::string> ignored;
     const std::string dataDir = ChooseDataDirectory(o.dataDir, &ignored);
     for (const std::string& note : ignored) log.Warning(note);
+    // Before the folder is prepared: an export only reads it, and never makes one.
+    if (!o.exportFacts.empty()) return ExportFacts(dataDir, o.exportFacts);
     // A child can still play when the data folder is unusable; the progress then lasts only this run.
     const std::vector<std::string> problems = PrepareDataDirectory(dataDir, Game::PROGRESS_FILE_NAME);
     for (const std::string& problem : problems)
@@ -201,7 +281,6 @@ int Run(const Options& o) {
         services.SetStorage(std::make_shared<platform::FileStorage>(dataDir));
         services.SetAnalytics(std::make_shared<platform::JsonlAnalytics>(dataDir));
     }
-    if (!o.exportFacts.empty()) return ExportFacts(o.exportFacts);
     auto ads = std::make_shared<platform::HouseAds>(!o.noAds);
     ads->SetTexts([](const std::string& key) { return MultiLangList::GetInstance().GetText(key); });
     services.SetAds(ads);

@@ -1,6 +1,7 @@
 #include "app/DataDirectory.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,6 +61,36 @@ std::string ChooseDataDirectory(const std::string& fromFlag, std::vector<std::st
     if (std::string env = FromEnv("SUMFALL_DATA_DIR"); !env.empty()) return Tidy(env);
     if (std::string user = UserDataFolder(notes); !user.empty()) return Tidy(user);
     return {};
+}
+
+std::string WhereWritten(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::absolute(path, ec);
+    if (ec) p = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) break;
+        const fs::path target = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return p.string();
+}
+
+bool IsInsideDataDirectory(const std::string& dir, const std::string& path) {
+    struct stat data {};
+    if (dir.empty() || ::stat(dir.c_str(), &data) != 0) return false;
+    const fs::path end = WhereWritten(path);
+    std::error_code ec;
+    // The folders as they are on disk, so a linked folder or ".." leads where the kernel would go.
+    fs::path real = fs::weakly_canonical(end, ec);
+    if (ec) real = end.lexically_normal();
+    // Compared as files on disk, not as names: a second mount or another spelling of the folder is the same folder.
+    for (fs::path q = real; !q.empty(); q = q.parent_path()) {
+        struct stat st {};
+        if (::stat(q.c_str(), &st) == 0 && st.st_dev == data.st_dev && st.st_ino == data.st_ino) return true;
+        if (q == q.parent_path()) break;
+    }
+    return false;
 }
 
 std::vector<std::string> PrepareDataDirectory(const std::string& dir, const std::string& progressFile) {

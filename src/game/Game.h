@@ -82,15 +82,23 @@ private:
     struct ProgressRead {
         enum class Kind {
             FirstRun,    // no file, or an empty one
-            Stage,       // a valid stage number
+            Stage,       // a stage number: the file as the game writes it, or one read from a damaged file
             Damaged,     // anything else that can be replaced by the next save
             Unreadable,  // a file that cannot be read: never replaced, it may hold a later stage
         };
         Kind kind = Kind::FirstRun;
         int stage = 1;
-        std::string problem;  // what is wrong, for the log
+        std::string problem;  // what is wrong, for the log; empty for the game's own form
+        // A file that is not the plain number the game writes: its text is kept aside (Storage::SetAside) before
+        // a save writes over it. Only the beginning when the file is too large (partial).
+        bool keepAside = false;
+        bool partial = false;
+        std::string text;
     };
     [[nodiscard]] static ProgressRead ReadProgressFile(const std::string& path);
+    // Keeps a damaged file's text beside it under a name of its own and says so; true when there was nothing to
+    // keep. False, with the reason, when it could not be kept: the file must not be written over then.
+    [[nodiscard]] static bool KeepDamagedAside(const std::string& path, const ProgressRead& read, std::string& error);
     // The first read of a run: moves an earlier build's file in, reads, warns about damage.
     [[nodiscard]] int FirstProgressRead(bool& firstRun);
     // The stage of the file that earlier builds left beside the data folder, moved inside; 0 when none.

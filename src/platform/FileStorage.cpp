@@ -1,6 +1,7 @@
 #include "platform/FileStorage.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +80,8 @@ bool FollowLinks(const std::string& path, std::string& target, std::string& erro
     return false;
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 // Leftovers of saves that died before their rename: ours (".NAME.tmp-XXXXXX") and the fixed "NAME.tmp" of
 // earlier builds. Only regular files old enough that no save can still be writing them.
 void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
@@ -97,6 +100,20 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& name) 
         ::unlink(full.c_str());
     }
 }
+
+class FolderLock : public Storage::Lock {
+public:
+    explicit FolderLock(int fd) : fd_(fd) {}
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock() override {
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+    }
+
+private:
+    int fd_;
+};
 
 }  // namespace
 
@@ -126,7 +143,6 @@ ReadResult FileStorage::Read(const std::string& path) const {
     }
     if (!S_ISREG(st.st_mode)) return {ReadStatus::NotAFile, {}, Kind(st.st_mode)};
     const std::string tooLarge = "larger than " + std::to_string(MAX_READ_BYTES) + " bytes";
-    if (static_cast<std::size_t>(st.st_size) > MAX_READ_BYTES) return {ReadStatus::TooLarge, {}, tooLarge};
 
     // Without blocking, in case something else was put there since.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -141,6 +157,7 @@ ReadResult FileStorage::Read(const std::string& path) const {
         result = {ReadStatus::Failed, {}, std::strerror(EIO)};
     } else {
         char buf[4096];
+        result.text.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), MAX_READ_BYTES) + 1);
         for (;;) {
             const ssize_t n = ::read(fd, buf, sizeof buf);
             if (n < 0) {
@@ -151,7 +168,10 @@ ReadResult FileStorage::Read(const std::string& path) const {
             if (n == 0) break;
             result.text.append(buf, static_cast<std::size_t>(n));
             if (result.text.size() > MAX_READ_BYTES) {
-                result = {ReadStatus::TooLarge, {}, tooLarge};
+                // Its beginning is all anyone reads of it; the rest is never taken into memory.
+                result.status = ReadStatus::TooLarge;
+                result.text.resize(MAX_READ_BYTES);
+                result.error = tooLarge;
                 break;
             }
         }
@@ -175,6 +195,10 @@ WriteResult FileStorage::WriteTextAtomic(const std::string& path, const std::str
 
     const std::string folder = FolderOf(target);
     const std::string name = BaseName(target);
+    // Each of the game's files is its own: a link from one to another would put one's text in the other's place.
+    if (target != path && IsDataFolder(folder) && (name != BaseName(path) || !IsDataFolder(FolderOf(path))))
+        return {false, path + " is a link to " + target + ", another of the game's files in its data folder; " +
+                           "neither is written through it"};
     std::string tmp = folder + "/." + name + TEMP_INFIX + "XXXXXX";
     // A new name each time, made with O_CREAT | O_EXCL: nothing already there (a leftover, a FIFO, a link) is
     // opened, and two copies of the game never share one.
@@ -182,23 +206,7 @@ WriteResult FileStorage::WriteTextAtomic(const std::string& path, const std::str
     if (fd < 0) return {false, ErrnoText("cannot create a temporary file in", folder, errno)};
     ::fchmod(fd, exists && S_ISREG(st.st_mode) ? (st.st_mode & 0777) : 0644);
 
-    std::size_t written = 0;
-    WriteResult result{true, {}};
-    while (written < text.size()) {
-        if (fault_ && !fault_(written)) {
-            result = {false, ErrnoText("cannot write", tmp, ENOSPC)};
-            break;
-        }
-        // Written in chunks so a disk that fills part-way shows up where it happens.
-        const std::size_t chunk = std::min<std::size_t>(4096, text.size() - written);
-        const ssize_t n = ::write(fd, text.data() + written, chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            result = {false, ErrnoText("cannot write", tmp, errno)};
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
+    WriteResult result = WriteAll(fd, tmp, text);
     if (result.ok && ::fsync(fd) != 0) result = {false, ErrnoText("cannot flush", tmp, errno)};
     if (::close(fd) != 0 && result.ok) result = {false, ErrnoText("cannot close", tmp, errno)};
     if (!result.ok) {
@@ -217,13 +225,89 @@ WriteResult FileStorage::WriteTextAtomic(const std::string& path, const std::str
         ::fsync(dfd);
         ::close(dfd);
     }
-    RemoveStaleTemporaries(folder, name);
+    // Only the game's own folder: anywhere else a file of that name may be another program's.
+    if (IsDataFolder(folder)) RemoveStaleTemporaries(folder, name);
     return result;
+}
+
+WriteResult FileStorage::WriteAll(int fd, const std::string& name, const std::string& text) const {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        if (fault_ && !fault_(written)) return {false, ErrnoText("cannot write", name, ENOSPC)};
+        // Written in chunks so a disk that fills part-way shows up where it happens.
+        const std::size_t chunk = std::min<std::size_t>(4096, text.size() - written);
+        const ssize_t n = ::write(fd, text.data() + written, chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return {false, ErrnoText("cannot write", name, errno)};
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return {true, {}};
+}
+
+bool FileStorage::IsDataFolder(const std::string& folder) const {
+    if (dir_.empty()) return false;
+    struct stat a {};
+    struct stat b {};
+    return ::stat(folder.c_str(), &a) == 0 && ::stat(dir_.c_str(), &b) == 0 && SameFile(a, b);
 }
 
 WriteResult FileStorage::Remove(const std::string& path) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) return {false, ErrnoText("cannot remove", path, errno)};
     return {true, {}};
+}
+
+std::unique_ptr<Storage::Lock> FileStorage::LockFolder() {
+    if (dir_.empty()) return nullptr;
+    const int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        // A file system without locks: the merge runs unguarded, as on a platform with nothing to hold.
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<FolderLock>(fd);
+}
+
+Storage::SetAsideResult FileStorage::SetAside(const std::string& path, const std::string& text) {
+    // The date says when it was found; the counter keeps a second one of the same day beside the first.
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char date[40];
+    std::snprintf(date, sizeof date, "%04d%02d%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
+    // The copy may hold what the file held: no more readable by others than the file itself was.
+    struct stat source {};
+    const mode_t mode = ::stat(path.c_str(), &source) == 0 && S_ISREG(source.st_mode) ? (source.st_mode & 0777) : 0600;
+
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name = path + ".damaged-" + date + "-" + std::to_string(n);
+        // O_EXCL: whatever stands at the name (an earlier copy, a link, a FIFO) is neither opened nor replaced.
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return {false, name, ErrnoText("cannot create", name, errno)};
+        }
+        // Created 0600 so it is never readable by others while it is written; then the source's bits.
+        WriteResult result{true, {}};
+        if (::fchmod(fd, mode) != 0) result = {false, ErrnoText("cannot set the permissions of", name, errno)};
+        if (result.ok) result = WriteAll(fd, name, text);
+        if (result.ok && ::fsync(fd) != 0) result = {false, ErrnoText("cannot flush", name, errno)};
+        if (::close(fd) != 0 && result.ok) result = {false, ErrnoText("cannot close", name, errno)};
+        if (!result.ok) {
+            ::unlink(name.c_str());
+            return {false, name, result.error};
+        }
+        const int dfd = ::open(FolderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+        return {true, name, {}};
+    }
+    return {false, {}, "a thousand damaged copies of " + path + " are kept already"};
 }
 
 }  // namespace sumfall::platform

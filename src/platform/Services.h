@@ -46,7 +46,7 @@ enum class ReadStatus {
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Missing;
-    std::string text;   // the bytes when Read
+    std::string text;   // the bytes when Read; when TooLarge, its beginning where the storage gives it
     std::string error;  // what was found or what failed, for the log; empty when Read or Missing
 };
 

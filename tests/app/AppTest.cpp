@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -179,39 +185,154 @@ TEST_F(AppTest, AScreenshotThatCannotBeWrittenWhollyIsAnErrorThatSaysWhy) {
     std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_all);
 }
 
-TEST_F(AppTest, ExportFactsWritesTheRecordOfTheDataFolderAsCsvOrSaysWhyNot) {
-    // A record kept by an earlier run.
-    std::filesystem::create_directories(dir / "d");
-    {
-        facts::FactRecord record;
-        record.RecordAttempt({7, 8}, false, false, 3000, 4);
-        record.RecordAttempt({7, 8}, true, true, 2000, 4, true);
-        std::ofstream(dir / "d" / facts::FactRecord::FILE_NAME) << record.ToJson();
+// Changes the working folder for a test and goes back after it.
+class ScopedWorkingFolder {
+public:
+    explicit ScopedWorkingFolder(const std::filesystem::path& to) : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(to);
     }
-    const std::string csv = dir.string() + "/facts.csv";
-    EXPECT_EQ(Run({"--data-dir", (dir / "d").string(), "--export-facts", csv}), 0) << err;
-    std::ifstream in(csv);
-    std::string header, line, all;
-    std::getline(in, header);
-    EXPECT_EQ(header, "a,b,attempts,wrong,median_ms,level,carry_attempts,carry_wrong");
-    int lines = 0;
-    while (std::getline(in, line)) {
-        ++lines;
-        all += line + "\n";
-    }
-    EXPECT_EQ(lines, 100);
-    EXPECT_NE(all.find("7,8,2,1,2000,new,1,0\n"), std::string::npos) << all;
-    EXPECT_NE(all.find("0,0,0,0,0,new,0,0\n"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir / "d" / "PlayerProgress.txt.damaged"));
+    ~ScopedWorkingFolder() { std::filesystem::current_path(old_); }
+    ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
+    ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
 
-    std::filesystem::create_symlink("/dev/full", dir / "full.csv");
-    for (const auto& [target, reason] : {std::pair{dir / "missing" / "f.csv", "No such file or directory"},
-                                         std::pair{dir / "full.csv", "not replaced"}}) {
-        SCOPED_TRACE(target.string());
-        EXPECT_EQ(Run({"--data-dir", (dir / "d").string(), "--export-facts", target.string()}), 1);
-        EXPECT_NE(err.find(reason), std::string::npos) << err;
-        EXPECT_NE(err.find("sumfall: could not write the facts to " + target.string()), std::string::npos) << err;
-        EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+private:
+    std::filesystem::path old_;
+};
+
+// What a folder holds, entry by entry: its type and, for a file, its bytes.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::file_status st = fs::symlink_status(it->path());
+        std::string what = std::to_string(static_cast<int>(st.type())) + ":";
+        if (st.type() == fs::file_type::regular) {
+            std::ifstream in(it->path(), std::ios::binary);
+            const std::string bytes(std::istreambuf_iterator<char>(in), {});
+            what += std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
+        }
+        out[it->path().filename().string()] = what;
+    }
+    return out;
+}
+
+// A null device to export to. A superuser's export could replace /dev/null itself if the refusal were broken, so
+// one runs with a device node of its own, made in the test's folder; anyone else cannot write in /dev at all.
+std::string NullDevice() {
+    const std::filesystem::path own =
+        std::filesystem::temp_directory_path() / ("sumfall_app_null_" + std::to_string(::getpid()));
+    if (::geteuid() != 0) return "/dev/null";
+    std::filesystem::remove(own);
+    // Where no node can be made, a link to the system's: refused without ever reaching /dev.
+    if (::mknod(own.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) std::filesystem::create_symlink("/dev/null", own);
+    return own.string();
+}
+
+// The export writes the record as CSV anywhere but into the game's own folder, only into a regular file or a new
+// one, only from a record it could read, and touches nothing else: not the data folder, not a file that is no
+// file, not another program's leftovers beside the target.
+TEST_F(AppTest, ExportFactsWritesTheRecordOnlyWhereNothingOfTheGamesOrAnyoneElsesIsReplaced) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::string target;  // relative to dir, the working folder of the run
+        int status;
+        const char* said;  // on stderr; nullptr for a written export
+        std::function<void()> setUp = {};
+        std::string dataDir = "d";
+    };
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    const std::string nullDevice = NullDevice();
+    struct RemoveNode {
+        std::string path;
+        ~RemoveNode() {
+            if (path != "/dev/null") std::filesystem::remove(path);
+        }
+    } removeNode{nullDevice};
+    const Case cases[] = {
+        {"the record by name", "d/Facts.json", 2, "is inside the data folder"},
+        {"the record by its full path", (dir / "d" / "Facts.json").string(), 2, "is inside the data folder"},
+        {"the record by a way out and back", "out/../d/./Facts.json", 2, "is inside the data folder"},
+        {"the record through a link", "facts-link.csv", 2, "is inside the data folder",
+         [&] { fs::create_symlink(dir / "d" / "Facts.json", dir / "facts-link.csv"); }},
+        {"the record through a linked folder", "alias/Facts.json", 2, "is inside the data folder",
+         [&] { fs::create_symlink("d", dir / "alias"); }},
+        {"the progress", "d/PlayerProgress.txt", 2, "is inside the data folder"},
+        {"a new file in the data folder", "d/facts.csv", 2, "is inside the data folder"},
+        {"a link to a new file in the data folder", "dangling.csv", 2, "is inside the data folder",
+         [&] { fs::create_symlink(dir / "d" / "new.csv", dir / "dangling.csv"); }},
+        {"the data folder itself", "d", 2, "is inside the data folder"},
+        {"a FIFO", "out/pipe", 1, "which is a FIFO",
+         [&] { ASSERT_EQ(::mkfifo((dir / "out" / "pipe").c_str(), 0644), 0); }},
+        {"a device", nullDevice, 1, "which is a device"},
+        {"a link to a full disk", "full.csv", 1, "not replaced",
+         [&] { fs::create_symlink("/dev/full", dir / "full.csv"); }},
+        {"a folder", "out", 1, "which is a folder"},
+        {"a folder that is not there", "missing/f.csv", 1, "No such file or directory"},
+        {"an unreadable record", "out/facts.csv", 1, "the learning record",
+         [&] {
+             fs::remove(dir / "d" / "Facts.json");
+             fs::create_directory(dir / "d" / "Facts.json");
+         }},
+        {"a damaged record", "out/facts.csv", 1, "is damaged",
+         [&] { std::ofstream(dir / "d" / "Facts.json", std::ios::trunc) << "{\"version\": 2, \"facts\": [1, 2"; }},
+        {"a misspelt data folder", "out/facts.csv", 1, "does not exist", {}, "dd"},
+        {"a file beside the target that another program is writing", "out/facts.csv", 0, nullptr,
+         [&] {
+             std::ofstream(dir / "out" / ".facts.csv.tmp-Theirs") << "not the game's";
+             fs::last_write_time(dir / "out" / ".facts.csv.tmp-Theirs", old);
+         }},
+        {"a new file by a relative path", "facts.csv", 0, nullptr},
+        {"a file there already", "out/facts.csv", 0, nullptr,
+         [&] { std::ofstream(dir / "out" / "facts.csv") << "old"; }},
+    };
+    facts::FactRecord record;
+    record.RecordAttempt({7, 8}, false, false, 3000, 4);
+    record.RecordAttempt({7, 8}, true, true, 2000, 4, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "d");
+        fs::create_directories(dir / "out");
+        std::ofstream(dir / "d" / facts::FactRecord::FILE_NAME) << record.ToJson();
+        std::ofstream(dir / "d" / Game::PROGRESS_FILE_NAME) << "7";
+        if (c.setUp) c.setUp();
+        const auto dataBefore = Snapshot(dir / "d");
+        const auto outBefore = Snapshot(dir / "out");
+        facts::FactRecord::ResetInstanceForTests();
+
+        int status = 0;
+        {
+            ScopedWorkingFolder here(dir);
+            status = Run({"--data-dir", c.dataDir, "--export-facts", c.target});
+        }
+        EXPECT_EQ(status, c.status) << err;
+        EXPECT_EQ(Snapshot(dir / "d"), dataBefore) << "the data folder is never changed by an export";
+        if (c.target == nullDevice) {
+            EXPECT_TRUE(fs::is_character_file(c.target)) << "the device is still a device";
+        }
+        if (c.dataDir != "d") {
+            EXPECT_FALSE(fs::exists(dir / c.dataDir)) << "an export makes no data folder";
+        }
+        if (c.said) {
+            EXPECT_NE(err.find(c.said), std::string::npos) << err;
+            EXPECT_NE(err.find("sumfall: "), std::string::npos) << err;
+            EXPECT_EQ(err.find("Facts written"), std::string::npos) << err;
+            EXPECT_EQ(Snapshot(dir / "out"), outBefore) << "nothing is made";
+            EXPECT_FALSE(fs::exists(dir / "missing"));
+            EXPECT_FALSE(fs::exists(dir / "facts.csv"));
+            continue;
+        }
+        const fs::path written = dir / c.target;
+        std::ifstream in(written, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), record.ToCsv()) << "the record, whole";
+        EXPECT_NE(err.find("info: Facts written to " + c.target), std::string::npos) << err;
+        auto outAfter = Snapshot(dir / "out");
+        outAfter.erase("facts.csv");
+        auto expectedOut = outBefore;
+        expectedOut.erase("facts.csv");
+        EXPECT_EQ(outAfter, expectedOut) << "nothing else beside the target is made or removed";
     }
 }
 

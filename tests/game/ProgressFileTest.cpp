@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +13,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/FileStorage.h"
 #include "platform/Services.h"
@@ -76,6 +80,28 @@ protected:
             if (entry.path() != File()) ++n;
         return n;
     }
+    // The texts of the damaged copies kept beside a file, oldest first (N counts up within a day).
+    [[nodiscard]] static std::vector<std::string> Kept(const fs::path& file) {
+        std::vector<std::pair<std::string, std::string>> found;
+        const std::string prefix = file.filename().string() + ".damaged-";
+        for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) != 0) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            found.emplace_back(name, std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+            return a.first.size() != b.first.size() ? a.first.size() < b.first.size() : a.first < b.first;
+        });
+        std::vector<std::string> texts;
+        for (auto& [name, text] : found) texts.push_back(std::move(text));
+        return texts;
+    }
+    static void RemoveKept(const fs::path& file) {
+        const std::string prefix = file.filename().string() + ".damaged-";
+        for (const auto& entry : fs::directory_iterator(file.parent_path()))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) fs::remove(entry.path());
+    }
     [[nodiscard]] int Lines(LogLevel level, const std::string& fragment) const {
         int n = 0;
         for (const auto& [l, text] : log->lines)
@@ -113,9 +139,15 @@ TEST_F(ProgressFileTest, OnlyAMissingOrEmptyFileIsAFirstRun) {
     EXPECT_FALSE(log->HasProblems());
 }
 
-TEST_F(ProgressFileTest, ReadsTheFirstLineAsTheProgress) {
-    const std::pair<const char*, int> cases[] = {
+TEST_F(ProgressFileTest, ReadsTheStageAndKeepsAnythingButThePlainNumberAsideBeforeTheNextSave) {
+    const std::pair<std::string, int> cases[] = {
         {"5", 5},
+        {"17", 17},
+        {"18", 18},
+        {"99", 99},
+        {"2147483647", 2147483647},
+        // Not as the game writes it: the first line that holds a stage number is the progress, and the file is
+        // kept aside before the save writes the plain number over it.
         {"5\nmore text", 5},
         {"5\r\n9", 5},
         {"5\r9", 5},
@@ -124,19 +156,32 @@ TEST_F(ProgressFileTest, ReadsTheFirstLineAsTheProgress) {
          7},
         {" \t12 ", 12},
         {"+3", 3},
-        {"17", 17},
-        {"18", 18},
-        {"99", 99},
-        {"2147483647", 2147483647},
+        {"007", 7},
+        {"12\n", 12},
+        // A blank first line, or damage before the number, never lowers the progress.
+        {"\n12", 12},
+        {"\r\n\r\n12\r\n", 12},
+        {"abc\n0\n-4\n9", 9},
+        {std::string("12\0\0\0", 5), 12},
+        {std::string("\0\0\n12", 5), 12},
     };
     for (const auto& [content, expected] : cases) {
-        SCOPED_TRACE(::testing::PrintToString(std::string(content)));
+        SCOPED_TRACE(::testing::PrintToString(content));
+        RemoveKept(File());
         Write(content);
         UseDataDirectory(root / "data");
+        log->lines.clear();
         EXPECT_EQ(game().GetUserProgress(), expected);
         EXPECT_EQ(Read(), content) << "reading never rewrites the file";
+        EXPECT_FALSE(log->HasProblems()) << "the stage was read: nothing to warn about";
+
+        game().SaveUserProgress(3);
+        EXPECT_EQ(Read(), std::to_string(std::max(expected, 3))) << "never lowered";
+        const bool plain = content == std::to_string(expected);
+        EXPECT_EQ(Kept(File()), plain ? std::vector<std::string>{} : std::vector<std::string>{content});
+        EXPECT_EQ(Lines(LogLevel::Info, "kept as " + File().string() + ".damaged-"), plain ? 0 : 1);
+        EXPECT_FALSE(log->HasProblems());
     }
-    EXPECT_FALSE(log->HasProblems());
 }
 
 TEST_F(ProgressFileTest, DamagedFileOpensStageOneWithAWarningAndIsLeftAlone) {
@@ -155,17 +200,18 @@ TEST_F(ProgressFileTest, DamagedFileOpensStageOneWithAWarningAndIsLeftAlone) {
         "--1",
         "+",
         std::string("\x01\x02\xff\xfe", 4),
-        std::string("5\0", 2),
+        std::string("5\x01", 2),
         "\xEF\xBB\xBF"
         "0",
         // A blank first line is no first run when anything is in the file: it may be a damaged save.
-        "\n5",
+        "\n0",
         "\r\n",
         "\n",
         "\xEF\xBB\xBF",
     };
     for (const std::string& content : cases) {
         SCOPED_TRACE(::testing::PrintToString(content));
+        RemoveKept(File());
         Write(content);
         UseDataDirectory(root / "data");
         log->lines.clear();
@@ -173,21 +219,112 @@ TEST_F(ProgressFileTest, DamagedFileOpensStageOneWithAWarningAndIsLeftAlone) {
         EXPECT_EQ(game().GetUserProgress(), 1);
         EXPECT_EQ(Lines(LogLevel::Warning, File().string()), 1) << "the warning names the file";
         EXPECT_EQ(Read(), content) << "not overwritten until the next save";
+        EXPECT_TRUE(Kept(File()).empty()) << "nor copied by reading";
 
         EXPECT_EQ(game().GetUserProgress(), 1);
         EXPECT_EQ(log->lines.size(), 1u) << "read once per run";
 
         game().SaveUserProgress(2);
         EXPECT_EQ(Read(), "2");
+        EXPECT_EQ(Kept(File()), std::vector<std::string>{content}) << "kept aside before it was written over";
+        EXPECT_EQ(Lines(LogLevel::Warning, "kept as " + File().string() + ".damaged-"), 1);
     }
 }
 
-TEST_F(ProgressFileTest, AHugeFileCountsAsDamaged) {
-    const std::string huge = "5" + std::string(FileStorage::MAX_READ_BYTES, ' ');
-    Write(huge);
-    EXPECT_EQ(game().GetUserProgress(), 1);
-    EXPECT_EQ(Lines(LogLevel::Warning, File().string()), 1);
-    EXPECT_EQ(fs::file_size(File()), huge.size());
+TEST_F(ProgressFileTest, AHugeFileIsReadFromItsStartAndItsStartKeptAside) {
+    const std::size_t limit = FileStorage::MAX_READ_BYTES;
+    const std::pair<std::string, int> cases[] = {
+        {"12" + std::string(2 * limit, ' '), 12},
+        {"12\n" + std::string(2 * limit, 'x'), 12},
+        {"\n12\n" + std::string(2 * limit, '\0'), 12},
+        {std::string(2 * limit, 'x'), 1},
+    };
+    for (const auto& [content, expected] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(content.substr(0, 8)));
+        RemoveKept(File());
+        Write(content);
+        UseDataDirectory(root / "data");
+        log->lines.clear();
+        EXPECT_EQ(game().GetUserProgress(), expected);
+        EXPECT_EQ(Lines(LogLevel::Warning, File().string() + " is larger than"), expected == 1 ? 1 : 0);
+        EXPECT_EQ(fs::file_size(File()), content.size()) << "reading leaves it as it is";
+
+        game().SaveUserProgress(3);
+        EXPECT_EQ(Read(), std::to_string(std::max(expected, 3))) << "the stage at its start is never lowered";
+        const std::vector<std::string> kept = Kept(File());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0], content.substr(0, limit)) << "its first bytes, as many as are ever read";
+        EXPECT_EQ(
+            Lines(expected == 1 ? LogLevel::Warning : LogLevel::Info, "first " + std::to_string(limit) + " bytes"), 1);
+    }
+}
+
+TEST_F(ProgressFileTest, EachDamagedFileIsKeptUnderANameOfItsOwnAndNeverWrittenOver) {
+    // The third holds no number: stage 12 is lost with it, but its text is kept as the others are.
+    const std::pair<std::string, int> damage[] = {{"junk", 2}, {"\n12", 12}, {"more junk", 2}};
+    std::vector<std::string> kept;
+    for (const auto& [content, expected] : damage) {
+        SCOPED_TRACE(::testing::PrintToString(content));
+        Write(content);
+        UseDataDirectory(root / "data");
+        game().SaveUserProgress(2);
+        EXPECT_EQ(Read(), std::to_string(expected));
+        kept.push_back(content);
+        EXPECT_EQ(Kept(File()), kept) << "every copy so far, each as it was";
+        game().SaveUserProgress(2);
+        EXPECT_EQ(Kept(File()).size(), kept.size()) << "the plain number written is no damage";
+    }
+    for (const auto& entry : fs::directory_iterator(root / "data"))
+        EXPECT_EQ(entry.path().filename().string().rfind("PlayerProgress.txt", 0), 0u)
+            << "each copy is named after the progress file: " << entry.path();
+}
+
+TEST_F(ProgressFileTest, ADamagedFileThatCannotBeKeptAsideIsNotWrittenOver) {
+    Write("\n12");
+    ASSERT_EQ(game().GetUserProgress(), 12);
+    storage->SetWriteFault([](std::size_t) { return false; });  // the disk is full
+    game().SaveUserProgress(13);
+    EXPECT_EQ(Read(), "\n12");
+    EXPECT_TRUE(Kept(File()).empty()) << "no torn copy";
+    EXPECT_EQ(Lines(LogLevel::Error, "could not be kept aside"), 1);
+    EXPECT_EQ(game().GetUserProgress(), 13) << "the raised progress stays for this run";
+
+    storage->SetWriteFault({});
+    game().SaveUserProgress(13);
+    EXPECT_EQ(Read(), "13");
+    EXPECT_EQ(Kept(File()), std::vector<std::string>{"\n12"});
+}
+
+// Two copies of the game as two processes: while one holds the folder, the other's save waits, then reads what
+// the first wrote, so the higher stage is kept.
+TEST_F(ProgressFileTest, ASaveWaitsForAnotherCopyOfTheGameThatHoldsTheFolder) {
+    Write("3");
+    ASSERT_EQ(game().GetUserProgress(), 3);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        FileStorage other((root / "data").string());
+        auto lock = other.LockFolder();
+        ssize_t ignored = ::write(ready[1], "L", 1);
+        (void)ignored;
+        // Long enough for the parent to be waiting at the lock; the outcome does not depend on it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const bool ok = other.WriteTextAtomic(File().string(), "9").ok;
+        ::_exit(ok ? 0 : 1);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    game().SaveUserProgress(4);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(game().GetUserProgress(), 9) << "the save read what the other copy wrote while it waited";
+    EXPECT_EQ(Read(), "9");
 }
 
 TEST_F(ProgressFileTest, ReadOncePerRun) {
@@ -385,15 +522,27 @@ TEST_F(ProgressFileTest, AFileBesideTheFolderFromAnEarlierBuildIsMovedInOnceKeep
         bool oldStays;
         int infos;
         int warnings;
+        const char* keptBeside;  // the old file's text kept aside beside the folder; nullptr: nothing kept
+        const char* keptInside;  // the text kept aside inside; nullptr: nothing kept
     };
     const Case cases[] = {
-        {"5", nullptr, "5", false, 1, 0}, {"5", "3", "5", false, 1, 0},    {"5", "8", "8", false, 1, 0},
-        {"5", "junk", "5", false, 1, 0},  {"", nullptr, "1", false, 1, 0}, {"junk", nullptr, "1", true, 0, 1},
-        {"junk", "4", "4", true, 0, 1},
+        {"5", nullptr, "5", false, 1, 0, nullptr, nullptr},
+        {"5", "3", "5", false, 1, 0, nullptr, nullptr},
+        {"5", "8", "8", false, 1, 0, nullptr, nullptr},
+        {"5", "junk", "5", false, 1, 0, nullptr, "junk"},
+        {"", nullptr, "1", false, 1, 0, nullptr, nullptr},
+        {"junk", nullptr, "1", true, 0, 1, nullptr, nullptr},
+        {"junk", "4", "4", true, 0, 1, nullptr, nullptr},
+        // A damaged old file that still shows its stage is moved in, and kept aside before it goes.
+        {"\n5", nullptr, "5", false, 2, 0, "\n5", nullptr},
+        {"\n5", "9", "9", false, 2, 0, "\n5", nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.old) + " beside, " + (c.inside ? c.inside : "nothing") + " inside");
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.old)) + " beside, " + (c.inside ? c.inside : "nothing") +
+                     " inside");
         fs::remove(File());
+        RemoveKept(File());
+        RemoveKept(OldFile());
         std::ofstream(OldFile()) << c.old;
         if (c.inside) Write(c.inside);
         UseDataDirectory(root / "data");
@@ -403,6 +552,8 @@ TEST_F(ProgressFileTest, AFileBesideTheFolderFromAnEarlierBuildIsMovedInOnceKeep
         EXPECT_EQ(fs::exists(OldFile()), c.oldStays);
         EXPECT_EQ(Lines(LogLevel::Info, OldFile().string()), c.infos);
         EXPECT_EQ(Lines(LogLevel::Warning, OldFile().string()), c.warnings);
+        EXPECT_EQ(Kept(OldFile()), c.keptBeside ? std::vector<std::string>{c.keptBeside} : std::vector<std::string>{});
+        EXPECT_EQ(Kept(File()), c.keptInside ? std::vector<std::string>{c.keptInside} : std::vector<std::string>{});
 
         UseDataDirectory(root / "data");
         log->lines.clear();

@@ -48,9 +48,19 @@ TEST(FuzzRegressionsTest, FactsFileInputsAreTakenWholeOrSetAsideAndPlayGoesOn) {
 // The checks themselves must catch what they are there for.
 TEST(FuzzRegressionsTest, TheProgressOracleReadsTheFormat) {
     const std::pair<const char*, long long> cases[] = {
-        {"", 0},    {"\r\n5", -1}, {"\n", -1}, {"5", 5},           {"\xEF\xBB\xBF 7\r\n", 7},
-        {"+3", 3},  {"0", -1},     {"-5", -1}, {"2147483648", -1}, {"2147483647", 2147483647},
+        {"", 0},
+        {"\r\n5", 5},
+        {"\n", -1},
+        {"5", 5},
+        {"\xEF\xBB\xBF 7\r\n", 7},
+        {"+3", 3},
+        {"0", -1},
+        {"-5", -1},
+        {"2147483648", -1},
+        {"2147483647", 2147483647},
         {"5x", -1},
+        {"x\n0\n9", 9},
+        {"99999999999\n4", 4},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(fuzz::ExpectedProgress(text), expected) << text;
 }
