@@ -91,7 +91,8 @@ void AutoplayBot::Update() {
     const std::string& screen = engine().CurrentScreenName();
     bool acted = false;
     if (screen == screens::GAME_SCREEN) {
-        acted = PlayStage();
+        // Practice's panels: another sitting, or the short review when nothing is due, so practice goes on.
+        acted = PressNamed("PracticeSummary/AgainButton") || PressNamed("PracticeDone/ReviewButton") || PlayStage();
     } else if (screen == screens::MENU_SCREEN) {
         acted = PressNamed("NewGameButton");
     } else if (screen == screens::STAGES_SCREEN) {

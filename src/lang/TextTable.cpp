@@ -179,6 +179,20 @@ constexpr Row ROWS[] = {
     {"practice", "Practice", "Тренировка", "Mashq"},
     {"practising", "Practising", "Тренируем", "Mashq qilamiz"},
     {"fact_mastered", "mastered!", "выучено!", "oʻzlashtirildi!"},
+    // The panel that closes a sitting of practice: how many facts it practised, the facts that moved up
+    // ("7 + 8, 3 + 4 and 2 more"; "%d" is the number left, no-break spaces keep it on one line), the facts that
+    // need work (level_needs_work), and the panel shown instead when nothing is due, which offers a short review.
+    {"practice_well_done", "Well done!", "Молодец!", "Barakalla!"},
+    {"practice_facts", "Facts practised", "Разных примеров", "Turli misollar"},
+    {"practice_moved_up", "Moved up", "Стали лучше", "Yaxshilanganlar"},
+    {"practice_none", "None", "Нет", "Yoʻq"},
+    {"and_more", "and\u00A0%d\u00A0more", "и\u00A0ещё\u00A0%d", "va\u00A0yana\u00A0%d\u00A0ta"},
+    {"practise_again", "Practise again", "Ещё тренировка", "Yana mashq qilish"},
+    {"practice_all_done", "All done for today", "На сегодня всё", "Bugungi mashqlar bajarildi"},
+    {"practice_all_done_text", "Nothing is due now. Come back tomorrow, or take a short review.",
+     "Сейчас повторять нечего. Приходите завтра или сделайте короткое повторение.",
+     "Hozir takrorlanadigan misol yoʻq. Ertaga qayting yoki qisqacha takrorlab oling."},
+    {"short_review", "Short review", "Короткое повторение", "Qisqa takrorlash"},
 };
 
 }  // namespace

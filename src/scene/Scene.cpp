@@ -21,6 +21,7 @@
 #include "controls/ControlSymbolView.h"
 #include "controls/OptionDeal.h"
 #include "facts/FactRecord.h"
+#include "facts/FactSchedule.h"
 #include "facts/PracticeRows.h"
 #include "game/Game.h"
 #include "game/ScreenNames.h"
@@ -32,6 +33,8 @@
 #include "menus/RewardedAdsScript.h"
 #include "scene/BlockedShotHint.h"
 #include "scene/FactTracker.h"
+#include "scene/PracticeSession.h"
+#include "scene/PracticeSummary.h"
 #include "scene/ResultPanel.h"
 #include "wall/TargetsRow.h"
 #include "wall/Wall.h"
@@ -85,7 +88,6 @@ void Scene::Awake() {
 void Scene::Start() {
     Game& game = Game::GetInstance();
     curStage = game.GetCurStageID();
-    if (game.IsPractice()) practiceRows = std::make_unique<facts::PracticeRows>(facts::FactRecord::GetInstance());
     Need(lifeBar, "life bar").SetMaxLife(game.GetImpLife());
     if (auto* title = Need(curStageTitle, "stage title").GetComponentInChildren<platform::TextLabel>())
         title->text = StageCaption(curStage);
@@ -110,12 +112,18 @@ void Scene::Start() {
     Need(wallObj->GetComponentInChildren<Wall>(), "wall component").catapult = launcher;
 
     Need(stageText, "stage caption").text = StageCaption(curStage);
+    // Before the wall's first step, which deals the first row from practice's rows.
+    if (game.IsPractice()) BeginPracticeSession();
 }
 
 void Scene::FixedUpdate() {
     const Wall* w = TheWall();
     if (w) factTracker->Step(w->LowestRow(), engine().Time(), Game::GetInstance().isPaused);
     if (w && !w->HasRows() && !isWon && !Game::GetInstance().IsPractice()) Win();
+    if (session && !PracticePanelUp()) {
+        if (!Game::GetInstance().isPaused) session->Played(DeltaTime());
+        if (session->Over()) EndPracticeSession();
+    }
 }
 
 void Scene::Update() {
@@ -214,14 +222,8 @@ void Scene::GoToNextStage() {
 
 void Scene::GameOver() {
     if (isWon || isLose) return;
-    if (Game::GetInstance().IsPractice()) {
-        // Practice cannot be lost: a row that reaches the line goes, and the next one comes.
-        if (Wall* w = TheWall()) {
-            w->RemoveRow();
-            GenerateRandomSymbols(w->GetRowUndisplayedSymbols());
-        }
-        return;
-    }
+    // Practice cannot be lost: its wall waits at the line for the child.
+    if (Game::GetInstance().IsPractice()) return;
     isLose = true;
     Game& game = Game::GetInstance();
     // The wall calls this while lives are left; the lives call it once they have run out.
@@ -466,6 +468,8 @@ void Scene::CellAnswered(platform::Object& cell, platform::Object& shot, bool ri
         const double pressed = bullet && bullet->pressedAt >= 0.0 ? bullet->pressedAt : now;
         const int source = Game::GetInstance().IsPractice() ? facts::PRACTICE_SOURCE : curStage;
         const auto outcome = factTracker->Answered(cell, right, pressed, source, record);
+        if (const auto column = factTracker->FactOf(cell); outcome && column && session)
+            session->Answered(column->fact, *outcome);
         if (outcome && outcome->Mastered() && practiceRows) CelebrateMastered(cell);
     }
     if (!right) return;
@@ -474,6 +478,7 @@ void Scene::CellAnswered(platform::Object& cell, platform::Object& shot, bool ri
     if (row && row->IsRowFixed()) {
         record.RecordRowSolved();
         record.SaveIfChanged();
+        if (session) session->RowSolved();
     }
 }
 
@@ -503,6 +508,52 @@ bool Scene::NextPracticeRow(std::vector<RowCell>& cells) {
         practiceLine->text = line;
     }
     return true;
+}
+
+// ----- practice's sittings -----
+
+void Scene::BeginPracticeSession() {
+    facts::FactRecord& record = facts::FactRecord::GetInstance();
+    // Nothing due: the child is told so first, and may take a short review of the facts seen longest ago.
+    const bool review = facts::FactSchedule::WorkCount(record, record.NowMs()) == 0;
+    // The rows keep what they dealt (the facts still on the wall) from one sitting to the next.
+    if (!practiceRows || practiceRows->Review() != review)
+        practiceRows = std::make_unique<facts::PracticeRows>(record, review);
+    session = std::make_unique<PracticeSession>(review);
+    Game& game = Game::GetInstance();
+    game.isPaused = review;
+    if (!review) return;
+    HideStageTitle();
+    Need(practiceDone, "practice's \"All done\" panel").SetActive(true);
+    FlashOf(background).FastUnhide();
+}
+
+void Scene::EndPracticeSession() {
+    Game::GetInstance().isPaused = true;
+    Need(practiceSummary, "practice's summary").Show(*session);
+    Play(*this, "win");
+    FlashOf(background).SlowUnhide();
+    facts::FactRecord::GetInstance().SaveIfChanged();
+}
+
+bool Scene::PracticePanelUp() const {
+    const bool summary = practiceSummary && practiceSummary->gameObject().activeSelf();
+    return summary || (practiceDone && practiceDone->activeSelf());
+}
+
+void Scene::PracticeAgain() {
+    // Once: a second press in the same frame must not skip the "All done" panel a new sitting may show.
+    if (!practiceSummary || !practiceSummary->gameObject().activeSelf()) return;
+    practiceSummary->gameObject().SetActive(false);
+    FlashOf(background).Unhide();
+    BeginPracticeSession();
+}
+
+void Scene::StartReview() {
+    if (!practiceDone || !practiceDone->activeSelf()) return;
+    practiceDone->SetActive(false);
+    FlashOf(background).Unhide();
+    Game::GetInstance().isPaused = false;
 }
 
 }  // namespace sumfall

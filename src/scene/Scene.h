@@ -23,6 +23,8 @@ class TextLabel;
 class BlockedShotHint;
 class FloatUp;
 class InvaderLife;
+class PracticeSession;
+class PracticeSummary;
 class ResultPanel;
 class Wall;
 class FactTracker;
@@ -73,8 +75,11 @@ public:
     platform::Object* option3 = nullptr;
     platform::Object* option4 = nullptr;
     platform::Object* option5 = nullptr;
-    // Practice only: the line naming the facts it works on now.
+    // Practice only: the line naming the facts it works on now, the panel that closes a sitting, and the one
+    // that says nothing is due.
     platform::TextLabel* practiceLine = nullptr;
+    PracticeSummary* practiceSummary = nullptr;
+    platform::Object* practiceDone = nullptr;
 
     Scene();
     ~Scene() override;
@@ -116,7 +121,8 @@ public:
     [[nodiscard]] std::int32_t InvaderLifeLeft() const override;
     [[nodiscard]] std::vector<char16_t> HiddenSymbolsOfLowestRow() const override;
     [[nodiscard]] float OptionsTopY() const override;
-    [[nodiscard]] bool IsOver() const override { return isWon || isLose; }
+    // Also while a practice panel waits for the child: the pause keys leave it alone.
+    [[nodiscard]] bool IsOver() const override { return isWon || isLose || PracticePanelUp(); }
     void SlowWallFall() override;
     [[nodiscard]] float FreezeSecondsLeft() const override;
     void Pause() override;
@@ -131,6 +137,12 @@ public:
     bool NextPracticeRow(std::vector<RowCell>& cells) override;
     // The rows practice has dealt in this screen, and the facts it served; null outside practice.
     [[nodiscard]] const facts::PracticeRows* Practice() const { return practiceRows.get(); }
+    // Practice's sitting under way (or just closed by its summary); null outside practice.
+    [[nodiscard]] const PracticeSession* Session() const { return session.get(); }
+    // The summary's "Practise again": a new sitting on the same wall. The "All done" panel's "Short review".
+    void PracticeAgain();
+    void StartReview();
+    [[nodiscard]] bool PracticePanelUp() const;
     [[nodiscard]] const FactTracker& Facts() const { return *factTracker; }
 
     [[nodiscard]] bool IsWon() const { return isWon; }
@@ -146,12 +158,15 @@ private:
     void GiveOptions(const std::vector<char16_t>& symbols);
     void CelebrateMastered(const platform::Object& cell);
     void Deal(const std::vector<char16_t>& trueSymbols);
+    void BeginPracticeSession();
+    void EndPracticeSession();
 
     platform::Vec2 min;
     platform::ObjectRef catapultObj;
     platform::ObjectRef targetsWall;
     std::unique_ptr<FactTracker> factTracker;
     std::unique_ptr<facts::PracticeRows> practiceRows;
+    std::unique_ptr<PracticeSession> session;
     std::int32_t practicePoints = 0;
     bool isWon = false;
     bool isLose = false;

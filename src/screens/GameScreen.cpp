@@ -193,6 +193,12 @@ void BuildOverlays(platform::Engine& e, Object* canvas, Scene* scene) {
     scene->lossPanel = BuildLossPanel(e, *canvas, Scene::LOSS_COUNTDOWN_SECONDS, ui::Bind(scene, &Scene::PlayAgain),
                                       ui::Bind(scene, &Scene::ExitGame));
     scene->gameOverPanel = &scene->lossPanel->gameObject();
+    if (Game::GetInstance().IsPractice()) {
+        scene->practiceSummary = BuildPracticeSummaryPanel(e, *canvas, ui::Bind(scene, &Scene::PracticeAgain),
+                                                           ui::Bind(scene, &Scene::ExitGame));
+        scene->practiceDone =
+            BuildPracticeDonePanel(e, *canvas, ui::Bind(scene, &Scene::StartReview), ui::Bind(scene, &Scene::ExitGame));
+    }
 }
 // The note that explains a shot stopped by a cell without a "?": one line on a dark plate, which the note
 // itself puts under the lowest row when it shows. It takes no presses: the play area under it stays live.

@@ -8,6 +8,7 @@
 #include "platform/TextLabel.h"
 
 #include "effects/Counter.h"
+#include "scene/PracticeSummary.h"
 #include "scene/ResultPanel.h"
 #include "screens/UiParts.h"
 
@@ -101,6 +102,53 @@ ResultPanel* BuildLossPanel(platform::Engine& engine, Object& canvas, float wait
                       {0, -390}, std::move(onMenu));
     panel->SetActive(false);
     return result;
+}
+
+PracticeSummary* BuildPracticeSummaryPanel(platform::Engine& engine, Object& canvas, std::function<void()> onAgain,
+                                           std::function<void()> onBack) {
+    Object* panel = Panel(engine, canvas, "PracticeSummary", 1360);
+    auto* summary = panel->AddComponent<PracticeSummary>();
+    ui::AddLangLabel(engine, panel, "Title", "practice_well_done", 110, MIDDLE, {ROW_WIDTH, 140}, {0, 470}, ui::AMBER);
+    // The count has two digits at most; its caption takes the rest of the line.
+    Object* practised = ui::AddRect(engine, panel, "Practised", MIDDLE, {ROW_WIDTH, 80}, {0, 335});
+    TextLabel* caption = ui::AddLangLabel(engine, practised, "Caption", "practice_facts", 56, {0, 0.5f},
+                                          {ROW_WIDTH * 0.8f, 80}, {ROW_WIDTH * 0.4f, 0}, ui::PALE);
+    caption->align = TextLabel::Align::Left;
+    TextLabel* count = ui::AddLabel(engine, practised, "Points", "0", 64, {1, 0.5f}, {ROW_WIDTH * 0.18f, 80},
+                                    {-ROW_WIDTH * 0.09f, 0}, ui::AMBER);
+    count->align = TextLabel::Align::Right;
+    count->wrap = false;
+    summary->practisedText = count;
+    // A heading and the facts under it; a long list wraps onto a second line, never through a fact.
+    auto list = [&](const char* name, const char* key, float y) {
+        TextLabel* heading = ui::AddLangLabel(engine, panel, std::string(name) + "Heading", key, 56, MIDDLE,
+                                              {ROW_WIDTH, 80}, {0, y}, ui::PALE);
+        heading->align = TextLabel::Align::Left;
+        TextLabel* facts = ui::AddLabel(engine, panel, name, "", 60, MIDDLE, {ROW_WIDTH, 150}, {0, y - 115});
+        facts->align = TextLabel::Align::Left;
+        return facts;
+    };
+    summary->movedUpText = list("MovedUp", "practice_moved_up", 235);
+    summary->needWorkText = list("NeedWork", "level_needs_work", 5);
+    ui::AddPillButton(engine, panel, "AgainButton", "icon_replay", "practise_again", MIDDLE,
+                      {BUTTON_WIDTH, BUTTON_HEIGHT}, {0, -310}, std::move(onAgain));
+    ui::AddPillButton(engine, panel, "BackButton", "icon_back", "back", MIDDLE, {BUTTON_WIDTH, BUTTON_HEIGHT},
+                      {0, -500}, std::move(onBack));
+    panel->SetActive(false);
+    return summary;
+}
+
+Object* BuildPracticeDonePanel(platform::Engine& engine, Object& canvas, std::function<void()> onReview,
+                               std::function<void()> onBack) {
+    Object* panel = Panel(engine, canvas, "PracticeDone", 1100);
+    ui::AddLangLabel(engine, panel, "Title", "practice_all_done", 96, MIDDLE, {ROW_WIDTH, 220}, {0, 320}, ui::AMBER);
+    ui::AddLangLabel(engine, panel, "Text", "practice_all_done_text", 56, MIDDLE, {ROW_WIDTH, 240}, {0, 70}, ui::PALE);
+    ui::AddPillButton(engine, panel, "ReviewButton", "icon_play", "short_review", MIDDLE, {BUTTON_WIDTH, BUTTON_HEIGHT},
+                      {0, -160}, std::move(onReview));
+    ui::AddPillButton(engine, panel, "BackButton", "icon_back", "back", MIDDLE, {BUTTON_WIDTH, BUTTON_HEIGHT},
+                      {0, -350}, std::move(onBack));
+    panel->SetActive(false);
+    return panel;
 }
 
 }  // namespace sumfall::screens

@@ -3,6 +3,7 @@
 #include <functional>
 
 namespace sumfall {
+class PracticeSummary;
 class ResultPanel;
 namespace platform {
 class Engine;
@@ -19,5 +20,12 @@ ResultPanel* BuildWinPanel(platform::Engine& engine, platform::Object& canvas, f
                            std::function<void()> onNext);
 ResultPanel* BuildLossPanel(platform::Engine& engine, platform::Object& canvas, float waitSeconds,
                             std::function<void()> onTryAgain, std::function<void()> onMenu);
+
+// Practice's panels, hidden until shown; they wait for the child, with no countdown. The summary that closes a
+// sitting (its PracticeSummary fills it), and the one that says nothing is due today and offers a short review.
+PracticeSummary* BuildPracticeSummaryPanel(platform::Engine& engine, platform::Object& canvas,
+                                           std::function<void()> onAgain, std::function<void()> onBack);
+platform::Object* BuildPracticeDonePanel(platform::Engine& engine, platform::Object& canvas,
+                                         std::function<void()> onReview, std::function<void()> onBack);
 
 }  // namespace sumfall::screens

@@ -1,5 +1,6 @@
 #include "wall/Wall.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -114,11 +115,15 @@ void Wall::FixedUpdate() {
         s = QUICK_ENTRY_SPEED;
     else if (isSlowdown)
         s = fallSpeed / SLOWDOWN_FACTOR;
+    const bool practice = field->State().IsPractice();
+    // Practice waits for the child: the lowest row comes to rest on the line and the rows above stop with it
+    // (one speed for all, so they keep their pitch); once it is solved the next one falls on.
+    if (practice) s = std::clamp(lowest->position().y - LossLineY(), 0.0f, s);
     for (const auto& r : *rows)
         if (r.object)
             if (auto* mover = r.mover ? r.mover : r.object->GetComponent<MoveVertical>()) mover->speed = s;
 
-    if (y < LOSS_HEIGHT) field->GameOver();
+    if (y < LOSS_HEIGHT && !practice) field->GameOver();
 
     // Practice has no skull: nothing there punishes.
     if (!field->State().isPaused && !field->State().IsPractice()) {
@@ -152,6 +157,8 @@ void Wall::SlowdownFall() {
 }
 
 void Wall::ContinueFall() { isSlowdown = false; }
+
+float Wall::LossLineY() const { return camera->ViewportToWorld({0.0f, LOSS_HEIGHT, 0.0f}).y; }
 
 bool Wall::HasRows() const { return !rows || !rows->empty(); }
 

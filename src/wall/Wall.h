@@ -22,8 +22,8 @@ class TargetsRow;
 class MoveVertical;
 
 // The stack of target rows falling toward the launcher: adds rows as they leave its trigger zone while the
-// invader has life, removes the solved lowest row, pays for reveals, ends the stage at the loss line, slows
-// the fall on request and drops skulls.
+// invader has life, removes the solved lowest row, pays for reveals, ends the stage at the loss line (in
+// practice it stops there instead, until the lowest row is solved), slows the fall on request and drops skulls.
 class Wall : public platform::Component {
 public:
     static constexpr float fallSpeed = 0.0035f;
@@ -69,6 +69,8 @@ private:
     void GenerateSkullBirthInterval();
     // Only the lowest row takes shots: it alone is flagged and shows its mark.
     void MarkLowestRow();
+    // The loss line's height in the world.
+    [[nodiscard]] float LossLineY() const;
 
     // A row and the components the wall drives on it every step, found once (they live as long as the row).
     struct Row {

@@ -36,6 +36,8 @@
 #include "menus/LinkAddresses.h"
 #include "menus/Toast.h"
 #include "menus/UIManager.h"
+#include "scene/PracticeSession.h"
+#include "scene/PracticeSummary.h"
 #include "scene/Scene.h"
 #include "screens/GameScreen.h"
 #include "screens/Screens.h"
@@ -180,6 +182,37 @@ std::vector<View> Views(int width, int height) {
              Game::GetInstance().LoadPractice();
              OpenScreen(e, screens::GAME_SCREEN);
              Frames(e, 120);
+         }},
+        {"practice summary, long lists",
+         [](Engine& e) {
+             Game::GetInstance().LoadPractice();
+             OpenScreen(e, screens::GAME_SCREEN);
+             PracticeSession session;
+             for (int i = 0; i < 6; ++i)
+                 session.Answered({i + 2, 9 - i}, {facts::FactLevel::Learning, facts::FactLevel::Growing});
+             for (int i = 0; i < 6; ++i)
+                 session.Answered({i + 3, 8}, {facts::FactLevel::New, facts::FactLevel::NeedsWork});
+             TheScene(e).practiceSummary->Show(session);
+             Frames(e, 30);
+         }},
+        {"practice, all done for today",
+         [](Engine& e) {
+             // Every pair mastered by quick answers on four days, the last yesterday: nothing is due.
+             auto clock = std::make_shared<facts::ManualFactClock>(20000 * testing::KNOWN_DAY_MS);
+             facts::FactRecord record(clock);
+             for (int day = 0; day < 4; ++day) {
+                 clock->Set((20000 + day) * testing::KNOWN_DAY_MS);
+                 for (int i = 0; i < facts::FACT_COUNT; ++i)
+                     record.RecordAttempt(facts::Fact::FromIndex(i), false, true, 500, 1);
+             }
+             clock->Set(20004 * testing::KNOWN_DAY_MS);
+             auto& storage = platform::Services::Get().storage();
+             (void)storage.WriteTextAtomic(storage.PersistentDataPath() + facts::FactRecord::FILE_NAME,
+                                           record.ToJson());
+             facts::FactRecord::ResetInstanceForTests(clock);
+             Game::GetInstance().LoadPractice();
+             OpenScreen(e, screens::GAME_SCREEN);
+             Frames(e, 30);
          }},
     };
     for (int page = 1; page <= 5; ++page)

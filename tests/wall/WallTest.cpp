@@ -145,6 +145,36 @@ TEST_F(WallTest, TheLossLineEndsTheStageOnceHoweverLongTheRowStaysThere) {
     EXPECT_EQ(rows().front()->position().y, y) << "the rows stand still once lost";
 }
 
+TEST_F(WallTest, InPracticeTheWallRestsOnTheLineUntilTheLowestRowIsSolvedAndThenFallsOn) {
+    Game::GetInstance().LoadPractice();
+    engine->LoadScreenNow("Scenes/GameScene");
+    Frames(2, STEP);
+    FillWall();
+    MoveLowestTo(Wall::LOSS_HEIGHT + 0.02f);
+    Frames(200, STEP);
+    platform::ObjectRef lowest = rows().front();
+    const std::size_t count = rows().size();
+    EXPECT_NEAR(LowestHeight(), Wall::LOSS_HEIGHT, 1e-4f);
+    Frames(static_cast<int>(60.0f / STEP), STEP);
+    EXPECT_TRUE(lowest) << "no row is taken away at the line";
+    EXPECT_EQ(rows().front(), lowest.get());
+    EXPECT_NEAR(LowestHeight(), Wall::LOSS_HEIGHT, 1e-4f);
+    EXPECT_EQ(rows().size(), count) << "a wall at rest brings no rows";
+    ExpectContiguous();
+    EXPECT_FALSE(scene().IsLose());
+    EXPECT_FALSE(Game::GetInstance().isPaused);
+
+    for (Target* t : Hidden(lowest.get())) Hit(t, t->symbol);
+    Frames(2, STEP);
+    EXPECT_FALSE(lowest);
+    const float y = rows().front()->position().y;
+    EXPECT_NEAR(LowestHeight(), Wall::LOSS_HEIGHT, 0.1f);
+    EXPECT_GT(LowestHeight(), Wall::LOSS_HEIGHT + 0.01f) << "the next row stands a pitch higher";
+    Frames(10, STEP);
+    EXPECT_NEAR(y - rows().front()->position().y, 10 * Wall::fallSpeed, 1e-4f) << "and falls as usual";
+    ExpectContiguous();
+}
+
 TEST_F(WallTest, SkullsComeEveryTenToFourteenSecondsInAColumnLevelWithTheLowestRowAndNotWhilePaused) {
     StartStage(1);
     FillWall();
