@@ -70,7 +70,10 @@ constexpr Row ROWS[] = {
     {"facts_hint", "Tap a sum to see how it goes", "Нажмите на пример, чтобы увидеть подробности",
      "Tafsilotlarni koʻrish uchun misolni bosing"},
     {"fact_attempts", "Attempts", "Попытки", "Urinishlar"},
-    {"fact_right", "Right", "Верно", "Toʻgʻri"},
+    // The share of first tries answered right: a sum put right after a wrong digit does not count.
+    {"fact_right", "Right first time", "С первой попытки", "Birinchi urinishda"},
+    // Between the two orders of a sum: "7 + 8 and 8 + 7".
+    {"fact_and", "and", "и", "va"},
     {"fact_time", "Answer time", "Время ответа", "Javob vaqti"},
     {"fact_seen", "Last seen", "Последний раз", "Oxirgi marta"},
     {"seen_never", "Not yet", "Ещё не было", "Hali yoʻq"},
@@ -87,6 +90,28 @@ constexpr Row ROWS[] = {
     {"facts_accuracy", "Right, %", "Верно, %", "Toʻgʻri, %"},
     {"facts_times", "Answer time, s", "Время ответа, с", "Javob vaqti, s"},
     {"facts_threshold", "Quick answer", "Быстрый ответ", "Tez javob"},
+    // The line over the map: "42 of 100 mastered; needs work: 7+8, 6+9, 5+8 and 4 more" ("%s" is the sums).
+    {"facts_summary_mastered", "%d of 100 mastered", "Выучено %d из 100", "Oʻzlashtirilgan: %d / 100"},
+    {"facts_summary_weak", "needs work: %s", "повторить: %s", "takrorlash: %s"},
+    {"facts_summary_more", "and %d more", "и ещё %d", "va yana %d ta"},
+    // Under the quick-answer choices: what the chosen one asks of a known sum, and for whom it suits.
+    {"facts_threshold_3",
+     "Known means right at the first try within 3 s, on separate days. 3 s suits fluent children of 8 and up.",
+     "Пример выучен, если в разные дни решён верно с первой попытки не дольше чем за 3 с. 3 с — для уверенно "
+     "считающих детей от 8 лет.",
+     "Misol turli kunlarda birinchi urinishda 3 s ichida toʻgʻri yechilsa, oʻzlashtirilgan hisoblanadi. 3 s — "
+     "ravon sanaydigan 8 yosh va undan katta bolalar uchun."},
+    {"facts_threshold_5",
+     "Known means right at the first try within 5 s, on separate days. 5 s suits children of 6 and 7.",
+     "Пример выучен, если в разные дни решён верно с первой попытки не дольше чем за 5 с. 5 с — для детей "
+     "6–7 лет.",
+     "Misol turli kunlarda birinchi urinishda 5 s ichida toʻgʻri yechilsa, oʻzlashtirilgan hisoblanadi. 5 s — "
+     "6–7 yoshli bolalar uchun."},
+    {"facts_threshold_8", "Known means right at the first try within 8 s, on separate days. 8 s suits beginners.",
+     "Пример выучен, если в разные дни решён верно с первой попытки не дольше чем за 8 с. 8 с — для "
+     "начинающих.",
+     "Misol turli kunlarda birinchi urinishda 8 s ichida toʻgʻri yechilsa, oʻzlashtirilgan hisoblanadi. 8 s — "
+     "endi oʻrganayotganlar uchun."},
     {"export", "Export", "Экспорт", "Eksport"},
     {"export_copied", "Copied to the clipboard", "Скопировано в буфер обмена", "Buferga nusxalandi"},
     {"export_downloaded", "Saved as Facts.csv", "Сохранено в Facts.csv", "Facts.csv fayliga saqlandi"},

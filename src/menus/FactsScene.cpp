@@ -58,6 +58,35 @@ std::string FactsScene::SecondsText(int ms) {
     return std::string(digits) + "\u00A0" + Text("seconds_unit");
 }
 
+std::string FactsScene::SummaryText(const FactsView& view) {
+    std::string text = WithNumber("facts_summary_mastered", view.mastered);
+    if (view.needsWork.empty()) return text;
+    std::string named;
+    const std::size_t shown = std::min<std::size_t>(view.needsWork.size(), FactsView::NAMED_WEAK);
+    for (std::size_t k = 0; k < shown; ++k) {
+        const int pair = view.needsWork[k];
+        if (k > 0) named += ", ";
+        named += std::to_string(pair / 10) + "+" + std::to_string(pair % 10);
+    }
+    if (view.needsWork.size() > shown)
+        named += " " + WithNumber("facts_summary_more", static_cast<int>(view.needsWork.size() - shown));
+    std::string weak = Text("facts_summary_weak");
+    if (const std::size_t at = weak.find("%s"); at != std::string::npos) weak.replace(at, 2, named);
+    return text + "; " + weak;
+}
+
+std::string FactsScene::TitleText(const FactsView& view, int a, int b) {
+    const FactsView::Cell& c = view.cells[static_cast<std::size_t>(a * 10 + b)];
+    const std::string sum = std::to_string(a) + " + " + std::to_string(b);
+    // A pair is one fact to a child: both orders are named, the tapped one first.
+    const std::string both =
+        a == b ? sum : sum + " " + Text("fact_and") + " " + std::to_string(b) + " + " + std::to_string(a);
+    const int level = std::clamp(c.level, 0, FactsView::LEVELS - 1);
+    return both + " = " + std::to_string(a + b) + "  ·  " + Text(FACT_LEVEL_KEYS[static_cast<std::size_t>(level)]);
+}
+
+std::string FactsScene::ThresholdInfoKey(int ms) { return "facts_threshold_" + std::to_string(ms / 1000); }
+
 void FactsScene::Start() {
     Paint();
     ShowTexts();
@@ -81,6 +110,7 @@ void FactsScene::Paint() {
 
 void FactsScene::ShowTexts() {
     lang_ = MultiLangList::GetInstance().Lang();
+    if (summary) summary->text = SummaryText(view);
     ShowThreshold();
     for (std::size_t d = 0; d < dayTimes.size(); ++d)
         if (platform::TextLabel* label = dayTimes[d].get()) {
@@ -97,14 +127,12 @@ void FactsScene::ShowTexts() {
     if (!chosen) return;
     const int a = selected_ / 10, b = selected_ % 10;
     const FactsView::Cell& c = view.cells[static_cast<std::size_t>(selected_)];
-    const int level = std::clamp(c.level, 0, FactsView::LEVELS - 1);
-    if (detailTitle)
-        detailTitle->text = std::to_string(a) + " + " + std::to_string(b) + " = " + std::to_string(a + b) + "  ·  " +
-                            Text(FACT_LEVEL_KEYS[static_cast<std::size_t>(level)]);
-    const int right = c.attempts - c.wrong;
+    if (detailTitle) detailTitle->text = TitleText(view, a, b);
+    // Right means right at the first try: a sum put right after a wrong digit was not known.
+    const int percent = c.FirstTryPercent();
     const std::string values[4] = {
         std::to_string(c.attempts),
-        c.attempts > 0 ? std::to_string((right * 100 + c.attempts / 2) / c.attempts) + "%" : "–",
+        percent >= 0 ? std::to_string(percent) + "%" : "–",
         SecondsText(c.medianMs),
         LastSeenText(c.lastSeenDay, view.today),
     };
@@ -121,14 +149,16 @@ void FactsScene::ShowThreshold() {
             text->color = platform::Color::Hex(on ? 0xFFB020 : 0xFFFFFF);
         }
     }
+    if (thresholdInfo) thresholdInfo->text = Text(ThresholdInfoKey(view.thresholdMs).c_str());
 }
 
 void FactsScene::SelectCell(int a, int b) {
     if (a < 0 || a > 9 || b < 0 || b > 9) return;
     selected_ = a * 10 + b;
-    if (platform::Object* frame = selection.get()) {
-        // The frame takes the cell's place in the map, one size up so it rings the cell.
-        if (platform::Image* face = cellFaces[static_cast<std::size_t>(selected_)].get()) {
+    // A frame takes a cell's place in the map, one size up so it rings the cell.
+    const auto ring = [this](platform::Object* frame, int cell) {
+        if (!frame) return;
+        if (platform::Image* face = cellFaces[static_cast<std::size_t>(cell)].get()) {
             auto* cellRect = face->gameObject().GetComponent<platform::RectTransform>();
             auto* frameRect = frame->GetComponent<platform::RectTransform>();
             if (cellRect && frameRect) {
@@ -138,6 +168,14 @@ void FactsScene::SelectCell(int a, int b) {
             }
         }
         frame->SetActive(true);
+    };
+    ring(selection.get(), selected_);
+    // The turnaround is rung too: the figures shown are the pair's.
+    if (platform::Object* turned = selectionTurned.get()) {
+        if (a != b)
+            ring(turned, b * 10 + a);
+        else
+            turned->SetActive(false);
     }
     ShowTexts();
 }

@@ -18,8 +18,9 @@ namespace sumfall {
 
 class Toast;
 
-// The Facts screen's controller: paints the 10 x 10 map of a + b and the last days' chart from its view, shows
-// the numbers of the cell tapped, and runs the threshold, Practice, Export and Back buttons.
+// The Facts screen's controller: paints the 10 x 10 map of a + b and the last days' chart from its view, sums
+// the map up in a line, shows the numbers of the pair tapped (a + b with b + a), explains the threshold chosen,
+// and runs the threshold, Practice, Export and Back buttons.
 class FactsScene : public platform::Component {
 public:
     // How long the export's note stays up, its fade included.
@@ -33,20 +34,27 @@ public:
     std::function<std::string()> exportCsv;
     std::function<void()> startPractice;
 
-    // The map's cells (a * 10 + b): the coloured face and the level's mark on it; the frame over the chosen one.
+    // The line over the map: how many are mastered, and which need work.
+    platform::ComponentRef<platform::TextLabel> summary;
+    // The map's cells (a * 10 + b): the coloured face and the level's mark on it; the frames over the chosen
+    // one and over its turnaround, whose figures the detail shows with it.
     std::array<platform::ComponentRef<platform::Image>, 100> cellFaces;
     std::array<platform::ComponentRef<platform::Image>, 100> cellMarks;
     platform::ObjectRef selection;
-    // The detail panel: the sum and its level, then the four numbers; the hint shows until a cell is chosen.
+    platform::ObjectRef selectionTurned;
+    // The detail panel: the pair and its level, then the four numbers; the hint shows until a cell is chosen.
     platform::ComponentRef<platform::TextLabel> detailTitle;
     platform::ComponentRef<platform::TextLabel> hint;
     platform::ObjectRef detailNumbers;
-    std::array<platform::ComponentRef<platform::TextLabel>, 4> detailValues;  // attempts, right, time, last seen
+    // Attempts, right at first try, answer time (right first tries), last seen.
+    std::array<platform::ComponentRef<platform::TextLabel>, 4> detailValues;
     // The chart's answer time under each day (in the language's unit).
     std::array<platform::ComponentRef<platform::TextLabel>, FactsView::DAYS> dayTimes;
     // The threshold choices (FACT_THRESHOLDS_MS order): face and caption.
     std::array<platform::ComponentRef<platform::Image>, 3> thresholdFaces;
     std::array<platform::ComponentRef<platform::TextLabel>, 3> thresholdTexts;
+    // What the chosen threshold asks of a known sum, and whom it suits.
+    platform::ComponentRef<platform::TextLabel> thresholdInfo;
     platform::ComponentRef<Toast> toast;
 
     void Start() override;
@@ -65,6 +73,13 @@ public:
     [[nodiscard]] static std::string LastSeenText(int lastSeenDay, int today);
     // A recall time in seconds with the language's unit: "2.4 s", "12 s"; "–" for none.
     [[nodiscard]] static std::string SecondsText(int ms);
+    // "42 of 100 mastered; needs work: 7+8, 6+9" in the language in force: at most NAMED_WEAK pairs named, then
+    // how many more; no needs-work part when none.
+    [[nodiscard]] static std::string SummaryText(const FactsView& view);
+    // The detail's heading of a cell: "7 + 8 and 8 + 7 = 15  ·  Needs work" ("3 + 3 = 6  ·  ..." for a double).
+    [[nodiscard]] static std::string TitleText(const FactsView& view, int a, int b);
+    // The text key that explains a threshold.
+    [[nodiscard]] static std::string ThresholdInfoKey(int ms);
 
 private:
     void Paint();

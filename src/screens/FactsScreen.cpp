@@ -29,16 +29,18 @@ namespace {
 // The body's parts, from its top, in canvas units; the body hangs under the title and is centred in what is left,
 // so taller phones only widen the margins.
 constexpr float BODY_W = 1080, BODY_H = 1690;
-constexpr float MAP_TOP = 0, HEADER = 44, CELL = 70, LABEL_W = 50;
-constexpr float LEGEND_TOP = 752, LEGEND_ROW = 56;
-constexpr float DETAIL_TOP = 872, DETAIL_H = 200;
-constexpr float CHART_TOP = 1084, CHART_W = 1000, CHART_H = 326;
-constexpr float THRESHOLD_TOP = 1420, THRESHOLD_H = 110;
-constexpr float BUTTONS_TOP = 1556, BUTTONS_H = 130;
+constexpr float SUMMARY_TOP = 0, SUMMARY_H = 58;
+constexpr float MAP_TOP = 60, HEADER = 40, CELL = 68, LABEL_W = 50;
+constexpr float LEGEND_TOP = 784, LEGEND_ROW = 46;
+constexpr float DETAIL_TOP = 882, DETAIL_H = 188;
+constexpr float CHART_TOP = 1076, CHART_W = 1000, CHART_H = 300;
+constexpr float THRESHOLD_TOP = 1380, THRESHOLD_H = 90;
+constexpr float INFO_TOP = 1470, INFO_H = 88;
+constexpr float BUTTONS_TOP = 1566, BUTTONS_H = 120;
 
 // The chart's bands, from its top.
-constexpr float BARS_TOP = 92, BARS_H = 124, BAR_W = 40, AXIS_W = 84;
-constexpr float COUNT_TOP = 218, TIME_TOP = 254, DAY_TOP = 290, LABEL_ROW = 36;
+constexpr float BARS_TOP = 92, BARS_H = 104, BAR_W = 40, AXIS_W = 84;
+constexpr float COUNT_TOP = 198, TIME_TOP = 232, DAY_TOP = 266, LABEL_ROW = 34;
 
 constexpr unsigned BAR = 0x6F8CF0;
 constexpr unsigned DIM = 0x8C98C8;
@@ -62,6 +64,16 @@ platform::TextLabel* Label(platform::Engine& engine, Object* parent, const std::
 int DayOfMonth(int day) {
     const std::chrono::sys_days d{std::chrono::days{day}};
     return static_cast<int>(static_cast<unsigned>(std::chrono::year_month_day{d}.day()));
+}
+
+void BuildSummary(platform::Engine& engine, Object* body, FactsScene* scene) {
+    // One line, shrunk to fit: a wrapped list of sums would break a sum from its fellows.
+    platform::TextLabel* summary =
+        ui::AddLabel(engine, Top(engine, body, "Summary", 0, SUMMARY_TOP, {BODY_W - 40, SUMMARY_H}), "Text", "", 36,
+                     {0.5f, 0.5f}, {BODY_W - 40, SUMMARY_H}, {});
+    summary->wrap = false;
+    summary->minFontSize = 24;
+    scene->summary = summary;
 }
 
 void BuildMap(platform::Engine& engine, Object* body, FactsScene* scene) {
@@ -95,6 +107,10 @@ void BuildMap(platform::Engine& engine, Object* body, FactsScene* scene) {
             scene->cellFaces[i] = face;
             scene->cellMarks[i] = mark;
         }
+    // The turnaround's ring first, so the tapped cell's is drawn over it where they meet.
+    platform::Image* turned = ui::AddImage(engine, map, "Turned", "cell_frame", corner, {CELL + 8, CELL + 8});
+    turned->gameObject().SetActive(false);
+    scene->selectionTurned = &turned->gameObject();
     platform::Image* frame = ui::AddImage(engine, map, "Selection", "cell_frame", corner, {CELL + 8, CELL + 8});
     frame->gameObject().SetActive(false);
     scene->selection = &frame->gameObject();
@@ -102,53 +118,57 @@ void BuildMap(platform::Engine& engine, Object* body, FactsScene* scene) {
 
 void BuildLegend(platform::Engine& engine, Object* body) {
     Object* legend = Top(engine, body, "Legend", 0, LEGEND_TOP, {BODY_W - 40, 2 * LEGEND_ROW});
-    // Three on the first row, two centred on the second.
+    // Three a row, weakest first, read as the map's colours climb.
+    constexpr int PER_ROW = (FactsView::LEVELS + 1) / 2;
     for (int level = 0; level < FactsView::LEVELS; ++level) {
-        const int row = level < 3 ? 0 : 1;
-        const float slot = 340;
-        const float x = row == 0 ? slot * static_cast<float>(level - 1) : slot * (static_cast<float>(level - 3) - 0.5f);
+        const int row = level / PER_ROW, column = level % PER_ROW;
+        const float slot = (BODY_W - 40) / PER_ROW;
+        const float x = slot * (static_cast<float>(column) - static_cast<float>(PER_ROW - 1) / 2);
         Object* item = Top(engine, legend, std::string("Level") + std::to_string(level), x,
                            LEGEND_ROW * static_cast<float>(row), {slot, LEGEND_ROW});
         const auto l = static_cast<std::size_t>(level);
-        platform::Image* swatch = ui::AddImage(engine, item, "Swatch", "", {0, 0.5f}, {44, 44}, {10, 0}, {0, 0.5f});
+        platform::Image* swatch = ui::AddImage(engine, item, "Swatch", "", {0, 0.5f}, {40, 40}, {10, 0}, {0, 0.5f});
         swatch->color = platform::Color::Hex(FACT_LEVEL_COLORS[l]);
         if (*FACT_LEVEL_MARKS[l])
-            ui::AddImage(engine, &swatch->gameObject(), "Mark", FACT_LEVEL_MARKS[l], {0.5f, 0.5f}, {28, 28})
+            ui::AddImage(engine, &swatch->gameObject(), "Mark", FACT_LEVEL_MARKS[l], {0.5f, 0.5f}, {26, 26})
                 ->preserveAspect = true;
         platform::TextLabel* text =
-            ui::AddLangLabel(engine, item, "Text", FACT_LEVEL_KEYS[l], 36, {0, 0.5f}, {slot - 70, LEGEND_ROW}, {66, 0});
+            ui::AddLangLabel(engine, item, "Text", FACT_LEVEL_KEYS[l], 34, {0, 0.5f}, {slot - 64, LEGEND_ROW}, {60, 0});
         text->gameObject().GetComponent<platform::RectTransform>()->pivot = {0, 0.5f};
         text->align = platform::TextLabel::Align::Left;
         text->wrap = false;
-        text->minFontSize = 26;
+        text->minFontSize = 24;
     }
 }
 
 void BuildDetail(platform::Engine& engine, Object* body, FactsScene* scene) {
-    platform::Image* panel =
-        ui::AddImage(engine, body, "Detail", "panel", {0.5f, 1}, {BODY_W - 40, DETAIL_H}, {0, -DETAIL_TOP}, {0.5f, 1});
+    platform::Image* panel = ui::AddImage(engine, body, "Detail", "panel_wide", {0.5f, 1}, {BODY_W - 40, DETAIL_H},
+                                          {0, -DETAIL_TOP}, {0.5f, 1});
     Object* p = &panel->gameObject();
     platform::TextLabel* hint = ui::AddLangLabel(engine, p, "Hint", "facts_hint", 44, {0.5f, 0.5f},
                                                  {BODY_W - 170, DETAIL_H - 50}, {}, ui::PALE);
     hint->minFontSize = 30;
     scene->hint = hint;
-    scene->detailTitle = Label(engine, p, "Title", "", 52, {0.5f, 1}, {BODY_W - 120, 64}, {0, -50}, ui::AMBER);
-    Object* numbers = ui::AddRect(engine, p, "Numbers", {0.5f, 0}, {900, 110}, {0, 75});
+    // "7 + 8 and 8 + 7 = 15 · Needs work" is long: it may shrink further than the numbers under it.
+    platform::TextLabel* title = Label(engine, p, "Title", "", 48, {0.5f, 1}, {BODY_W - 190, 60}, {0, -46}, ui::AMBER);
+    title->minFontSize = 32;
+    scene->detailTitle = title;
+    Object* numbers = ui::AddRect(engine, p, "Numbers", {0.5f, 0}, {920, 106}, {0, 68});
     scene->detailNumbers = numbers;
     const char* keys[4] = {"fact_attempts", "fact_right", "fact_time", "fact_seen"};
-    // The last column is the widest: "3 дня назад" is the longest value.
-    const float widths[4] = {170, 180, 240, 310};
+    // "Birinchi urinishda" and "3 дня назад" are the longest name and value.
+    const float widths[4] = {150, 290, 210, 270};
     float left = 0;
     for (int i = 0; i < 4; ++i) {
         const float w = widths[i];
-        Object* col = ui::AddRect(engine, numbers, std::string("Column") + std::to_string(i), {0, 0.5f}, {w, 110},
+        Object* col = ui::AddRect(engine, numbers, std::string("Column") + std::to_string(i), {0, 0.5f}, {w, 106},
                                   {left + w / 2, 0});
         platform::TextLabel* name =
-            ui::AddLangLabel(engine, col, "Name", keys[i], 32, {0.5f, 1}, {w - 10, 44}, {0, -22}, ui::PALE);
+            ui::AddLangLabel(engine, col, "Name", keys[i], 28, {0.5f, 1}, {w - 10, 42}, {0, -21}, ui::PALE);
         name->wrap = false;
         name->minFontSize = 22;
         scene->detailValues[static_cast<std::size_t>(i)] =
-            Label(engine, col, "Value", "", 46, {0.5f, 0}, {w - 10, 60}, {0, 32});
+            Label(engine, col, "Value", "", 46, {0.5f, 0}, {w - 10, 58}, {0, 31});
         left += w;
     }
 }
@@ -262,7 +282,7 @@ void BuildThreshold(platform::Engine& engine, Object* body, FactsScene* scene) {
     for (std::size_t i = 0; i < FACT_THRESHOLDS_MS.size(); ++i) {
         const int ms = FACT_THRESHOLDS_MS[i];
         const std::string seconds = std::to_string(ms / 1000);
-        Object* o = ui::AddRect(engine, row, "Threshold" + seconds, {0, 0.5f}, {190, 100},
+        Object* o = ui::AddRect(engine, row, "Threshold" + seconds, {0, 0.5f}, {190, THRESHOLD_H},
                                 {500 + 210 * static_cast<float>(i), 0});
         auto* face = o->AddComponent<platform::Image>();
         face->sprite = "chip";
@@ -280,6 +300,12 @@ void BuildThreshold(platform::Engine& engine, Object* body, FactsScene* scene) {
         scene->thresholdFaces[i] = face;
         scene->thresholdTexts[i] = label;
     }
+    // Under the chips: what the chosen one asks of a known sum, and whom it suits.
+    platform::TextLabel* info =
+        ui::AddLabel(engine, Top(engine, body, "ThresholdInfo", 0, INFO_TOP, {BODY_W - 60, INFO_H}), "Text", "", 30,
+                     {0.5f, 0.5f}, {BODY_W - 60, INFO_H}, {}, ui::PALE);
+    info->minFontSize = 22;
+    scene->thresholdInfo = info;
 }
 
 void BuildButtons(platform::Engine& engine, Object* body, FactsScene* scene) {
@@ -301,7 +327,7 @@ void BuildButtons(platform::Engine& engine, Object* body, FactsScene* scene) {
 
 void BuildToast(platform::Engine& engine, Object* body, FactsScene* scene) {
     platform::Image* panel =
-        ui::AddImage(engine, body, "Toast", "panel", {0.5f, 1}, {820, 130}, {0, -(CHART_TOP + 90)}, {0.5f, 1});
+        ui::AddImage(engine, body, "Toast", "panel_wide", {0.5f, 1}, {820, 130}, {0, -(CHART_TOP + 90)}, {0.5f, 1});
     auto* toast = panel->gameObject().AddComponent<Toast>();
     toast->back = panel;
     toast->label = Label(engine, &panel->gameObject(), "Text", "", 44, {0.5f, 0.5f}, {760, 90}, {});
@@ -327,6 +353,7 @@ void BuildFactsScreenFrom(platform::Engine& engine, const FactsView& view, Facts
     scene->startPractice = std::move(hooks.startPractice);
 
     Object* body = ui::AddRect(engine, canvas, "Body", {0.5f, 0.5f}, {BODY_W, BODY_H}, {0, -105});
+    BuildSummary(engine, body, scene);
     BuildMap(engine, body, scene);
     BuildLegend(engine, body);
     BuildDetail(engine, body, scene);
@@ -348,7 +375,10 @@ void BuildFactsScreen(platform::Engine& engine) {
         Game::GetInstance().LoadPractice();
         engine.LoadScreen(GAME_SCREEN);
     };
-    BuildFactsScreenFrom(engine, FactsView::Of(facts::FactRecord::GetInstance()), std::move(hooks));
+    // What another copy of the game (a second window, a tab) saved since this one read the file is shown too.
+    facts::FactRecord& record = facts::FactRecord::GetInstance();
+    record.Refresh();
+    BuildFactsScreenFrom(engine, FactsView::Of(record), std::move(hooks));
 }
 
 }  // namespace sumfall::screens

@@ -62,6 +62,7 @@ struct Border {
 };
 constexpr Border BORDERS[] = {
     {"panel", 0.054f, 0.09f, 0.054f, 0.054f, 0.0f},         // the gold inner line; the highlight under the top
+    {"panel_wide", 0.019f, 0.104f, 0.019f, 0.104f, 0.0f},   // the gold inner line
     {"pill", 0.0f, 0.22f, 0.0f, 0.15f, 0.1f},               // under the highlight, above the shadow
     {"button", 0.055f, 0.145f, 0.055f, 0.117f, 0.0f},       // under the highlight, above the shadow
     {"button_round", 0.196f, 0.172f, 0.196f, 0.22f, 0.0f},  // the square inside the circle
@@ -215,6 +216,22 @@ std::vector<View> Views(int width, int height) {
              Frames(e, 30);
          }},
     };
+    // The Facts screen with the pair that needs work most open, and the line under each quick-answer choice.
+    for (const int ms : facts::THRESHOLDS_MS)
+        views.push_back({"facts, a weak pair open, a threshold explained", [ms](Engine& e) {
+                             const std::int64_t now = 20000 * testing::KNOWN_DAY_MS + 15 * 3'600'000LL;
+                             auto clock = std::make_shared<facts::ManualFactClock>(now);
+                             const auto record = testing::StruggleRecord(clock, now);
+                             auto& storage = platform::Services::Get().storage();
+                             (void)storage.WriteTextAtomic(storage.PersistentDataPath() + facts::FactRecord::FILE_NAME,
+                                                           record->ToJson());
+                             facts::FactRecord::ResetInstanceForTests(clock);
+                             OpenScreen(e, screens::FACTS_SCREEN);
+                             auto* scene = e.Find("FactsScene")->GetComponent<FactsScene>();
+                             scene->SelectCell(6, 9);
+                             scene->SetThreshold(ms);
+                             Frames(e, 2);
+                         }});
     for (int page = 1; page <= 5; ++page)
         views.push_back({"guide page", [page, width, height](Engine& e) {
                              OpenScreen(e, screens::MENU_SCREEN);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -40,7 +41,23 @@ protected:
         MenuScreensFixture::TearDown();
         facts::FactRecord::ResetInstanceForTests();
     }
+    // Another record in the file, read afresh as a new run reads it.
+    void UseRecord(const facts::FactRecord& record) {
+        storage->files_[storage->PersistentDataPath() + facts::FactRecord::FILE_NAME] = record.ToJson();
+        facts::FactRecord::ResetInstanceForTests(clock);
+    }
     static facts::FactRecord& Record() { return facts::FactRecord::GetInstance(); }
+    FactsScene& Scene() { return *engine->Find("FactsScene")->GetComponent<FactsScene>(); }
+    // The colour the last frame filled a cell with.
+    platform::Color FaceColour(int a, int b) {
+        const std::vector<DrawCommand> face = DrawnBy(engine->Find(CellPath(a, b)));
+        return face.empty() ? platform::Color{} : face[0].color;
+    }
+    // The sprite the last frame drew on a cell; "" for none.
+    std::string MarkOf(int a, int b) {
+        const std::vector<DrawCommand> mark = DrawnBy(engine->Find(CellPath(a, b))->children().front());
+        return mark.empty() ? std::string() : mark[0].sprite;
+    }
     static std::string CellPath(int a, int b) { return "Canvas/Body/Map/Cell" + std::to_string(a) + std::to_string(b); }
     // What the last frame drew for an object.
     std::vector<DrawCommand> DrawnBy(const platform::Object* o) const {
@@ -86,7 +103,7 @@ TEST_F(FactsScreenTest, EveryCellIsDrawnInItsLevelsColourWithItsLevelsMark) {
             }
         }
     for (int level = 0; level < FactsView::LEVELS; ++level) EXPECT_GT(seen[level], 0) << "level " << level;
-    // Five marks and five colours differ pairwise, so neither alone is needed to tell the levels apart.
+    // Six marks and six colours differ pairwise, so neither alone is needed to tell the levels apart.
     for (int i = 0; i < FactsView::LEVELS; ++i)
         for (int j = i + 1; j < FactsView::LEVELS; ++j) {
             EXPECT_NE(std::string(FACT_LEVEL_MARKS[static_cast<std::size_t>(i)]),
@@ -95,7 +112,11 @@ TEST_F(FactsScreenTest, EveryCellIsDrawnInItsLevelsColourWithItsLevelsMark) {
         }
 }
 
-TEST_F(FactsScreenTest, TappingACellShowsItsNumbersInEachLanguage) {
+// The record of a child who struggles with 6 + 9 and 7 + 8: what a parent reads on tapping a sum. A sum's
+// figures are its pair's, both orders together; right means right at the first try, and the answer time is
+// that of the right first tries only.
+TEST_F(FactsScreenTest, TappingACellShowsItsPairsFirstTryFiguresInEachLanguage) {
+    UseRecord(*testing::StruggleRecord(clock, NOW_MS));
     Open(screens::FACTS_SCREEN);
     // Find passes over what is switched off.
     EXPECT_NE(engine->Find("Canvas/Body/Detail/Hint"), nullptr);
@@ -104,33 +125,208 @@ TEST_F(FactsScreenTest, TappingACellShowsItsNumbersInEachLanguage) {
     struct Case {
         int a, b;
         const char* lang;
-        std::string title, attempts, right, seen;
+        std::string title, attempts, right, time, seen;
     };
-    // 7 + 8: one quick right answer 12 days ago, and a slow right one today. 3 + 3: a wrong answer, then two
-    // quick right ones, the last 6 days ago. 6 + 6: never tried.
-    ASSERT_GT(Record().Stats({7, 8}).medianMs, 0);
     const Case cases[] = {
-        {7, 8, "en", "7 + 8 = 15  ·  Learning", "2", "100%", "Today"},
-        {3, 3, "en", "3 + 3 = 6  ·  Growing", "3", "67%", "6 days ago"},
-        {3, 3, "ru", "3 + 3 = 6  ·  Растёт", "3", "67%", "6 дней назад"},
-        {3, 3, "uz", "3 + 3 = 6  ·  Oʻsmoqda", "3", "67%", "6 kun oldin"},
-        {6, 6, "ru", "6 + 6 = 12  ·  Новый", "0", "–", "Ещё не было"},
+        // 83 tries, 41 wrong: needs work, not new. 9 + 6 was never asked, and reads the same as 6 + 9.
+        {6, 9, "en", "6 + 9 and 9 + 6 = 15  ·  Needs work", "83", "51%", "2.5\u00A0s", "Today"},
+        {9, 6, "en", "9 + 6 and 6 + 9 = 15  ·  Needs work", "83", "51%", "2.5\u00A0s", "Today"},
+        // Half its first tries wrong, each put right at once: 12 of 18 answers were right, 6 of 12 first tries.
+        // The quick right first tries set the time (2.5 s), not the slow second ones (9 s).
+        {7, 8, "en", "7 + 8 and 8 + 7 = 15  ·  Needs work", "18", "50%", "2.5\u00A0s", "Today"},
+        {8, 7, "ru", "8 + 7 и 7 + 8 = 15  ·  Повторить", "18", "50%", "2.5\u00A0с", "Сегодня"},
+        {7, 8, "uz", "7 + 8 va 8 + 7 = 15  ·  Takrorlash", "18", "50%", "2.5\u00A0s", "Bugun"},
+        {3, 8, "en", "3 + 8 and 8 + 3 = 11  ·  New", "0", "–", "–", "Not yet"},
+        {8, 3, "ru", "8 + 3 и 3 + 8 = 11  ·  Новый", "0", "–", "–", "Ещё не было"},
+        {2, 2, "uz", "2 + 2 = 4  ·  Oʻzlashtirilgan", "4", "100%", "1.2\u00A0s", "Kecha"},
+        {2, 1, "en", "2 + 1 and 1 + 2 = 3  ·  Mastered", "4", "100%", "1.2\u00A0s", "Yesterday"},
+        {4, 5, "en", "4 + 5 and 5 + 4 = 9  ·  Learning", "1", "100%", "4.0\u00A0s", "Today"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang + std::string(" ") + c.title);
         MultiLangList::GetInstance().ChangeLang(c.lang);
         Tap(CellPath(c.a, c.b));
-        EXPECT_EQ(engine->Find("FactsScene")->GetComponent<FactsScene>()->Selected(), c.a * 10 + c.b);
+        EXPECT_EQ(Scene().Selected(), c.a * 10 + c.b);
         EXPECT_EQ(engine->Find("Canvas/Body/Detail/Hint"), nullptr);
         EXPECT_EQ(TextOf("Canvas/Body/Detail/Title"), c.title);
         EXPECT_EQ(Value(0), c.attempts);
         EXPECT_EQ(Value(1), c.right);
-        EXPECT_EQ(Value(2), FactsScene::SecondsText(Record().Stats({c.a, c.b}).medianMs));
+        EXPECT_EQ(Value(2), c.time);
         EXPECT_EQ(Value(3), c.seen);
-        // The ring sits on the cell tapped.
+        // The ring sits on the cell tapped, a second one on its turnaround; a double has one.
         EXPECT_EQ(CentreOf("Canvas/Body/Map/Selection").x, CentreOf(CellPath(c.a, c.b)).x);
         EXPECT_EQ(CentreOf("Canvas/Body/Map/Selection").y, CentreOf(CellPath(c.a, c.b)).y);
+        if (c.a != c.b) {
+            EXPECT_EQ(CentreOf("Canvas/Body/Map/Turned").x, CentreOf(CellPath(c.b, c.a)).x);
+            EXPECT_EQ(CentreOf("Canvas/Body/Map/Turned").y, CentreOf(CellPath(c.b, c.a)).y);
+        } else {
+            EXPECT_EQ(engine->Find("Canvas/Body/Map/Turned"), nullptr);
+        }
     }
+}
+
+// A sum answered, however badly, never looks like one never tried; both orders of a sum always look alike.
+TEST_F(FactsScreenTest, TriedSumsStandApartFromNewOnesAndPairsAgree) {
+    UseRecord(*testing::StruggleRecord(clock, NOW_MS));
+    Open(screens::FACTS_SCREEN);
+    const auto colour = [](facts::FactLevel level) {
+        return platform::Color::Hex(FACT_LEVEL_COLORS[static_cast<std::size_t>(level)]);
+    };
+    const auto mark = [](facts::FactLevel level) {
+        return std::string(FACT_LEVEL_MARKS[static_cast<std::size_t>(level)]);
+    };
+    struct Case {
+        int a, b;
+        facts::FactLevel level;
+    };
+    const Case cases[] = {
+        {6, 9, facts::FactLevel::NeedsWork}, {9, 6, facts::FactLevel::NeedsWork}, {7, 8, facts::FactLevel::NeedsWork},
+        {8, 7, facts::FactLevel::NeedsWork}, {3, 8, facts::FactLevel::New},       {8, 3, facts::FactLevel::New},
+        {4, 5, facts::FactLevel::Learning},  {1, 2, facts::FactLevel::Mastered},  {2, 2, facts::FactLevel::Mastered},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + " + " + std::to_string(c.b));
+        EXPECT_EQ(FaceColour(c.a, c.b), colour(c.level));
+        EXPECT_EQ(MarkOf(c.a, c.b), mark(c.level));
+    }
+    EXPECT_NE(FaceColour(6, 9), FaceColour(3, 8));
+    EXPECT_NE(MarkOf(6, 9), MarkOf(3, 8));
+
+    // Every pair of both records: the two cells in one colour with one mark, and the same figures.
+    for (const bool known : {false, true}) {
+        if (known) {
+            UseRecord(*testing::KnownRecord(clock, NOW_MS));
+            Open(screens::FACTS_SCREEN);
+        }
+        for (int a = 0; a < 10; ++a)
+            for (int b = a + 1; b < 10; ++b) {
+                SCOPED_TRACE(std::to_string(a) + " + " + std::to_string(b) + (known ? ", known record" : ""));
+                EXPECT_EQ(FaceColour(a, b), FaceColour(b, a));
+                EXPECT_EQ(MarkOf(a, b), MarkOf(b, a));
+                Tap(CellPath(a, b));
+                std::string figures[4];
+                for (int i = 0; i < 4; ++i) figures[i] = Value(i);
+                Tap(CellPath(b, a));
+                for (int i = 0; i < 4; ++i) EXPECT_EQ(Value(i), figures[i]) << "column " << i;
+            }
+    }
+}
+
+// The line over the map: the mastered count of the hundred, then the pairs that need work, weakest first,
+// each pair once, three at most.
+TEST_F(FactsScreenTest, TheSummaryCountsMasteredAndNamesTheWeakestPairs) {
+    UseRecord(*testing::StruggleRecord(clock, NOW_MS));
+    Open(screens::FACTS_SCREEN);
+    // 7 + 8 and 8 + 7 both need work, and are named once; 7 + 8 (6 of 12) is weaker than 6 + 9 (42 of 83).
+    EXPECT_EQ(TextOf("Canvas/Body/Summary/Text"), "3 of 100 mastered; needs work: 7+8, 6+9");
+    MultiLangList::GetInstance().ChangeLang("ru");
+    Frames(1);
+    EXPECT_EQ(TextOf("Canvas/Body/Summary/Text"), "Выучено 3 из 100; повторить: 7+8, 6+9");
+
+    struct Case {
+        const char* lang;
+        int mastered;
+        std::vector<int> weak;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"en", 0, {}, "0 of 100 mastered"},
+        {"en", 42, {78}, "42 of 100 mastered; needs work: 7+8"},
+        {"en", 42, {78, 69, 58}, "42 of 100 mastered; needs work: 7+8, 6+9, 5+8"},
+        {"en", 42, {78, 69, 58, 49, 39}, "42 of 100 mastered; needs work: 7+8, 6+9, 5+8 and 2 more"},
+        {"ru", 100, {}, "Выучено 100 из 100"},
+        {"ru", 7, {78, 69, 58, 49}, "Выучено 7 из 100; повторить: 7+8, 6+9, 5+8 и ещё 1"},
+        {"uz", 42, {}, "Oʻzlashtirilgan: 42 / 100"},
+        {"uz", 42, {78, 69, 58, 49, 39, 29}, "Oʻzlashtirilgan: 42 / 100; takrorlash: 7+8, 6+9, 5+8 va yana 3 ta"},
+    };
+    for (const Case& c : cases) {
+        MultiLangList::GetInstance().ChangeLang(c.lang);
+        FactsView view;
+        view.mastered = c.mastered;
+        view.needsWork = c.weak;
+        EXPECT_EQ(FactsScene::SummaryText(view), c.text);
+    }
+
+    // Nothing needs work: no needs-work part on the screen either.
+    facts::FactRecord none(clock);
+    none.RecordAttempt({2, 3}, false, true, 1500, 1);
+    UseRecord(none);
+    MultiLangList::GetInstance().ChangeLang("en");
+    Open(screens::FACTS_SCREEN);
+    EXPECT_EQ(TextOf("Canvas/Body/Summary/Text"), "0 of 100 mastered");
+}
+
+// CIE L* of a colour, for telling the levels apart by brightness alone.
+double Lightness(unsigned hex) {
+    const auto linear = [](unsigned c) {
+        const double v = static_cast<double>(c) / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const double y =
+        0.2126 * linear((hex >> 16) & 0xFF) + 0.7152 * linear((hex >> 8) & 0xFF) + 0.0722 * linear(hex & 0xFF);
+    return y > 0.008856 ? 116.0 * std::cbrt(y) - 16.0 : 903.3 * y;
+}
+
+// The legend shows the six levels, each in its colour with its mark and its name, all inside the window; the
+// colours climb in brightness, so a child's map reads in grey too.
+TEST_F(FactsScreenTest, TheLegendShowsSixLevelsApartByMarkColourAndBrightness) {
+    for (const char* lang : {"en", "ru", "uz"}) {
+        SCOPED_TRACE(lang);
+        MultiLangList::GetInstance().ChangeLang(lang);
+        Open(screens::FACTS_SCREEN);
+        platform::Rect last{};
+        for (int level = 0; level < FactsView::LEVELS; ++level) {
+            SCOPED_TRACE(level);
+            const auto l = static_cast<std::size_t>(level);
+            const std::string item = "Canvas/Body/Legend/Level" + std::to_string(level);
+            const std::vector<DrawCommand> swatch = DrawnBy(Get(item + "/Swatch"));
+            ASSERT_EQ(swatch.size(), 1u);
+            EXPECT_EQ(swatch[0].color, platform::Color::Hex(FACT_LEVEL_COLORS[l]));
+            // Screen rects: the origin at the bottom left.
+            const platform::Rect r = Get(item + "/Swatch")->GetComponent<platform::RectTransform>()->ScreenRect();
+            EXPECT_GE(r.x, 0.0f);
+            EXPECT_LE(r.x + r.w, static_cast<float>(width));
+            // Reading order: along a row, then the next row below it.
+            if (level > 0) {
+                EXPECT_TRUE(r.x > last.x || r.y < last.y);
+            }
+            last = r;
+            platform::Object* mark = engine->Find(item + "/Swatch/Mark");
+            EXPECT_EQ(mark != nullptr, *FACT_LEVEL_MARKS[l] != '\0');
+            if (mark) {
+                EXPECT_EQ(DrawnBy(mark).at(0).sprite, FACT_LEVEL_MARKS[l]);
+            }
+            EXPECT_EQ(TextOf(item + "/Text"), MultiLangList::GetInstance().GetText(FACT_LEVEL_KEYS[l]));
+            const platform::Rect text = Get(item + "/Text")->GetComponent<platform::RectTransform>()->ScreenRect();
+            EXPECT_LE(text.x + text.w, static_cast<float>(width));
+        }
+    }
+    for (int level = 1; level < FactsView::LEVELS; ++level) {
+        const auto l = static_cast<std::size_t>(level);
+        EXPECT_GE(Lightness(FACT_LEVEL_COLORS[l]) - Lightness(FACT_LEVEL_COLORS[l - 1]), 10.0)
+            << FACT_LEVEL_KEYS[l] << " is not clearly lighter than " << FACT_LEVEL_KEYS[l - 1];
+    }
+}
+
+// The screen takes in what another copy of the game saved since this one read the record: a second window
+// shows the first one's answers.
+TEST_F(FactsScreenTest, ItShowsAnswersAnotherCopyOfTheGameSaved) {
+    Open(screens::FACTS_SCREEN);
+    Tap(CellPath(3, 8));
+    const std::string before = Value(0);
+
+    // The other window: it reads the same file, plays, and saves.
+    facts::FactRecord other(clock);
+    other.Load(storage->PersistentDataPath() + facts::FactRecord::FILE_NAME);
+    ASSERT_EQ(other.Loaded(), facts::FactRecord::LoadOutcome::Read);
+    for (int i = 0; i < 3; ++i) other.RecordAttempt({3, 8}, false, i > 0, 1500, 2);
+    other.SaveIfChanged();
+
+    Open(screens::MENU_SCREEN);
+    Open(screens::FACTS_SCREEN);
+    Tap(CellPath(8, 3));
+    EXPECT_EQ(Value(0), std::to_string(std::stoi(before) + 3));
+    EXPECT_EQ(Record().Stats({3, 8}).attempts, other.Stats({3, 8}).attempts);
 }
 
 TEST_F(FactsScreenTest, LastSeenAndSecondsReadAsAPlayerSaysThem) {
@@ -180,11 +376,18 @@ TEST_F(FactsScreenTest, ThresholdButtonsChangeAndSaveTheSetting) {
     };
     EXPECT_TRUE(chosen(3));
     EXPECT_EQ(TextOf("Canvas/Body/Threshold/Threshold5/Text"), "5\u00A0s");
+    const std::string info = "Canvas/Body/ThresholdInfo/Text";
+    EXPECT_EQ(
+        TextOf(info),
+        "Known means right at the first try within 3 s, on separate days. 3 s suits fluent children of 8 and up.");
     for (const int seconds : {8, 5, 3}) {
         SCOPED_TRACE(seconds);
         Tap("Canvas/Body/Threshold/Threshold" + std::to_string(seconds));
         EXPECT_EQ(Record().ThresholdMs(), seconds * 1000);
         for (const int other : {3, 5, 8}) EXPECT_EQ(chosen(other), other == seconds) << other;
+        // The line under the chips explains the one chosen: its seconds, and whom it suits.
+        EXPECT_EQ(TextOf(info), MultiLangList::GetInstance().GetText(FactsScene::ThresholdInfoKey(seconds * 1000)));
+        EXPECT_NE(TextOf(info).find(std::to_string(seconds) + " s"), std::string::npos);
         // Saved: a new run reads it back from the file.
         facts::FactRecord saved(clock);
         std::string error;
@@ -195,6 +398,13 @@ TEST_F(FactsScreenTest, ThresholdButtonsChangeAndSaveTheSetting) {
     MultiLangList::GetInstance().ChangeLang("ru");
     Frames(1);
     EXPECT_EQ(TextOf("Canvas/Body/Threshold/Threshold8/Text"), "8\u00A0с");
+    Tap("Canvas/Body/Threshold/Threshold5");
+    EXPECT_EQ(TextOf(info),
+              "Пример выучен, если в разные дни решён верно с первой попытки не дольше чем за 5 с. "
+              "5 с — для детей 6–7 лет.");
+    MultiLangList::GetInstance().ChangeLang("uz");
+    Frames(1);
+    EXPECT_NE(TextOf(info).find("6–7 yoshli"), std::string::npos);
 }
 
 TEST_F(FactsScreenTest, ExportHandsOutTheRecordsCsvAndSaysWhereItWent) {
@@ -219,7 +429,7 @@ TEST_F(FactsScreenTest, ExportHandsOutTheRecordsCsvAndSaysWhereItWent) {
         ASSERT_EQ(exported->items.size(), 1u);
         EXPECT_EQ(exported->items[0].fileName, "Facts.csv");
         EXPECT_EQ(exported->items[0].text, Record().ToCsv());
-        EXPECT_NE(exported->items[0].text.find("\n7,8,2,0,"), std::string::npos);
+        EXPECT_NE(exported->items[0].text.find("\n7,8,4,2,"), std::string::npos);
         ASSERT_NE(engine->Find("Canvas/Body/Toast"), nullptr);
         EXPECT_EQ(TextOf("Canvas/Body/Toast/Text"), c.toast);
         Seconds(FactsScene::TOAST_SECONDS + 0.1f);
