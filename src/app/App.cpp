@@ -222,6 +222,7 @@ void Loop(platform::Engine& engine, platform::Backend& backend, const Options& o
     AutoplayOptions bot;
     bot.seed = seed;
     bot.wrongFirst = o.botErrors;
+    bot.thinkMs = o.botThinkMs;
     std::uint64_t frames = 0;
     int botScreen = -1;
     double last = WallSeconds();

@@ -169,6 +169,15 @@ std::string SetBotErrors(Options& o, const std::string& f, const std::string& v)
     return {};
 }
 
+std::string SetBotThinkMs(Options& o, const std::string& f, const std::string& v) {
+    int ms = 0;
+    if (!ParseUnsigned(v, ms) || ms > MAX_BOT_THINK_MS)
+        return f + " must be a number of milliseconds from 0 to " + std::to_string(MAX_BOT_THINK_MS) + ", not '" + v +
+               "'";
+    o.botThinkMs = ms;
+    return {};
+}
+
 std::string SetExportFacts(Options& o, const std::string& f, const std::string& v) {
     if (v.empty()) return f + " needs a file name";
     o.exportFacts = v;
@@ -209,6 +218,12 @@ const std::vector<OptionRule>& Rules() {
          "bot-errors",
          nullptr,
          SetBotErrors},
+        {{"--bot-think-ms", "MS",
+          "with --autoplay: press a digit MS milliseconds (0..60000)\nafter the launcher stands under its cell, as a "
+          "child who\nrecalls the answer in that time"},
+         "bot-think-ms",
+         nullptr,
+         SetBotThinkMs},
         {{"--export-facts", "FILE",
           "write the learning record as CSV to FILE and quit: a "
           "line\na,b,attempts,wrong,median_ms,level,carry_attempts,"

@@ -47,6 +47,8 @@ struct Options {
     bool practice = false;
     // The bot fires a wrong digit first at every cell whose column fact is one of these.
     std::vector<facts::Fact> botErrors;
+    // The bot's recall time: it presses a digit this many ms after its launcher stands under the cell.
+    std::optional<int> botThinkMs;
     // Write the learning record as CSV to this file and quit.
     std::string exportFacts;
 };
@@ -94,5 +96,6 @@ inline constexpr int MIN_WINDOW_SIDE = 200;
 inline constexpr int MAX_WINDOW_SIDE = 8192;
 inline constexpr int STAGE_COUNT = Game::STAGE_COUNT;
 inline constexpr int MAX_SPEED = 1000;
+inline constexpr int MAX_BOT_THINK_MS = 60000;
 
 }  // namespace sumfall::app

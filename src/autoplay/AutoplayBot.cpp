@@ -38,6 +38,32 @@ Vec2 RectCentre(const Object& o) {
 }
 
 bool IsDigit(char16_t s) { return s >= u'0' && s <= u'9'; }
+
+Scene* SceneOf(const platform::Component& bot) {
+    Object* sceneObj = bot.Find("Scene");
+    return sceneObj ? sceneObj->GetComponent<Scene>() : nullptr;
+}
+
+// The hidden cell of the lowest row nearest to the launcher: the one the bot goes for.
+Target* NearestHidden(const TargetsRow& row, float launcherX) {
+    Target* aim = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const auto& ref : row.targets) {
+        Object* t = ref.get();
+        Target* target = t ? t->GetComponent<Target>() : nullptr;
+        if (!target || target->isDisplayed) continue;
+        const float d = std::fabs(t->position().x - launcherX);
+        if (d < best) {
+            best = d;
+            aim = target;
+        }
+    }
+    return aim;
+}
+
+bool Under(const Target& aim, float launcherX) {
+    return std::fabs(Move::ColumnX(aim.gameObject().position().x) - launcherX) <= Move::COLUMN_PITCH / 2.0f;
+}
 }  // namespace
 
 AutoplayBot::AutoplayBot(const AutoplayOptions& o) : options(o), rng(static_cast<std::mt19937::result_type>(o.seed)) {}
@@ -64,6 +90,16 @@ void AutoplayBot::PressAt(Vec2 window, int pointer) {
     Queue(PRESS_SECONDS, InputEvent::Type::PointerUp, pointer, window);
 }
 
+void AutoplayBot::PressNow(Vec2 window, int pointer) {
+    InputEvent e;
+    e.type = InputEvent::Type::PointerDown;
+    e.pointerId = pointer;
+    e.x = window.x;
+    e.y = window.y;
+    engine().PushInput(e);
+    Queue(PRESS_SECONDS, InputEvent::Type::PointerUp, pointer, window);
+}
+
 void AutoplayBot::DragTo(Vec2 from, Vec2 to) {
     Queue(0.0, InputEvent::Type::PointerDown, DRAG_POINTER, from);
     Queue(PRESS_SECONDS, InputEvent::Type::PointerMove, DRAG_POINTER, to);
@@ -83,16 +119,25 @@ void AutoplayBot::Update() {
     auto due = std::stable_partition(pending.begin(), pending.end(), [now](const Pending& p) { return p.due > now; });
     for (auto it = due; it != pending.end(); ++it) engine().PushInput(it->event);
     pending.erase(due, pending.end());
-    if (!pending.empty()) return;
-
-    wait -= DeltaTime();
-    if (wait > 0.0f) return;
-
     const std::string& screen = engine().CurrentScreenName();
+    const bool inStage = screen == screens::GAME_SCREEN;
+    // Watched while the drag's finger is still down: the launcher arrives before it lifts.
+    if (inStage) WatchAim();
+    // A press timed to the think time is the other hand's: it need not wait for the drag's finger to lift.
+    const bool thinking = inStage && options.thinkMs.has_value();
+    const bool dragOnly =
+        std::all_of(pending.begin(), pending.end(), [](const Pending& p) { return p.event.pointerId == DRAG_POINTER; });
+    if (!pending.empty() && !(thinking && dragOnly)) return;
+
+    if (pending.empty()) wait -= DeltaTime();
+    const bool rested = pending.empty() && wait <= 0.0f;
+    if (!rested && !thinking) return;
+
     bool acted = false;
-    if (screen == screens::GAME_SCREEN) {
+    if (inStage) {
         // Practice's panels: another sitting, or the short review when nothing is due, so practice goes on.
-        acted = PressNamed("PracticeSummary/AgainButton") || PressNamed("PracticeDone/ReviewButton") || PlayStage();
+        acted = rested && (PressNamed("PracticeSummary/AgainButton") || PressNamed("PracticeDone/ReviewButton"));
+        if (!acted) acted = PlayStage(rested);
     } else if (screen == screens::MENU_SCREEN) {
         acted = PressNamed("NewGameButton");
     } else if (screen == screens::STAGES_SCREEN) {
@@ -110,9 +155,28 @@ void AutoplayBot::Update() {
     }
 }
 
-bool AutoplayBot::PlayStage() {
-    Object* sceneObj = Find("Scene");
-    Scene* scene = sceneObj ? sceneObj->GetComponent<Scene>() : nullptr;
+void AutoplayBot::WatchAim() {
+    Scene* scene = SceneOf(*this);
+    Object* launcher = scene ? scene->GetCatapult() : nullptr;
+    Object* wallObj = scene ? scene->GetWall() : nullptr;
+    const Wall* wall = wallObj ? wallObj->GetComponentInChildren<Wall>() : nullptr;
+    const auto rows = wall ? wall->Rows() : std::vector<Object*>{};
+    const auto* row = rows.empty() ? nullptr : rows.front()->GetComponentInChildren<TargetsRow>();
+    Target* aim = row && launcher ? NearestHidden(*row, launcher->position().x) : nullptr;
+    if (!aim || !Under(*aim, launcher->position().x)) {
+        thinkCell = {};
+        return;
+    }
+    // The pause stops the child's clock as it stops the game.
+    if (Game::GetInstance().isPaused) thinkSince += DeltaTime();
+    if (thinkCell.get() == &aim->gameObject()) return;
+    thinkCell = &aim->gameObject();
+    // What is seen now came about in this frame's fixed steps, which ran at the frame's start.
+    thinkSince = engine().Time() - DeltaTime();
+}
+
+bool AutoplayBot::PlayStage(bool rested) {
+    Scene* scene = SceneOf(*this);
     // A won or lost stage moves on by itself; a pause is the player's own.
     if (!scene || Game::GetInstance().isPaused) return false;
     Object* launcher = scene->GetCatapult();
@@ -129,7 +193,7 @@ bool AutoplayBot::PlayStage() {
     for (int i = 0; i < Scene::OPTIONS_COUNT; ++i) {
         ControlSymbolView* v = viewOf(options5[i]);
         if (!v) continue;
-        if (v->symbol == u'T' || v->symbol == u'S') {
+        if (rested && (v->symbol == u'T' || v->symbol == u'S')) {
             PressAt(engine().ScreenToWindow(RectCentre(*options5[i])), PRESS_POINTER);
             return true;
         }
@@ -144,25 +208,22 @@ bool AutoplayBot::PlayStage() {
     auto* row = rows.front()->GetComponentInChildren<TargetsRow>();
     if (!row) return false;
     const float launcherX = launcher->position().x;
-    Target* aim = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (const auto& ref : row->targets) {
-        Object* t = ref.get();
-        Target* target = t ? t->GetComponent<Target>() : nullptr;
-        if (!target || target->isDisplayed) continue;
-        const float d = std::fabs(t->position().x - launcherX);
-        if (d < best) {
-            best = d;
-            aim = target;
-        }
-    }
+    Target* aim = NearestHidden(*row, launcherX);
     if (!aim) return false;
 
-    const float column = Move::ColumnX(aim->gameObject().position().x);
-    if (std::fabs(column - launcherX) > Move::COLUMN_PITCH / 2.0f) {
+    if (!Under(*aim, launcherX)) {
+        if (!rested) return false;
+        const float column = Move::ColumnX(aim->gameObject().position().x);
         const float y = launcher->position().y + 0.8f;
         DragTo(WorldToWindow({launcherX, y, 0}), WorldToWindow({column, y, 0}));
         return true;
+    }
+    if (options.thinkMs) {
+        // The child is still recalling the digit.
+        if (thinkCell.get() != &aim->gameObject()) return false;
+        if (engine().Time() < thinkSince + *options.thinkMs / 1000.0) return false;
+    } else if (!rested) {
+        return false;
     }
 
     bool wrong = options.alwaysWrong;
@@ -179,7 +240,9 @@ bool AutoplayBot::PlayStage() {
                 symbols.push_back(t ? t->symbol : u' ');
             }
             const auto columns = facts::DecomposeRow(std::span<const char16_t>(symbols));
-            if (index >= 0 && columns[static_cast<std::size_t>(index)]) {
+            // A digit copied down or a carry alone asks no fact of the child: nothing there to get wrong.
+            if (index >= 0 && columns[static_cast<std::size_t>(index)] &&
+                columns[static_cast<std::size_t>(index)]->IsFact()) {
                 const facts::Fact f = columns[static_cast<std::size_t>(index)]->fact;
                 // A child who does not know 7 + 8 does not know 8 + 7 either.
                 wrong = std::any_of(options.wrongFirst.begin(), options.wrongFirst.end(), [f](facts::Fact w) {
@@ -198,7 +261,11 @@ bool AutoplayBot::PlayStage() {
     }
     if (choice < 0) return false;
     if (wrong && !options.alwaysWrong) wrongFired.emplace_back(&aim->gameObject());
-    PressAt(engine().ScreenToWindow(RectCentre(*options5[choice])), PRESS_POINTER);
+    const Vec2 at = engine().ScreenToWindow(RectCentre(*options5[choice]));
+    if (options.thinkMs)
+        PressNow(at, PRESS_POINTER);
+    else
+        PressAt(at, PRESS_POINTER);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -29,12 +30,17 @@ struct AutoplayOptions {
     // A child with known weak facts: at every cell whose column fact is one of these, in either order, a wrong
     // digit first.
     std::vector<facts::Fact> wrongFirst;
+    // A child's recall time, in ms: the digit is pressed this long after the cell could be answered with the
+    // launcher under it (the launcher came under its column, or the cell's row came down onto the launcher),
+    // not after the usual pause. None: the usual pause.
+    std::optional<int> thinkMs = std::nullopt;
 };
 
 // Plays as a person would, only through pointer events in window pixels: drags the drag surface to a column
 // with a hidden cell of the lowest row, presses and releases the option with its digit, uses an ability as
 // soon as one is offered, and on the other screens presses what a player would (new game, the frontier stage,
-// anywhere on the credits). It waits a seeded, human-like 0.25 to 0.6 s between actions.
+// anywhere on the credits). It waits a seeded, human-like 0.25 to 0.6 s between actions; with a think time,
+// the digit's press waits for that instead.
 class AutoplayBot : public platform::Component {
 public:
     static constexpr float MIN_PAUSE = 0.25f;
@@ -53,10 +59,16 @@ private:
         double due;
         platform::InputEvent event;
     };
-    // Returns true when it acted.
-    bool PlayStage();
+    // Returns true when it acted. Rested: the pause after the last action is over; only a press that waits for
+    // the think time may come before.
+    bool PlayStage(bool rested);
+    // Every frame on the game screen: since when the cell it aims at could be answered with the launcher under it.
+    void WatchAim();
     bool PressNamed(const std::string& name);
     void PressAt(platform::Vec2 window, int pointer);
+    // The finger down in the next frame's input, not a frame later through the queue: a press timed to the
+    // think time lands within a frame of it.
+    void PressNow(platform::Vec2 window, int pointer);
     void DragTo(platform::Vec2 fromWindow, platform::Vec2 toWindow);
     void Queue(double delay, platform::InputEvent::Type type, int pointer, platform::Vec2 window);
     [[nodiscard]] platform::Vec2 WorldToWindow(platform::Vec3 world) const;
@@ -69,6 +81,10 @@ private:
     std::vector<Pending> pending;
     // The cells that had their wrong digit already.
     std::vector<platform::ObjectRef> wrongFired;
+    // The cell aimed at while it can be answered with the launcher under it, and since when (play time:
+    // pauses pushed it on).
+    platform::ObjectRef thinkCell;
+    double thinkSince = 0.0;
 };
 
 // Adds the bot to the engine's current screen unless it is there already. Call it after every screen is built

@@ -20,24 +20,45 @@ bool ReadNumber(std::span<const char16_t> cells, int& out) {
     return true;
 }
 
-}  // namespace
+int DigitCount(int n) {
+    int count = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++count;
+    }
+    return count;
+}
 
-std::vector<ColumnFact> DecomposeSum(int first, int second) {
+// The columns of first + second written with these many digits each (at least their own).
+std::vector<ColumnFact> Decompose(int first, int firstDigits, int second, int secondDigits) {
     std::vector<ColumnFact> out;
     if (first < 0 || second < 0) return out;
     bool carry = false;
+    int column = 0;
     // Right to left, as the sum is worked out; the last column is a carry alone when one is left over.
     do {
         const int a = first % 10;
         const int b = second % 10;
         const int total = a + b + (carry ? 1 : 0);
-        out.push_back(ColumnFact{{a, b}, carry, total % 10});
+        const bool hasA = column < firstDigits;
+        const bool hasB = column < secondDigits;
+        const ColumnKind kind =
+            hasA && hasB ? ColumnKind::Fact : (hasA || hasB ? ColumnKind::Copy : ColumnKind::LoneCarry);
+        out.push_back(ColumnFact{{a, b}, carry, total % 10, kind});
         carry = total >= 10;
         first /= 10;
         second /= 10;
+        ++column;
     } while (first > 0 || second > 0 || carry);
     std::reverse(out.begin(), out.end());
     return out;
+}
+
+}  // namespace
+
+std::vector<ColumnFact> DecomposeSum(int first, int second) {
+    if (first < 0 || second < 0) return {};
+    return Decompose(first, DigitCount(first), second, DigitCount(second));
 }
 
 std::vector<std::optional<ColumnFact>> DecomposeRow(std::span<const char16_t> symbols) {
@@ -56,7 +77,8 @@ std::vector<std::optional<ColumnFact>> DecomposeRow(std::span<const char16_t> sy
     if (!ReadNumber({firstStart, plus}, first) || !ReadNumber({plus + 1, equals}, second) ||
         !ReadNumber({equals + 1, sumEnd}, sum) || first + second != sum)
         return out;
-    const std::vector<ColumnFact> columns = DecomposeSum(first, second);
+    const std::vector<ColumnFact> columns =
+        Decompose(first, static_cast<int>(plus - firstStart), second, static_cast<int>(equals - (plus + 1)));
     const auto sumStart = static_cast<std::size_t>(equals + 1 - begin);
     if (columns.size() != static_cast<std::size_t>(sumEnd - (equals + 1))) return out;
     for (std::size_t i = 0; i < columns.size(); ++i) out[sumStart + i] = columns[i];

@@ -52,9 +52,10 @@ public:
     virtual void Pause() = 0;
     virtual void Continue() = 0;
 
-    // A shot reached a hidden cell: right (now revealed) or wrong. The shot is the bullet, or the universal
-    // bullet (which answers nothing). The learning record listens here.
-    virtual void CellAnswered(platform::Object& /*cell*/, platform::Object& /*shot*/, bool /*right*/) {}
+    // A shot reached a hidden cell: right (now revealed) or wrong. The shot is the bullet, with the digit it
+    // carried, or the universal bullet (which answers nothing; no digit, 0). The learning record listens here.
+    virtual void CellAnswered(platform::Object& /*cell*/, platform::Object& /*shot*/, char16_t /*fired*/,
+                              bool /*right*/) {}
     // Practice deals its own rows: true with the next row's cells in practice, false in a stage.
     virtual bool NextPracticeRow(std::vector<RowCell>& /*cells*/) { return false; }
 };

@@ -116,9 +116,17 @@ void Scene::Start() {
     if (game.IsPractice()) BeginPracticeSession();
 }
 
+namespace {
+// Where the launcher stands: a cell's recall clock runs while it is under the cell's column.
+std::optional<float> LauncherX(const platform::Object* launcher) {
+    return launcher ? std::optional<float>(launcher->position().x) : std::nullopt;
+}
+}  // namespace
+
 void Scene::FixedUpdate() {
     const Wall* w = TheWall();
-    if (w) factTracker->Step(w->LowestRow(), engine().Time(), Game::GetInstance().isPaused);
+    if (w)
+        factTracker->Step(w->LowestRow(), LauncherX(catapultObj.get()), engine().Time(), Game::GetInstance().isPaused);
     if (w && !w->HasRows() && !isWon && !Game::GetInstance().IsPractice()) Win();
     if (session && !PracticePanelUp()) {
         if (!Game::GetInstance().isPaused) session->Played(DeltaTime());
@@ -127,8 +135,12 @@ void Scene::FixedUpdate() {
 }
 
 void Scene::Update() {
-    // Again after the fixed steps, which may have removed the lowest row: the next one is ready from this frame.
-    if (const Wall* w = TheWall()) factTracker->Step(w->LowestRow(), engine().Time(), Game::GetInstance().isPaused);
+    // Again after the fixed steps, which may have removed the lowest row or moved the launcher: the next row is
+    // ready from this frame. What they did came about at the frame's start, when they ran (a press of this
+    // frame carries that time too).
+    if (const Wall* w = TheWall())
+        factTracker->Step(w->LowestRow(), LauncherX(catapultObj.get()), engine().Time() - DeltaTime(),
+                          Game::GetInstance().isPaused);
 }
 
 Wall* Scene::TheWall() const { return targetsWall ? targetsWall->GetComponentInChildren<Wall>() : nullptr; }
@@ -460,20 +472,19 @@ void Scene::GiveOptions(const std::vector<char16_t>& symbols) {
 
 // ----- the learning record -----
 
-void Scene::CellAnswered(platform::Object& cell, platform::Object& shot, bool right) {
+void Scene::CellAnswered(platform::Object& cell, platform::Object& shot, char16_t fired, bool right) {
     const double now = engine().Time();
     facts::FactRecord& record = facts::FactRecord::GetInstance();
     if (!shot.CompareTag("UniversalBullet")) {
         const auto* bullet = shot.GetComponent<Bullet>();
         const double pressed = bullet && bullet->pressedAt >= 0.0 ? bullet->pressedAt : now;
         const int source = Game::GetInstance().IsPractice() ? facts::PRACTICE_SOURCE : curStage;
-        const auto outcome = factTracker->Answered(cell, right, pressed, source, record);
+        const auto outcome = factTracker->Answered(cell, fired, right, pressed, now, source, record);
         if (const auto column = factTracker->FactOf(cell); outcome && column && session)
             session->Answered(column->fact, *outcome);
         if (outcome && outcome->Mastered() && practiceRows) CelebrateMastered(cell);
     }
     if (!right) return;
-    factTracker->Revealed(now);
     const auto* row = cell.parent() ? cell.parent()->GetComponentInChildren<TargetsRow>() : nullptr;
     if (row && row->IsRowFixed()) {
         record.RecordRowSolved();

@@ -133,7 +133,7 @@ public:
     [[nodiscard]] float LowestRowBottomOnScreen() const;
     [[nodiscard]] float OptionsTopOnScreen() const;
     // The learning record's side of play: every shot at a hidden cell, and practice's rows.
-    void CellAnswered(platform::Object& cell, platform::Object& shot, bool right) override;
+    void CellAnswered(platform::Object& cell, platform::Object& shot, char16_t fired, bool right) override;
     bool NextPracticeRow(std::vector<RowCell>& cells) override;
     // The rows practice has dealt in this screen, and the facts it served; null outside practice.
     [[nodiscard]] const facts::PracticeRows* Practice() const { return practiceRows.get(); }

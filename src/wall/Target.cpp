@@ -34,15 +34,15 @@ void Target::OnTriggerEnter(platform::Object& other) {
             if (!field) throw std::runtime_error("Target needs the play field");
             engine().PlaySound("wrong");
             engine().Vibrate(WRONG_DIGIT_BUZZ_MS);
-            field->CellAnswered(gameObject(), other, false);
+            field->CellAnswered(gameObject(), other, fired, false);
             field->minusPlayerLife();
             return;
         }
         Reveal();
-        if (field) field->CellAnswered(gameObject(), other, true);
+        if (field) field->CellAnswered(gameObject(), other, fired, true);
     } else if (other.CompareTag("UniversalBullet")) {
         Reveal();
-        if (field) field->CellAnswered(gameObject(), other, true);
+        if (field) field->CellAnswered(gameObject(), other, char16_t{0}, true);
     }
 }
 

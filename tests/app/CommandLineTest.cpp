@@ -58,10 +58,14 @@ TEST(CommandLineTest, EveryFlagIsReadInBothSpellings) {
         EXPECT_TRUE(o.stats);
     }
     EXPECT_TRUE(ParseOk({"--headless", "--frames", "60000"}).headless);
-    const Options practice =
-        ParseOk({"--practice", "--autoplay", "--bot-errors", "7+8,6+9,0+0", "--export-facts=f.csv"});
+    const Options practice = ParseOk(
+        {"--practice", "--autoplay", "--bot-errors", "7+8,6+9,0+0", "--bot-think-ms", "2200", "--export-facts=f.csv"});
     EXPECT_TRUE(practice.practice);
     EXPECT_EQ(practice.botErrors, (std::vector<facts::Fact>{{7, 8}, {6, 9}, {0, 0}}));
+    EXPECT_EQ(practice.botThinkMs, 2200);
+    EXPECT_FALSE(ParseOk({"--autoplay"}).botThinkMs.has_value()) << "no think time: the bot's usual pauses";
+    for (const char* ms : {"0", "60000"})
+        EXPECT_EQ(ParseOk({std::string("--bot-think-ms=") + ms}).botThinkMs, std::stoi(ms));
     EXPECT_EQ(practice.exportFacts, "f.csv");
     EXPECT_TRUE(ParseOk({"--practice", "--screen", "Scenes/GameScene"}).practice);
     EXPECT_EQ(ParseOk({"--screenshot", "/tmp/a.PNG"}).screenshot, "/tmp/a.PNG");
@@ -120,6 +124,12 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedSayingWhatIsWrong) {
         {{"--bot-errors", "10+2"}, "--bot-errors must be column facts"},
         {{"--bot-errors", "7-8"}, "--bot-errors must be column facts"},
         {{"--bot-errors", "7+8 6+9"}, "--bot-errors must be column facts"},
+        {{"--bot-think-ms", "60001"}, "--bot-think-ms must be a number of milliseconds from 0 to 60000, not '60001'"},
+        {{"--bot-think-ms", "-5"}, "--bot-think-ms must be a number of milliseconds from 0 to 60000, not '-5'"},
+        {{"--bot-think-ms", "2.2"}, "--bot-think-ms must be a number of milliseconds"},
+        {{"--bot-think-ms", "99999999999"}, "--bot-think-ms must be a number of milliseconds"},
+        {{"--bot-think-ms="}, "--bot-think-ms must be a number of milliseconds"},
+        {{"--bot-think-ms"}, "--bot-think-ms needs a value"},
         {{"--export-facts"}, "--export-facts needs a value"},
         {{"--export-facts="}, "--export-facts needs a file name"},
         {{"--practice", "--stage", "3"}, "--practice and --stage cannot be used together"},
@@ -139,9 +149,9 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedSayingWhatIsWrong) {
 
 TEST(CommandLineTest, UsageNamesEveryFlag) {
     const std::string usage = app::UsageText();
-    for (const char* flag :
-         {"--data-dir", "--lang", "--window", "--fullscreen", "--seed", "--screen", "--stage", "--autoplay", "--frames",
-          "--screenshot", "--headless", "--no-ads", "--stats", "--version", "--help"})
+    for (const char* flag : {"--data-dir", "--lang", "--window", "--fullscreen", "--seed", "--screen", "--stage",
+                             "--autoplay", "--bot-errors", "--bot-think-ms", "--frames", "--screenshot", "--headless",
+                             "--no-ads", "--stats", "--version", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     for (const std::string& screen : app::ScreenNames()) {
         EXPECT_NE(usage.find(screen), std::string::npos) << screen;
@@ -179,11 +189,13 @@ TEST(PageAddressTest, ReadsItsOptionsByTheirShortNames) {
     EXPECT_EQ(o.speed, 40);
     EXPECT_EQ(o.frames, 600u);
     // The '+' of a fact as typed in the address, or escaped.
-    for (const char* query : {"practice&autoplay&bot-errors=7+8,6+9", "practice&autoplay&bot-errors=7%2B8,6%2B9"}) {
+    for (const char* query : {"practice&autoplay&bot-errors=7+8,6+9&bot-think-ms=2200",
+                              "practice&autoplay&bot-errors=7%2B8,6%2B9&bot-think-ms=2200"}) {
         const app::AddressOptions p = app::ParsePageAddress(query);
         EXPECT_TRUE(p.problems.empty()) << p.problems.front();
         EXPECT_TRUE(p.options.practice);
         EXPECT_EQ(p.options.botErrors, (std::vector<facts::Fact>{{7, 8}, {6, 9}}));
+        EXPECT_EQ(p.options.botThinkMs, 2200);
     }
     // Practice and a stage at once: the stage is played, and the page says why.
     const app::AddressOptions both = app::ParsePageAddress("practice&stage=3");
@@ -219,8 +231,9 @@ TEST(PageAddressTest, EachFaultIsOneProblemAndLeavesThatOptionAsItWas) {
         {"screen=Scenes/NoSuch", "not 'Scenes/NoSuch'"},
         {"autoplay=maybe", "autoplay is a switch (autoplay, autoplay=1 or autoplay=0), not 'maybe'"},
         {"sound=off",
-         "unknown option 'sound' (known: lang, seed, screen, stage, practice, autoplay, bot-errors, frames, noads, "
-         "stats"},
+         "unknown option 'sound' (known: lang, seed, screen, stage, practice, autoplay, bot-errors, bot-think-ms, "
+         "frames, noads, stats"},
+        {"bot-think-ms=60001", "bot-think-ms must be a number of milliseconds from 0 to 60000, not '60001'"},
         // The command line's own options and spellings are not the address's.
         {"headless", "unknown option 'headless'"},
         {"no-ads", "unknown option 'no-ads'"},
@@ -241,7 +254,8 @@ TEST(PageAddressTest, EachFaultIsOneProblemAndLeavesThatOptionAsItWas) {
 // One rule behind both spellings: the same value gets the same answer, told under the name the player wrote.
 TEST(PageAddressTest, AnOptionOfBothSpellingsAnswersAlike) {
     const std::pair<const char*, const char*> values[] = {
-        {"lang", "fr"}, {"seed", "12abc"}, {"stage", "0"}, {"frames", "1e3"}, {"screen", "Scenes/NoSuch"},
+        {"lang", "fr"},    {"seed", "12abc"},           {"stage", "0"},
+        {"frames", "1e3"}, {"screen", "Scenes/NoSuch"}, {"bot-think-ms", "-1"},
     };
     for (const auto& [name, value] : values) {
         SCOPED_TRACE(name);

@@ -1,7 +1,11 @@
+#include <cmath>
 #include <cstdio>
+#include <set>
+#include <vector>
 
 #include "autoplay/AutoplayBot.h"
 #include "controls/GameScreenFixture.h"
+#include "facts/ColumnFacts.h"
 
 namespace sumfall::testing {
 namespace {
@@ -88,6 +92,47 @@ TEST_F(AutoplayTest, BotWalksFromTheMenuIntoTheFrontierStage) {
         }
         EXPECT_EQ(LevelOf("Player Win"), 3);
     }
+}
+
+// Stage 9 adds a digit to a three-digit number: its hundreds and tens are copied down and ask no fact. A child
+// who gets every fact with a 0 wrong first gets those wrong only where a 0 is added to a digit, never at a copy.
+TEST_F(AutoplayTest, BotsWrongFirstDigitsGoOnlyToColumnsThatAskTheFact) {
+    Play(9);
+    AutoplayOptions bot{6, false, {}};
+    for (int b = 0; b <= 9; ++b) bot.wrongFirst.push_back({0, b});
+    std::set<const platform::Object*> seen;
+    int wrong = 0;
+    int right = 0;
+    for (int frame = 0; frame < 60 * 180 && !TheScene().IsWon(); ++frame) {
+        InstallAutoplay(*engine, bot);
+        Frames(1);
+        for (platform::Object* shot : engine->FindObjectsWithTag("Bullet")) {
+            if (!seen.insert(shot).second) continue;
+            const auto* row = TheWall().Rows().front()->GetComponentInChildren<TargetsRow>();
+            std::vector<char16_t> symbols;
+            int under = -1;
+            for (const auto& ref : row->targets) {
+                const Target* t = ref->GetComponent<Target>();
+                if (!t->isDisplayed && std::fabs(ref->position().x - shot->position().x) < 0.3f)
+                    under = static_cast<int>(symbols.size());
+                symbols.push_back(t->symbol);
+            }
+            ASSERT_GE(under, 0) << "a shot under a hidden cell";
+            const char16_t fired = shot->GetComponentInChildren<Symbol>()->symbol;
+            if (fired == symbols[static_cast<std::size_t>(under)]) {
+                ++right;
+                continue;
+            }
+            ++wrong;
+            const auto column =
+                facts::DecomposeRow(std::span<const char16_t>(symbols))[static_cast<std::size_t>(under)];
+            ASSERT_TRUE(column);
+            EXPECT_TRUE(column->IsFact()) << "a wrong digit at a copied digit or a lone carry";
+            EXPECT_TRUE(column->fact.a == 0 || column->fact.b == 0);
+        }
+    }
+    std::printf("[ bot      ] stage 9, facts with a 0 wrong first: %d wrong and %d right digits\n", wrong, right);
+    EXPECT_GT(wrong, 0);
 }
 
 }  // namespace

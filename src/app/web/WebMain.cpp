@@ -112,6 +112,7 @@ public:
         if (!started.problem.empty()) services.log().Error("Address option ignored: " + started.problem);
         bot_.seed = seed_;
         bot_.wrongFirst = options.botErrors;
+        bot_.thinkMs = options.botThinkMs;
     }
 
     void Run() {
