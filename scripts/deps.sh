@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-          fonts-dejavu-core libgtest-dev libbenchmark-dev nlohmann-json3-dev "$@")
+          fonts-dejavu-core libgtest-dev libbenchmark-dev nlohmann-json3-dev faketime "$@")
 
 missing=()
 for p in "${packages[@]}"; do
