@@ -74,7 +74,7 @@ public:
     // A recall time in seconds with the language's unit: "2.4 s", "12 s"; "–" for none.
     [[nodiscard]] static std::string SecondsText(int ms);
     // "42 of 100 mastered; needs work: 7+8, 6+9" in the language in force: at most NAMED_WEAK pairs named, then
-    // how many more; no needs-work part when none.
+    // how many more; nothing of needs work when no sum needs it.
     [[nodiscard]] static std::string SummaryText(const FactsView& view);
     // The detail's heading of a cell: "7 + 8 and 8 + 7 = 15  ·  Needs work" ("3 + 3 = 6  ·  ..." for a double).
     [[nodiscard]] static std::string TitleText(const FactsView& view, int a, int b);

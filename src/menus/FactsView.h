@@ -60,7 +60,7 @@ inline constexpr std::array<const char*, FactsView::LEVELS> FACT_LEVEL_KEYS = {
 inline constexpr std::array<const char*, FactsView::LEVELS> FACT_LEVEL_MARKS = {
     "", "mark_cross", "mark_dot", "mark_triangle", "mark_square", "mark_star"};
 // The cell colours: dark blue, red, violet, orange, teal, gold. Each is at least 10 L* lighter than the one before,
-// so the levels also part by brightness alone (and the red of needs work stands off the dark blue of new).
+// so the levels also differ by brightness alone (and the red of needs work stands off the dark blue of new).
 inline constexpr std::array<unsigned, FactsView::LEVELS> FACT_LEVEL_COLORS = {0x243266, 0xA82A24, 0xA85AA8,
                                                                               0xCF7E26, 0x45C4B0, 0xF5D040};
 // The choices of the recall threshold: the record's own list.

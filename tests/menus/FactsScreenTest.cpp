@@ -247,7 +247,7 @@ TEST_F(FactsScreenTest, TheSummaryCountsMasteredAndNamesTheWeakestPairs) {
         EXPECT_EQ(FactsScene::SummaryText(view), c.text);
     }
 
-    // Nothing needs work: no needs-work part on the screen either.
+    // Nothing needs work: the line on the screen says only the mastered count.
     facts::FactRecord none(clock);
     none.RecordAttempt({2, 3}, false, true, 1500, 1);
     UseRecord(none);
