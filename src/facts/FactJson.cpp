@@ -177,6 +177,8 @@ std::string FactRecord::ToJson() const {
         j["attempts"] = d.attempts;
         j["wrong"] = d.wrong;
         j["median_ms"] = d.medianMs;
+        j["first_tries"] = d.firstTries;
+        j["first_try_right"] = d.firstTryRight;
         out += i ? ",\n" : "\n";
         out += j.dump();
     }
@@ -315,6 +317,14 @@ bool FactRecord::FromJson(const std::string& text, std::string& error, std::stri
             !f.Int("attempts", 0, MAX_COUNT, d.attempts) || !f.Int("wrong", 0, d.attempts, d.wrong) ||
             !f.Int("median_ms", 0, MAX_RECALL_MS, d.medianMs))
             return false;
+        if (version == FIRST_FORMAT_VERSION) {
+            // Version 1 kept no first tries: its answers stand in for them.
+            d.firstTries = d.attempts;
+            d.firstTryRight = d.attempts - d.wrong;
+        } else if (!f.Int("first_tries", 0, d.attempts, d.firstTries) ||
+                   !f.Int("first_try_right", 0, d.firstTries, d.firstTryRight)) {
+            return false;
+        }
         if (!days.empty() && d.day <= days.back().day) {
             error = "has its days out of order";
             return false;

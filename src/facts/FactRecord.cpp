@@ -187,6 +187,10 @@ AttemptOutcome FactRecord::Apply(const Attempt& a) {
     if (DayStats* d = DayRow(a.day)) {
         Count(d->attempts);
         if (!a.right && !a.carrySlip) Count(d->wrong);
+        if (a.firstTry && !a.carrySlip) {
+            Count(d->firstTries);
+            if (a.right) Count(d->firstTryRight);
+        }
     }
     if (log_.size() >= static_cast<std::size_t>(MAX_LOG)) {
         // A day's median is taken over the log: the day about to lose its first attempt has it fixed now.

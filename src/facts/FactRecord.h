@@ -70,7 +70,10 @@ struct DayStats {
     int attempts = 0;
     int wrong = 0;
     int medianMs = 0;  // median recall time of the day's right first tries; 0 when none
-    [[nodiscard]] float Accuracy() const { return attempts ? float(attempts - wrong) / float(attempts) : 0.0f; }
+    int firstTries = 0;
+    int firstTryRight = 0;
+    // Right first tries among first tries: a corrected second try is no right answer to a parent.
+    [[nodiscard]] float Accuracy() const { return firstTries ? float(firstTryRight) / float(firstTries) : 0.0f; }
 };
 
 // One answered digit, as the record keeps the last MAX_LOG of them.

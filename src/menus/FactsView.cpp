@@ -83,7 +83,7 @@ FactsView FactsView::Of(const facts::FactRecord& record) {
     for (std::size_t k = 0; k < n; ++k) {
         const facts::DayStats& d = days[days.size() - n + k];
         Day& out = view.days[DAYS - n + k];
-        out = {d.day, d.rowsSolved, d.attempts, d.wrong, d.medianMs};
+        out = {d.day, d.rowsSolved, d.attempts, d.wrong, d.medianMs, d.firstTries, d.firstTryRight};
     }
     view.thresholdMs = record.ThresholdMs();
     return view;

@@ -38,6 +38,8 @@ struct FactsView {
         int attempts = 0;
         int wrong = 0;
         int medianMs = 0;  // 0 when no right answer that day
+        int firstTries = 0;
+        int firstTryRight = 0;  // the chart's "right": first tries only, as the cells' detail
     };
 
     std::array<Cell, 100> cells{};  // a * 10 + b

@@ -242,8 +242,8 @@ void BuildChart(platform::Engine& engine, Object* body, FactsScene* scene) {
         Label(engine, chart, "Day" + n, std::to_string(DayOfMonth(d.day)), 31, corner, {pitch, LABEL_ROW},
               FromTopLeft(x, DAY_TOP + LABEL_ROW / 2), i == FactsView::DAYS - 1 ? ui::AMBER : DIM);
         const float accuracy =
-            d.attempts > 0 ? static_cast<float>(d.attempts - d.wrong) / static_cast<float>(d.attempts) : 0.0f;
-        points[i] = {x, BARS_TOP + BARS_H * (1.0f - accuracy), d.attempts > 0};
+            d.firstTries > 0 ? static_cast<float>(d.firstTryRight) / static_cast<float>(d.firstTries) : 0.0f;
+        points[i] = {x, BARS_TOP + BARS_H * (1.0f - accuracy), d.firstTries > 0};
     }
     // An empty chart says why it is empty.
     const bool played = std::any_of(view.days.begin(), view.days.end(),

@@ -88,6 +88,7 @@ TEST(FactRecordTest, FirstTriesAreWhatARightAnswerMeansToAParent) {
     EXPECT_EQ(s.firstTries, 3);
     EXPECT_EQ(s.firstTryRight, 2);
     EXPECT_EQ(s.medianMs, 1500) << "the corrected answer's time is no recall";
+    EXPECT_FLOAT_EQ(record.LastDays().back().Accuracy(), 2.0f / 3.0f) << "the day's accuracy counts first tries too";
 }
 
 // 47 + 38 answered 7 in the tens: 4 + 3 is known, the carry was forgotten.

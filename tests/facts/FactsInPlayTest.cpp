@@ -74,48 +74,35 @@ protected:
     std::shared_ptr<facts::ManualFactClock> clock;
 };
 
-TEST_F(FactsInPlayTest, AStageDigitIsAnAttemptTimedFromTheRowsArrivalToThePressWithoutThePause) {
-    Play(4);  // two hidden digits a row
-    const double arrived = engine->Time();
-    Target* first = HiddenTarget();
-    ASSERT_NE(first, nullptr);
-    const facts::ColumnFact fact = FactOf(*first);
-    const char16_t wrongDigit = first->symbol == u'9' ? u'0' : static_cast<char16_t>(first->symbol + 1);
-    Seconds(1.0f);
-    // A pause in the wait does not count.
-    TheScene().PauseButtonClick();
-    Seconds(2.0f);
-    TheScene().ContinueGame();
-    const double wrongAt = Fire(*first, wrongDigit);
-    const double rightAt = Fire(*first, first->symbol);
-    ASSERT_TRUE(first->isDisplayed);
+// How the recall time is measured is FactTracker's (tests/scene/FactTrackerTest.cpp); here the record's side of
+// a stage: what an answered cell becomes, a wrong digit before the right one, and the solved row saved.
+TEST_F(FactsInPlayTest, AStageDigitIsAnAttemptOfItsColumnFactAndASolvedRowIsSaved) {
+    Play(1);  // one hidden digit a row, the ones of a + b
+    Target* cell = HiddenTarget();
+    ASSERT_NE(cell, nullptr);
+    const facts::ColumnFact fact = FactOf(*cell);
+    const char16_t wrongDigit = cell->symbol == u'9' ? u'0' : static_cast<char16_t>(cell->symbol + 1);
+    Fire(*cell, wrongDigit);
+    Fire(*cell, cell->symbol);
+    ASSERT_TRUE(cell->isDisplayed);
 
     const auto& log = Record().Log();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_FALSE(log[0].right);
+    EXPECT_TRUE(log[0].firstTry);
     EXPECT_TRUE(log[1].right);
+    EXPECT_FALSE(log[1].firstTry) << "the right digit after a wrong one is no first try";
     for (const facts::Attempt& a : log) {
         EXPECT_EQ(a.fact, fact.fact);
-        EXPECT_EQ(a.carry, fact.carry);
-        EXPECT_EQ(a.source, 4);
+        EXPECT_EQ(a.source, 1);
     }
-    // To the press, not to the hit a bullet's flight later; one fixed step either way.
-    EXPECT_NEAR(log[0].recallMs, (wrongAt - arrived - 2.0) * 1000.0, 40.0);
-    EXPECT_NEAR(log[1].recallMs, (rightAt - arrived - 2.0) * 1000.0, 40.0);
     const facts::FactStats& s = Record().Stats(fact.fact);
     EXPECT_EQ(s.attempts, 2);
     EXPECT_EQ(s.wrong, 1);
-    EXPECT_EQ(s.level, FactLevel::NeedsWork) << "a right digit after a wrong one is no recall";
-
-    // The row's next digit is timed from the reveal of this one.
-    Target* second = HiddenTarget();
-    ASSERT_NE(second, nullptr);
-    const double revealed = engine->Time();
-    Seconds(0.5f);
-    const double secondAt = Fire(*second, second->symbol);
-    ASSERT_EQ(Record().Log().size(), 3u);
-    EXPECT_NEAR(Record().Log().back().recallMs, (secondAt - revealed) * 1000.0, 300.0);
-    EXPECT_LT(Record().Log().back().recallMs, (secondAt - arrived) * 1000.0 - 1000.0);
+    EXPECT_EQ(s.firstTries, 1);
+    EXPECT_EQ(s.firstTryRight, 0);
+    EXPECT_EQ(s.level, FactLevel::NeedsWork);
+    EXPECT_EQ(Record().Stats(fact.fact.Turned()).level, FactLevel::NeedsWork) << "and so does its turnaround";
     // The row is solved: counted for the day, and the record is saved.
     EXPECT_EQ(Record().LastDays().back().rowsSolved, 1);
     EXPECT_TRUE(storage->files_.count(storage->PersistentDataPath() + FactRecord::FILE_NAME));
