@@ -2,7 +2,8 @@
 # The browser version end to end: builds it into build/web, serves it on 127.0.0.1 and plays it in headless
 # Chromium at a phone's 390x844. The bot must win stage 1 and the progress must be stored; a second page load
 # on the same browser profile must read it back, and a third must start with the server gone (offline). Touch,
-# mouse and keys are driven through DevTools in real time, which also measures the frame time; then the page is
+# mouse and keys are driven through DevTools in real time, which also measures the frame time; two tabs on one
+# profile must keep each other's progress and answers (scripts/web-tabs-test.mjs); then the page is
 # measured as a cheap phone would see it (scripts/web-phone-profile.mjs) and judged by Lighthouse's mobile profile
 # (scripts/web-lighthouse.sh, installed into build/web-tools from npm on first use). Last, the same checks run in
 # Firefox ESR and WebKitGTK beside Chromium, each screen compared with Chromium's (scripts/web-engines-test.sh).
@@ -166,8 +167,14 @@ if [ -n "$node_ok" ]; then
   node --experimental-websocket --no-warnings scripts/web-input-test.mjs "http://127.0.0.1:$port/sumfall.html" "$out" ||
     failures=$((failures + 1))
 else
-  echo "web-test: input checks and the phone profile skipped: they need Node.js 20.10 or newer (a WebSocket client" \
-    "for DevTools)" >&2
+  echo "web-test: input checks, the two tabs and the phone profile skipped: they need Node.js 20.10 or newer (a" \
+    "WebSocket client for DevTools)" >&2
+fi
+
+echo "== web: two tabs on one profile: neither lowers the progress nor drops the other's answers"
+if [ -n "$node_ok" ]; then
+  node --experimental-websocket --no-warnings scripts/web-tabs-test.mjs "http://127.0.0.1:$port/sumfall.html" ||
+    failures=$((failures + 1))
 fi
 
 echo "== web: a cheap phone: Lighthouse's mobile throttling (CPU 4x, 150 ms, 200,000 B/s), cold cache"

@@ -10,6 +10,10 @@ namespace sumfall::platform {
 // goes synchronously to localStorage, so it is kept the moment it returns even if the tab is closed next, and
 // to IndexedDB, where the whole directory lives; at start the newer copy of each file wins. The game's
 // storage calls are synchronous and IndexedDB only answers later, which is why the localStorage copy exists.
+// Other tabs of the game save the same files, and the game merges a file's content into its own at every save:
+// so a read gives the newest copy of any tab (localStorage is shared by them all; without it, the copy another
+// tab sent over when it saved). There is no lock across tabs to hold (the browser's is asynchronous): a read,
+// merge and write runs in one task of the page, and two tabs saving one file in the same moment keep the later.
 class WebStorage : public Storage {
 public:
     [[nodiscard]] std::string PersistentDataPath() const override { return DATA_PATH; }
