@@ -186,7 +186,7 @@ try {
   }
   check('Export on the Facts screen downloads the record as Facts.csv',
         exported && exported[0] === 'Facts.csv' &&
-            exported[1].startsWith('a,b,attempts,wrong,median_ms,level,carry_attempts,carry_wrong\n0,0,0,0,0,new,0,0\n'),
+            exported[1].startsWith('a,b,attempts,wrong,median_ms,level,carry_attempts,carry_wrong,first_tries,first_try_right,last_seen,due\n0,0,0,0,0,new,0,0,0,0,,\n'),
         JSON.stringify(exported && [exported[0], exported[1].slice(0, 80)]));
   await s.screenshot(shots, 'input-facts.png');
 

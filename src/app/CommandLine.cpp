@@ -204,7 +204,7 @@ const std::vector<OptionRule>& Rules() {
          nullptr,
          SetScreen},
         {{"--stage", "N", "load stage N (1..16) first"}, "stage", nullptr, SetStage},
-        {{"--practice", "", "start in practice: endless rows of the facts the player\nneeds most, nothing lost"},
+        {{"--practice", "", "start in practice: sittings of 20 rows of the facts the\nplayer needs most, the wall waiting, nothing lost"},
          "practice",
          [](Options& o, bool on) { o.practice = on; },
          nullptr},

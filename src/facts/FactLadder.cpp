@@ -5,19 +5,22 @@
 
 namespace sumfall::facts {
 
-bool FactLadder::MostlyRight(const FactStats& s) {
+bool FactLadder::MostlyRight(const FactStats& s, History history) {
     if (s.recentFirstCount <= 0) return false;
     const int mask = (1 << s.recentFirstCount) - 1;
     const int right = std::popcount(static_cast<unsigned>(s.recentFirst & mask));
     // Three in five: a fact answered right half the time is still one that needs work.
-    return right * 5 >= s.recentFirstCount * 3;
+    if (right * 5 < s.recentFirstCount * 3) return false;
+    return history.firstTries < FactStats::RECENT_FIRST ||
+           std::int64_t{history.firstTryRight} * 5 >= std::int64_t{history.firstTries} * 3;
 }
 
-void FactLadder::FirstTry(FactStats& s, bool right, bool quick, std::int64_t nowMs, int day, std::int64_t nextDayMs) {
+void FactLadder::FirstTry(FactStats& s, bool right, bool quick, std::int64_t nowMs, int day, std::int64_t nextDayMs,
+                          History history) {
     const int keep = (1 << FactStats::RECENT_FIRST) - 1;
     s.recentFirst = ((s.recentFirst << 1) | (right ? 1 : 0)) & keep;
     s.recentFirstCount = std::min(FactStats::RECENT_FIRST, s.recentFirstCount + 1);
-    const bool known = MostlyRight(s);
+    const bool known = MostlyRight(s, history);
     const bool wasDue = s.dueMs <= nowMs;
 
     if (!right) {

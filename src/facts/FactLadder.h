@@ -27,12 +27,19 @@ public:
     // after MASTERED_DAYS more days.
     static constexpr int MASTERED_DAYS = 7;
 
+    // The pair's first tries so far, this one among them, both orders together.
+    struct History {
+        int firstTries = 0;
+        int firstTryRight = 0;
+    };
     // The pair's shared fields of s (level, due, stepDay, recent first tries) after a first try at nowMs, on
     // the player's day `day`; nextDayMs is when the day after it begins.
-    static void FirstTry(FactStats& s, bool right, bool quick, std::int64_t nowMs, int day, std::int64_t nextDayMs);
+    static void FirstTry(FactStats& s, bool right, bool quick, std::int64_t nowMs, int day, std::int64_t nextDayMs,
+                         History history);
 
-    // The share of right answers among the pair's recent first tries is enough to call it known.
-    [[nodiscard]] static bool MostlyRight(const FactStats& s);
+    // Enough of the pair's recent first tries were right to call it known, and, once it has a history, enough
+    // of all of them: a fact wrong half the time needs work whichever way its last answers fell.
+    [[nodiscard]] static bool MostlyRight(const FactStats& s, History history);
 };
 
 }  // namespace sumfall::facts

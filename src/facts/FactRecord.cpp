@@ -174,7 +174,11 @@ AttemptOutcome FactRecord::Apply(const Attempt& a) {
             s.recentMs.push_back(a.recallMs);
             s.medianMs = Median(s.recentMs);
         }
-        FactLadder::FirstTry(s, a.right, a.quick, a.atMs, a.day, NextDayStartMs(a.atMs));
+        const FactStats& turned = facts_[static_cast<std::size_t>(a.fact.Turned().Index())];
+        const bool twoOrders = a.fact.a != a.fact.b;
+        const FactLadder::History history{s.firstTries + (twoOrders ? turned.firstTries : 0),
+                                          s.firstTryRight + (twoOrders ? turned.firstTryRight : 0)};
+        FactLadder::FirstTry(s, a.right, a.quick, a.atMs, a.day, NextDayStartMs(a.atMs), history);
     } else if (s.level == FactLevel::New) {
         // Tried, though only after a wrong digit: not new any more.
         s.level = FactLevel::NeedsWork;

@@ -97,7 +97,8 @@ struct AttemptOutcome {
     FactLevel before = FactLevel::New;
     FactLevel after = FactLevel::New;
     [[nodiscard]] bool Mastered() const { return after == FactLevel::Mastered && before != FactLevel::Mastered; }
-    [[nodiscard]] bool MovedUp() const { return after > before; }
+    // Up to learning or above: finding out that a new fact needs work is no step up.
+    [[nodiscard]] bool MovedUp() const { return after > before && after >= FactLevel::Learning; }
 };
 
 // The learning record: every hidden digit the player answers is an attempt at the column fact under it. A

@@ -125,9 +125,10 @@ std::optional<Fact> FactSchedule::Pick(const FactRecord& record, std::int64_t no
         if (!pick) {
             if (auto fresh = NextNew(record, waiting)) pick = Order(record, *fresh);
         }
-        if (!pick) pick = first(weakLater, byDue);
+        // A weak fact not due yet waits its minute: known facts in between, not the same fact again at once.
         if (!pick) pick = first(knownDue, byLevelThenDue);
         if (!pick) pick = first(knownLater, bySeen);
+        if (!pick) pick = first(weakLater, byDue);
     } else {
         if (!pick) pick = first(knownDue, byLevelThenDue);
         if (!pick) {
@@ -165,7 +166,7 @@ int FactSchedule::WorkCount(const FactRecord& record, std::int64_t nowMs) {
         const FactStats& s = record.Stats(p).Tried() ? record.Stats(p) : record.Stats(p.Turned());
         if (!s.Tried())
             ++untried;
-        else if (s.dueMs <= nowMs)
+        else if (s.dueMs <= nowMs + SOON_MS)
             ++due;
     }
     const int fresh = NextNew(record, {}) ? std::min(untried, NEW_PER_DAY - NewToday(record)) : 0;

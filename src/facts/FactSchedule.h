@@ -12,7 +12,8 @@
 namespace sumfall::facts {
 
 // Which fact practice deals next, over the 55 pairs a + b = b + a. Practice mixes as incremental rehearsal
-// does: about one weak or new fact in every WEAK_EVERY rows, the others known facts that are due for review.
+// does: at most one weak or new fact in every WEAK_EVERY rows (a weak one as soon as it is due again), the
+// others known facts that are due for review.
 // New facts come in a few at a time, in the order a teacher brings them (+0 and +1, doubles, make ten, +2,
 // near doubles, +9, then the rest by their sum), while few tried facts still need work: how right a child's
 // first tries are lets them in, not how quick.
@@ -36,7 +37,10 @@ public:
     [[nodiscard]] static std::optional<Fact> Pick(const FactRecord& record, std::int64_t nowMs, Slot slot,
                                                   std::span<const Fact> waiting = {});
 
-    // How many pairs practice has work for now: those due, and the new ones that may come in today.
+    // Pairs due within this much count as work now: a fact learnt a minute ago comes back in this sitting.
+    static constexpr std::int64_t SOON_MS = 15 * 60'000;
+    // How many pairs practice has work for now: those due by SOON_MS from now, and the new ones that may come in
+    // today.
     [[nodiscard]] static int WorkCount(const FactRecord& record, std::int64_t nowMs);
     // A short review when nothing is due: the known pair seen longest ago, not waiting on the wall.
     [[nodiscard]] static std::optional<Fact> PickReview(const FactRecord& record, std::span<const Fact> waiting = {});

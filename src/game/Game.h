@@ -44,7 +44,7 @@ public:
 
     // Makes the stage with this id current and starts it afresh; an unknown id changes nothing. Ends practice.
     void Load(int stage);
-    // Starts practice: the game screen plays rows built from the learning record, endless, with no life lost,
+    // Starts practice: the game screen plays rows built from the learning record, in sittings, with no life lost,
     // no skull and no reward. The first stage stands in as the current stage for what practice does not change.
     void LoadPractice();
     [[nodiscard]] bool IsPractice() const { return practice; }

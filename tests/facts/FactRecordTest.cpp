@@ -58,6 +58,12 @@ TEST(FactRecordTest, ALevelTellsWhatTheChildKnowsNotWhatItDid) {
         {"wrong at first try", {Wrong()}, FactLevel::NeedsWork},
         {"five wrong, then one lucky", {Wrong(), Wrong(), Wrong(), Wrong(), Wrong(), Quick()}, FactLevel::NeedsWork},
         {"wrong half the time", {Quick(), Wrong(), Quick(), Wrong(), Quick(), Wrong()}, FactLevel::NeedsWork},
+        {"wrong half the time, right last",
+         {Wrong(), Quick(), Wrong(), Quick(), Wrong(), Quick(), Wrong(), Quick()},
+         FactLevel::NeedsWork},
+        {"wrong at first, then right for good",
+         {Wrong(), Wrong(), Quick(), Quick(), Quick(), Quick(), Quick(), Quick()},
+         FactLevel::Growing},
         {"right only after a wrong digit", {Wrong(0), {true, 900, MINUTE, true}}, FactLevel::NeedsWork},
         {"mastered, then one slip", {Quick(), Quick(DAY), Quick(DAY), Quick(), Wrong()}, FactLevel::Strong},
     };

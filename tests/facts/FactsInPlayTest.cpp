@@ -123,12 +123,12 @@ TEST_F(FactsInPlayTest, PracticeLosesNothingHasNoSkullNoRewardAndShowsItsFacts) 
     EXPECT_EQ(game.universalBullet.GetCount() + game.freezeTime.GetCount() + game.shield.GetCount(), 0);
     EXPECT_EQ(game.GetScore(), 0) << "the run's score, which the stages carry on, is not practice's";
     EXPECT_EQ(engine->Find("Canvas/ScoreText")->GetComponent<platform::TextLabel>()->text, "2000");
-    // A row reaching the line goes; the stage is not lost.
+    // Nothing ends practice at the line: the wall waits there, no row goes, nothing is lost.
     const auto rows = TheWall().Rows().size();
     scene.GameOver();
     Frames(1);
     EXPECT_FALSE(scene.IsLose());
-    EXPECT_GE(TheWall().Rows().size(), rows - 1);
+    EXPECT_EQ(TheWall().Rows().size(), rows);
     Seconds(40.0f);
     EXPECT_TRUE(engine->FindObjectsWithTag("Skull").empty());
     EXPECT_FALSE(engine->Find("Skull"));
@@ -202,7 +202,8 @@ TEST_F(FactsInPlayTest, PracticeComesBackToTheFactsTheChildGetsWrongAmongKnownOn
     }
     ASSERT_GT(answers, 60);
     EXPECT_LE(weakAnswers * 3, answers + 3) << weakAnswers << " of " << answers;
-    EXPECT_GE(weakAnswers * 8, answers) << "and it does come back to them";
+    // Each comes back about once a minute, when it is due again.
+    EXPECT_GE(weakAnswers, 6) << "and it does come back to them";
     for (const Fact& f : weak) {
         SCOPED_TRACE(std::to_string(f.a) + " + " + std::to_string(f.b));
         EXPECT_EQ(Record().Stats(f).level, FactLevel::NeedsWork);

@@ -130,6 +130,10 @@ struct MasteryCase {
     int mastered;                                  // at least; 0: exactly none
 };
 class MasteryTest : public SimulatedChildTest, public ::testing::WithParamInterface<MasteryCase> {};
+std::string MasteryName(const ::testing::TestParamInfo<MasteryCase>& info) {
+    static const char* const names[] = {"AnHourInOneSitting", "TenMinutesOfStages", "FourDays"};
+    return names[info.index];
+}
 
 TEST_P(MasteryTest, MasteryTakesDaysNotOneSitting) {
     const MasteryCase& c = GetParam();
@@ -147,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Sittings, MasteryTest,
                                            MasteryCase{"fifteen minutes of quick practice on four days",
                                                        {{0, 15.0}, {1, 15.0}, {2, 15.0}, {3, 15.0}},
                                                        0,
-                                                       10}));
+                                                       10}),
+                         MasteryName);
 
 // The time recorded is the child's recall, not the launcher's travel.
 TEST_F(SimulatedChildTest, TheRecordedTimeIsTheChildsRecallTime) {
