@@ -301,10 +301,17 @@ void FactRecord::Load(const std::string& path) {
         }
     }
     if (file.status != ReadStatus::Read) {
-        // Not a file the game wrote (a FIFO, a device, something too large): left where it is, and not
-        // written over this run, as the progress file is.
-        log.Warning("The learning record " + path + " " + problem +
-                    "; it is left as it is and this run keeps its record in memory");
+        // Not a file the game wrote (a FIFO, a device, something too large to read whole): moved aside whole,
+        // so nothing of it is lost and a fresh record can be saved in its place.
+        const platform::Storage::SetAsideResult moved = storage.MoveAside(path);
+        if (moved.ok) {
+            log.Warning("The learning record " + path + " " + problem + "; it is kept as " + moved.keptAs +
+                        ", and a fresh record starts");
+            loaded_ = LoadOutcome::SetAside;
+            return;
+        }
+        log.Warning("The learning record " + path + " " + problem + " and could not be moved aside (" + moved.error +
+                    "); it is left as it is and this run keeps its record in memory");
         readOnly_ = true;
         loaded_ = LoadOutcome::Unreadable;
         return;

@@ -1,6 +1,7 @@
 #include "platform/FileStorage.h"
 
 #include <fcntl.h>
+#include <stdio.h>  // renameat2
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -271,13 +272,34 @@ std::unique_ptr<Storage::Lock> FileStorage::LockFolder() {
     return std::make_unique<FolderLock>(fd);
 }
 
-Storage::SetAsideResult FileStorage::SetAside(const std::string& path, const std::string& text) {
-    // The date says when it was found; the counter keeps a second one of the same day beside the first.
+namespace {
+
+// The date part of a kept copy's name: the day it was found, so a second one of the same day gets the next counter.
+std::string DamagedDate() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
     char date[40];
     std::snprintf(date, sizeof date, "%04d%02d%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
+    return date;
+}
+
+}  // namespace
+
+Storage::SetAsideResult FileStorage::MoveAside(const std::string& path) {
+    const std::string date = DamagedDate();
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name = path + ".damaged-" + date + "-" + std::to_string(n);
+        // RENAME_NOREPLACE: an earlier copy at the name stays; the thing itself (even a link) moves, unopened.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return {true, name, {}};
+        if (errno == EEXIST) continue;
+        return {false, name, ErrnoText("cannot move aside", path, errno)};
+    }
+    return {false, {}, "a thousand damaged copies of " + path + " are kept already"};
+}
+
+Storage::SetAsideResult FileStorage::SetAside(const std::string& path, const std::string& text) {
+    const std::string date = DamagedDate();
     // The copy may hold what the file held: no more readable by others than the file itself was.
     struct stat source {};
     const mode_t mode = ::stat(path.c_str(), &source) == 0 && S_ISREG(source.st_mode) ? (source.st_mode & 0777) : 0600;

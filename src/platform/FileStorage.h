@@ -33,6 +33,7 @@ public:
     // A new file made with O_EXCL (never through a link, never over a file), given the permission bits of the
     // file at path (0600 when there is none) whatever the umask, written whole and flushed.
     [[nodiscard]] SetAsideResult SetAside(const std::string& path, const std::string& text) override;
+    [[nodiscard]] SetAsideResult MoveAside(const std::string& path) override;
 
     // Fault injection for tests: called with the bytes written so far before each chunk of a write or of a
     // copy set aside; returning false makes it fail there, as a full disk would.

@@ -87,6 +87,12 @@ public:
         std::string error;  // empty when ok
     };
     [[nodiscard]] virtual SetAsideResult SetAside(const std::string& path, const std::string& text);
+    // What cannot be copied aside (a FIFO, a device or a socket where a file should be, a file too large to
+    // read) is moved aside whole under such a name instead, never over anything there, so the game's own file
+    // can be written in its place. Not where the platform has no such thing: refused, and nothing moves.
+    [[nodiscard]] virtual SetAsideResult MoveAside(const std::string& path) {
+        return {false, {}, "nothing can be moved aside here: " + path};
+    }
 };
 
 class App {

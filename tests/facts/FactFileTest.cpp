@@ -1,10 +1,12 @@
 // Facts.json on a real disk: read back, bounded after years, written atomically, and damage set aside.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -198,6 +200,40 @@ TEST_F(FactFileTest, ADamagedFileIsSetAsideWithOneWarningAndAFreshRecordStarts) 
         record.RecordAttempt({5, 5}, false, true, 700, 1);
         record.SaveIfChanged();
         EXPECT_EQ(NewRun().Stats({5, 5}).attempts, 1);
+    }
+}
+
+// What cannot be copied aside, a FIFO in the record's place or a file too large to read, is moved aside whole
+// (never opened, never over an earlier copy), and the fresh record is saved in its place.
+TEST_F(FactFileTest, AFifoOrAHugeFileInTheRecordsPlaceIsMovedAsideWhole) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool(const fs::path&)> kept;
+    };
+    const std::string huge(2 * 1024 * 1024, 'x');
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0); },
+         [](const fs::path& p) { return fs::is_fifo(fs::symlink_status(p)); }},
+        {"a file over a megabyte", [&] { Write(File(), huge); },
+         [&](const fs::path& p) { return fs::file_size(p) == huge.size(); }},
+    };
+    std::size_t kept = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(File());
+        c.make();
+        log->lines.clear();
+        FactRecord& record = NewRun();
+        EXPECT_EQ(record.Loaded(), FactRecord::LoadOutcome::SetAside);
+        EXPECT_EQ(Problems(), 1);
+        const auto asides = Asides();
+        ASSERT_EQ(asides.size(), ++kept);
+        EXPECT_TRUE(c.kept(asides.back())) << asides.back();
+        record.RecordAttempt({6, 6}, false, true, 800, 1);
+        record.SaveIfChanged();
+        EXPECT_TRUE(fs::is_regular_file(File()));
+        EXPECT_EQ(NewRun().Stats({6, 6}).attempts, 1);
     }
 }
 
