@@ -26,17 +26,8 @@ using facts::FactRecord;
 
 constexpr float FRAME = 1.0f / 60.0f;
 
-class ThinkTimeTest : public GameScreenFixture {
+class ThinkTimeTest : public RecordedGameFixture {
 protected:
-    void SetUp() override {
-        GameScreenFixture::SetUp();
-        clock = std::make_shared<facts::ManualFactClock>(1'750'000'000'000);
-        FactRecord::ResetInstanceForTests(clock);
-    }
-    void TearDown() override {
-        GameScreenFixture::TearDown();
-        FactRecord::ResetInstanceForTests();
-    }
     // One frame with the bot on the screen, the record's clock keeping up.
     void BotFrame(const AutoplayOptions& bot) {
         InstallAutoplay(*engine, bot);
@@ -54,7 +45,6 @@ protected:
         std::sort(v.begin(), v.end());
         return v.empty() ? 0 : v[v.size() / 2];
     }
-    std::shared_ptr<facts::ManualFactClock> clock;
 };
 
 // Watched from outside, frame by frame: when the launcher came under its column and when the lowest row came

@@ -10,6 +10,8 @@
 #include "controls/Catapult.h"
 #include "controls/ControlCatapult.h"
 #include "controls/ControlSymbolView.h"
+#include "facts/FactClock.h"
+#include "facts/FactRecord.h"
 #include "game/Game.h"
 #include "lang/MultiLangList.h"
 #include "scene/Scene.h"
@@ -104,6 +106,21 @@ protected:
 
     std::shared_ptr<platform::fakes::RecordingAnalytics> analytics;
     std::shared_ptr<platform::MemoryStorage> storage;
+};
+
+// The game screen with the learning record started afresh for each test, on a clock of its own.
+class RecordedGameFixture : public GameScreenFixture {
+protected:
+    void SetUp() override {
+        GameScreenFixture::SetUp();
+        clock = std::make_shared<facts::ManualFactClock>(1'750'000'000'000);
+        facts::FactRecord::ResetInstanceForTests(clock);
+    }
+    void TearDown() override {
+        GameScreenFixture::TearDown();
+        facts::FactRecord::ResetInstanceForTests();
+    }
+    std::shared_ptr<facts::ManualFactClock> clock;
 };
 
 }  // namespace sumfall::testing

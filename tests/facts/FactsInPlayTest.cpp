@@ -25,17 +25,8 @@ using facts::Fact;
 using facts::FactLevel;
 using facts::FactRecord;
 
-class FactsInPlayTest : public GameScreenFixture {
+class FactsInPlayTest : public RecordedGameFixture {
 protected:
-    void SetUp() override {
-        GameScreenFixture::SetUp();
-        clock = std::make_shared<facts::ManualFactClock>(1'750'000'000'000);
-        FactRecord::ResetInstanceForTests(clock);
-    }
-    void TearDown() override {
-        GameScreenFixture::TearDown();
-        FactRecord::ResetInstanceForTests();
-    }
     static FactRecord& Record() { return FactRecord::GetInstance(); }
     void Practise() {
         Game::GetInstance().LoadPractice();
@@ -71,7 +62,6 @@ protected:
         std::string error;
         ASSERT_TRUE(Record().FromJson(fixture->ToJson(), error)) << error;
     }
-    std::shared_ptr<facts::ManualFactClock> clock;
 };
 
 // How the recall time is measured is FactTracker's (tests/scene/FactTrackerTest.cpp); here the record's side of

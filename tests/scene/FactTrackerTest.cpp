@@ -21,20 +21,14 @@ using facts::FactRecord;
 
 constexpr int SUM_OFFSET = 2;  // the first cell of the equation on a row
 
-class FactTrackerTest : public GameScreenFixture {
+class FactTrackerTest : public RecordedGameFixture {
 protected:
     void SetUp() override {
-        GameScreenFixture::SetUp();
-        clock = std::make_shared<facts::ManualFactClock>(1'750'000'000'000);
-        FactRecord::ResetInstanceForTests(clock);
+        RecordedGameFixture::SetUp();
         Play(1);
         // The quick entry brings a few rows onto the screen.
         for (int i = 0; i < 600 && TheWall().Rows().size() < 3; ++i) Frames(1);
         ASSERT_GE(TheWall().Rows().size(), 3u);
-    }
-    void TearDown() override {
-        GameScreenFixture::TearDown();
-        FactRecord::ResetInstanceForTests();
     }
 
     // Writes "first+second=sum" onto a row from SUM_OFFSET, blanks around it, every digit of the sum hidden.
@@ -55,8 +49,6 @@ protected:
         return *cells[SUM_OFFSET + equation.find('=') + 1 + k]->GetComponent<Target>();
     }
     platform::Object& Row(std::size_t i) { return *TheWall().Rows()[i]; }
-
-    std::shared_ptr<facts::ManualFactClock> clock;
 };
 
 TEST_F(FactTrackerTest, OnlyColumnsWithBothDigitsAreFactsAndTheSumWithoutTheCarryIsASlip) {
