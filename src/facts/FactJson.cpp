@@ -197,7 +197,7 @@ std::string FactRecord::ToJson() const {
         }
         OrderedJson j;
         j["day"] = day;
-        j["attempts"] = std::move(numbers);
+        j["attempts"] = numbers;
         out += out.back() == '[' ? "\n" : ",\n";
         out += j.dump();
     }

@@ -38,7 +38,7 @@ public:
                                                   std::span<const Fact> waiting = {});
 
     // Pairs due within this much count as work now: a fact learnt a minute ago comes back in this sitting.
-    static constexpr std::int64_t SOON_MS = 15 * 60'000;
+    static constexpr std::int64_t SOON_MS = std::int64_t{15} * 60'000;
     // How many pairs practice has work for now: those due by SOON_MS from now, and the new ones that may come in
     // today.
     [[nodiscard]] static int WorkCount(const FactRecord& record, std::int64_t nowMs);

@@ -76,7 +76,7 @@ std::string FactsScene::SummaryText(const FactsView& view) {
 }
 
 std::string FactsScene::TitleText(const FactsView& view, int a, int b) {
-    const FactsView::Cell& c = view.cells[static_cast<std::size_t>(a * 10 + b)];
+    const FactsView::Cell& c = view.cells[static_cast<std::size_t>(a) * 10 + static_cast<std::size_t>(b)];
     const std::string sum = std::to_string(a) + " + " + std::to_string(b);
     // A pair is one fact to a child: both orders are named, the tapped one first.
     const std::string both =

@@ -54,7 +54,8 @@ FactsView FactsView::Of(const facts::FactRecord& record) {
     const auto& all = record.AllStats();
     for (int a = 0; a < 10; ++a)
         for (int b = a; b < 10; ++b) {
-            const std::size_t i = static_cast<std::size_t>(a * 10 + b), j = static_cast<std::size_t>(b * 10 + a);
+            const auto i = static_cast<std::size_t>(a) * 10 + static_cast<std::size_t>(b);
+            const auto j = static_cast<std::size_t>(b) * 10 + static_cast<std::size_t>(a);
             const Cell pair = PairCell(all[i], all[j], a != b, offset);
             view.cells[i] = pair;
             view.cells[j] = pair;

@@ -284,12 +284,22 @@ std::string DamagedDate() {
     return date;
 }
 
+// path + ".damaged-DATE-N": the name a damaged file is kept under.
+std::string DamagedName(const std::string& path, const std::string& date, int n) {
+    std::string name = path;
+    name += ".damaged-";
+    name += date;
+    name += '-';
+    name += std::to_string(n);
+    return name;
+}
+
 }  // namespace
 
 Storage::SetAsideResult FileStorage::MoveAside(const std::string& path) {
     const std::string date = DamagedDate();
     for (int n = 1; n < 1000; ++n) {
-        const std::string name = path + ".damaged-" + date + "-" + std::to_string(n);
+        const std::string name = DamagedName(path, date, n);
         // RENAME_NOREPLACE: an earlier copy at the name stays; the thing itself (even a link) moves, unopened.
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return {true, name, {}};
         if (errno == EEXIST) continue;
@@ -305,7 +315,7 @@ Storage::SetAsideResult FileStorage::SetAside(const std::string& path, const std
     const mode_t mode = ::stat(path.c_str(), &source) == 0 && S_ISREG(source.st_mode) ? (source.st_mode & 0777) : 0600;
 
     for (int n = 1; n < 1000; ++n) {
-        const std::string name = path + ".damaged-" + date + "-" + std::to_string(n);
+        const std::string name = DamagedName(path, date, n);
         // O_EXCL: whatever stands at the name (an earlier copy, a link, a FIFO) is neither opened nor replaced.
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {

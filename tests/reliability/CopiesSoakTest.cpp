@@ -42,9 +42,9 @@ pid_t StartCopy(const fs::path& dir, std::uint64_t seed, bool practice, int stag
     platform::Services::Get().ResetToDefaults();
     Game::ResetInstanceForTests();
     MultiLangList::ResetInstanceForTests();
-    std::vector<std::string> args = {"sumfall",  "--headless",          "--autoplay", "--no-ads",
-                                     "--seed",   std::to_string(seed),  "--data-dir", dir.string(),
-                                     "--frames", "100000"};
+    std::vector<std::string> args = {
+        "sumfall",    "--headless", "--autoplay", "--no-ads", "--seed", std::to_string(seed),
+        "--data-dir", dir.string(), "--frames",   "100000"};
     if (practice) {
         args.push_back("--practice");
     } else {
