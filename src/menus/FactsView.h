@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,9 @@ struct FactsView {
         int lastSeenDay = -1;   // day number (days since 1970-01-01); -1 never seen
         // The share of first tries answered right, in whole percent; -1 before the first.
         [[nodiscard]] int FirstTryPercent() const {
-            return firstTries > 0 ? (firstTryRight * 100 + firstTries / 2) / firstTries : -1;
+            // Wide enough for the largest counts a record holds.
+            return firstTries > 0 ? static_cast<int>((std::int64_t{firstTryRight} * 100 + firstTries / 2) / firstTries)
+                                  : -1;
         }
     };
     struct Day {

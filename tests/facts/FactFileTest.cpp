@@ -13,11 +13,14 @@
 
 #include "platform/FileStorage.h"
 #include "platform/MemoryStorage.h"
+#include "platform/SeededRandom.h"
 #include "platform/Services.h"
 #include "platform/fakes/FakeServices.h"
 
 #include "facts/FactLadder.h"
 #include "facts/FactRecord.h"
+#include "facts/PracticeRows.h"
+#include "menus/FactsView.h"
 
 namespace sumfall::facts {
 namespace {
@@ -469,6 +472,14 @@ TEST_F(FactFileTest, CountsStopAtTheLimitTheReaderAccepts) {
     ASSERT_EQ(again.Loaded(), FactRecord::LoadOutcome::Read);
     EXPECT_EQ(again.Stats({3, 4}).attempts, FactRecord::MAX_COUNT);
     EXPECT_EQ(again.Stats({3, 4}).wrong, 1);
+    // What reads the counts does its sums wide enough (the sanitizer build stops on an overflow): practice's
+    // rows and the Facts screen's figures.
+    PracticeRows rows(again);
+    platform::SeededRandom random(3);
+    for (int i = 0; i < 20; ++i) (void)rows.Next(clock->NowMs(), random);
+    const FactsView view = FactsView::Of(again);
+    const FactsView::Cell& cell = view.cells[static_cast<std::size_t>(Fact{3, 4}.Index())];
+    EXPECT_EQ(cell.FirstTryPercent(), 100);
 }
 
 }  // namespace
