@@ -55,15 +55,17 @@ TEST_F(ThinkTimeTest, TheBotPressesItsThinkTimeAfterItCanAnswerWithTheLauncherUn
         int thinkMs;
     };
     // One hidden digit a row (the next row often comes down onto the launcher) and two (a walk to the second).
-    for (const Case c : {Case{1, 2200}, Case{1, 0}, Case{4, 700}, Case{4, 2200}}) {
+    // Not 0 ms: then the previous shot's flight, which a child must wait out too, is what holds the press.
+    for (const Case c : {Case{1, 2200}, Case{1, 700}, Case{4, 700}, Case{4, 2200}}) {
         SCOPED_TRACE("stage " + std::to_string(c.stage) + ", " + std::to_string(c.thinkMs) + " ms");
         Play(c.stage);
         const AutoplayOptions bot{5, false, {}, c.thinkMs};
         std::optional<float> column;
         double columnSince = 0.0;
-        const platform::Object* lowest = nullptr;
+        // By reference, not address: a new row or bullet may be made where a gone one was.
+        platform::ObjectRef lowest;
         double lowestSince = 0.0;
-        std::set<const platform::Object*> seen;
+        std::vector<platform::ObjectRef> seen;
         int presses = 0;
         int walked = 0;
         for (int frame = 0; frame < 60 * 240 && presses < 16; ++frame) {
@@ -76,13 +78,15 @@ TEST_F(ThinkTimeTest, TheBotPressesItsThinkTimeAfterItCanAnswerWithTheLauncherUn
                 columnSince = stepsAt;
             }
             const auto rows = TheWall().Rows();
-            const platform::Object* now = rows.empty() ? nullptr : rows.front();
-            if (now != lowest) {
+            platform::Object* now = rows.empty() ? nullptr : rows.front();
+            if (now != lowest.get()) {
                 lowest = now;
                 lowestSince = stepsAt;
             }
+            std::erase_if(seen, [](const platform::ObjectRef& r) { return !r; });
             for (platform::Object* b : engine->FindObjectsWithTag("Bullet")) {
-                if (!seen.insert(b).second) continue;
+                if (std::find(seen.begin(), seen.end(), platform::ObjectRef(b)) != seen.end()) continue;
+                seen.emplace_back(b);
                 const double pressed = b->GetComponent<Bullet>()->pressedAt;
                 const double since = std::max(columnSince, lowestSince);
                 EXPECT_GE(pressed - since, c.thinkMs / 1000.0 - 1e-6) << "press " << presses;
