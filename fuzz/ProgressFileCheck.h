@@ -62,7 +62,8 @@ inline std::string CheckProgressFile(const std::string& bytes) {
 
     const long long expected = ExpectedProgress(bytes);
     // Not the plain number the game writes (an empty file is a first run).
-    const bool damaged = expected != 0 && bytes != std::to_string(expected);
+    // "-1" spells the number that stands for "damaged", but is no stage the game writes.
+    const bool damaged = expected < 0 || (expected > 0 && bytes != std::to_string(expected));
     std::string problem;
     const int progress = game.GetUserProgress();
     if (progress != (expected > 0 ? expected : 1))
