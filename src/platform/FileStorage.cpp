@@ -301,7 +301,17 @@ Storage::SetAsideResult FileStorage::MoveAside(const std::string& path) {
     for (int n = 1; n < 1000; ++n) {
         const std::string name = DamagedName(path, date, n);
         // RENAME_NOREPLACE: an earlier copy at the name stays; the thing itself (even a link) moves, unopened.
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return {true, name, {}};
+#else
+        // Without renameat2: a second name that fails when taken, then the first one removed.
+        if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), 0) == 0) {
+            if (::unlink(path.c_str()) == 0) return {true, name, {}};
+            const int err = errno;
+            ::unlink(name.c_str());
+            return {false, name, ErrnoText("cannot move aside", path, err)};
+        }
+#endif
         if (errno == EEXIST) continue;
         return {false, name, ErrnoText("cannot move aside", path, errno)};
     }
