@@ -202,6 +202,9 @@ StageResult Scene::Result(StageResult::Ending ending) const {
 }
 
 void Scene::Win() {
+    // A stage lost in the step its last row went (the last life with the last digit, the line with the last row)
+    // is lost: the loss is decided first, and a win after it would raise the progress under "Game Over".
+    if (isWon || isLose) return;
     isWon = true;
     Need(winPanel, "win panel").Show(Result(StageResult::Ending::Won));
     Need(winTitle, "win title").gameObject().SetActive(true);

@@ -232,6 +232,26 @@ TEST_F(SceneTest, WinSavesProgressAndLoadsTheNextStageOrTheCreditsFiveSecondsLat
     }
 }
 
+// The last life lost as the last row goes: the wall then holds no row, as after a win, and the stage must stay
+// lost: no win, no progress, no next stage under the loss panel.
+TEST_F(SceneTest, AStageLostAsItsLastRowGoesIsLostNotAlsoWon) {
+    StartStage(3);
+    FillWall();
+    scene().lifeBar->MinusLife(100000);
+    const int progress = Game::GetInstance().GetUserProgress();
+    Game::GetInstance().userLifeCount = 1;
+    scene().minusPlayerLife();
+    ASSERT_TRUE(scene().IsLose());
+    while (wall().HasRows()) wall().RemoveRow();
+    Seconds(1.0f, STEP);
+    EXPECT_FALSE(scene().IsWon());
+    EXPECT_EQ(analytics->Count("Player Win"), 0);
+    EXPECT_EQ(analytics->Count("Player Lose"), 1);
+    EXPECT_EQ(Game::GetInstance().GetUserProgress(), progress);
+    Seconds(6.0f);
+    EXPECT_EQ(Game::GetInstance().GetCurStageID(), 3) << "the next stage did not load under the loss panel";
+}
+
 TEST_F(SceneTest, LossReturnsToTheMenuAfterTenSecondsUnlessThePlayerPlaysAgain) {
     StartStage(1);
     scene().GameOver();
