@@ -3,6 +3,9 @@
 #include "platform/AudioSource.h"
 #include "platform/Object.h"
 
+#include "field/PlayField.h"
+#include "game/Game.h"
+
 namespace sumfall {
 
 void Catapult::Awake() {
@@ -40,14 +43,16 @@ void Catapult::Update() {
         SetShieldScale(s);
         scaleVal -= SCALE_STEP;
     } else {
-        counter -= DeltaTime();
+        if (!Paused()) counter -= DeltaTime();
         return;
     }
     if (isShieldEnabled && counter <= 0.0f) {
         DeactivateShield();
         return;
     }
-    counter -= DeltaTime();
+    if (!Paused()) counter -= DeltaTime();
 }
+
+bool Catapult::Paused() const { return field && field->State().isPaused; }
 
 }  // namespace sumfall

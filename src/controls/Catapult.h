@@ -5,8 +5,11 @@
 
 namespace sumfall {
 
-// On the launcher: the shield's state, its ten seconds of frame time, its bubble's growth and shrink, and its
-// sound.
+class PlayField;
+
+// On the launcher: the shield's state, its ten seconds of play (a pause, and with it the guide, the house ad
+// and a hidden window, stops them: a reward is not taken away while the child is not playing), its bubble's
+// growth and shrink, and its sound.
 class Catapult : public platform::Component {
 public:
     static constexpr float SHIELD_SECONDS = 10.0f;
@@ -14,6 +17,8 @@ public:
 
     // The bubble: a child of the launcher named "Shield". Only its uniform scale changes; it is never hidden.
     platform::ObjectRef shield;
+    // The stage in play, set by the launcher's template: its pause stops the shield's clock.
+    PlayField* field = nullptr;
 
     void Awake() override;
     void Update() override;
@@ -24,6 +29,7 @@ public:
     [[nodiscard]] float SecondsLeft() const { return counter; }
 
 private:
+    [[nodiscard]] bool Paused() const;
     void PlaySound(const char* clip);
     void SetShieldScale(float s);
 

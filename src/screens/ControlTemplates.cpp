@@ -216,6 +216,7 @@ platform::Template LauncherTemplate(PlayField& field) {
         bubble->SetLocalScale({0, 0, 0});
         auto* shield = root.AddComponent<Catapult>();
         shield->shield = bubble;
+        shield->field = &field;
         AddRing(root, "ShieldRing", SHIELD_RING_RADIUS, SHIELD_RING_RGB, Catapult::SHIELD_SECONDS,
                 [shield] { return shield->IsShieldEnabled() ? std::max(shield->SecondsLeft(), 0.0f) : -1.0f; });
         AddRing(root, "FreezeRing", FREEZE_RING_RADIUS, FREEZE_RING_RGB, Wall::SLOWDOWN_SECONDS,

@@ -136,9 +136,10 @@ void Wall::FixedUpdate() {
         }
     }
 
+    // The freeze, a reward, keeps its seconds through a pause (the guide, the house ad, a hidden window).
     if (isSlowdown && counter <= 0.0f)
         isSlowdown = false;
-    else
+    else if (!field || !field->State().isPaused)
         counter -= DeltaTime();
 }
 

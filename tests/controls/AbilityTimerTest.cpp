@@ -45,23 +45,18 @@ protected:
     }
 };
 
-TEST_F(AbilityTimerTest, EachRingShowsTheShareOfItsTenSecondsLeftAndGoesAtTheEndPausedOrNot) {
+TEST_F(AbilityTimerTest, EachRingShowsTheShareOfItsTenSecondsLeftAndGoesAtTheEnd) {
     struct Case {
         char16_t icon;
         const char* ring;
         const char* other;
-        bool paused;  // the countdowns run on through a pause, and the rings with them, under the night
     };
-    for (Case c : {Case{u'T', "FreezeRing", "ShieldRing", false},
-                   {u'S', "ShieldRing", "FreezeRing", false},
-                   {u'T', "FreezeRing", "ShieldRing", true},
-                   {u'S', "ShieldRing", "FreezeRing", true}}) {
-        SCOPED_TRACE(::testing::Message() << c.ring << (c.paused ? " paused" : ""));
+    for (Case c : {Case{u'T', "FreezeRing", "ShieldRing"}, {u'S', "ShieldRing", "FreezeRing"}}) {
+        SCOPED_TRACE(c.ring);
         Play(1);
         Frames(1);
         EXPECT_EQ(DrawnDots(c.ring).first, 0) << "shown before use";
         Use(c.icon);
-        if (c.paused) TheScene().PauseButtonClick();
         const float left0 = c.icon == u'T' ? TheScene().FreezeSecondsLeft() : LauncherShield().SecondsLeft();
         EXPECT_GT(left0, 9.9f);
         float elapsed = 0.0f;
@@ -71,10 +66,9 @@ TEST_F(AbilityTimerTest, EachRingShowsTheShareOfItsTenSecondsLeftAndGoesAtTheEnd
             const float left = c.icon == u'T' ? TheScene().FreezeSecondsLeft() : LauncherShield().SecondsLeft();
             EXPECT_NEAR(Ring(c.ring).Fraction(), left / 10.0f, 1e-6f) << at;
             EXPECT_NEAR(Ring(c.ring).Fraction(), 1.0f - at / 10.0f, 0.01f) << at;
-            // Under the pause panel's opaque night nothing of the play is drawn; the ring runs on all the same.
             const auto [drawn, lit] = DrawnDots(c.ring);
-            EXPECT_EQ(drawn, c.paused ? 0 : CountdownRing::DOTS) << at;
-            EXPECT_EQ(lit, c.paused ? 0 : static_cast<int>(std::ceil(left / 10.0f * CountdownRing::DOTS))) << at;
+            EXPECT_EQ(drawn, CountdownRing::DOTS) << at;
+            EXPECT_EQ(lit, static_cast<int>(std::ceil(left / 10.0f * CountdownRing::DOTS))) << at;
             EXPECT_EQ(DrawnDots(c.other).first, 0) << "the other ring shows";
         }
         Seconds(1.2f);
@@ -82,6 +76,27 @@ TEST_F(AbilityTimerTest, EachRingShowsTheShareOfItsTenSecondsLeftAndGoesAtTheEnd
         EXPECT_FALSE(LauncherShield().IsShieldEnabled());
         EXPECT_FALSE(Ring(c.ring).IsShown());
         EXPECT_EQ(DrawnDots(c.ring).first, 0) << "left behind at the end";
+    }
+}
+
+// A shield or a freeze is a reward: a pause (and so the guide, the house ad, a hidden window) does not use it up.
+TEST_F(AbilityTimerTest, AShieldOrAFreezeKeepsItsSecondsThroughATwelveSecondPause) {
+    for (const char16_t icon : {u'S', u'T'}) {
+        SCOPED_TRACE(icon == u'S' ? "shield" : "freeze");
+        Play(1);
+        Frames(1);
+        Use(icon);
+        auto left = [&] { return icon == u'T' ? TheScene().FreezeSecondsLeft() : LauncherShield().SecondsLeft(); };
+        Seconds(2.0f);
+        const float before = left();
+        TheScene().PauseButtonClick();
+        Seconds(12.0f);
+        EXPECT_NEAR(left(), before, 1.0f / 60.0f);
+        TheScene().ContinueGame();
+        Seconds(before - 0.5f);
+        EXPECT_TRUE(icon == u'T' ? TheWall().isSlowdown : LauncherShield().IsShieldEnabled()) << "still on after it";
+        Seconds(1.0f);
+        EXPECT_FALSE(icon == u'T' ? TheWall().isSlowdown : LauncherShield().IsShieldEnabled());
     }
 }
 
@@ -93,13 +108,13 @@ TEST_F(AbilityTimerTest, FrostCoversTheWallWhileTheFreezeLastsAndOnlyThen) {
     Seconds(1.0f);
     EXPECT_FALSE(FrostDrawn());
     Use(u'T');
-    // On for as long as the wall falls slowly, pause or not; thawing over its last seconds.
+    // On for as long as the wall falls slowly, its clock stopped by the pause; thawing over its last seconds.
     int frames = 0;
     float last = 1.0f;
     while (TheWall().isSlowdown && frames < 2000) {
         if (frames == 300) TheScene().PauseButtonClick();
         if (frames == 400) TheScene().ContinueGame();
-        // Under the pause panel's opaque night the wall is not drawn, frost and all; the freeze goes on.
+        // Under the pause panel's opaque night the wall is not drawn, frost and all; the freeze waits.
         const bool underTheNight = frames > 300 && frames <= 400;
         ASSERT_TRUE(underTheNight ? frost.Strength() > 0.0f : FrostDrawn()) << "frame " << frames;
         EXPECT_LE(frost.Strength(), last + 1e-6f);
@@ -107,7 +122,7 @@ TEST_F(AbilityTimerTest, FrostCoversTheWallWhileTheFreezeLastsAndOnlyThen) {
         Frames(1);
         ++frames;
     }
-    EXPECT_NEAR(frames / 60.0f, 10.0f, 0.1f);
+    EXPECT_NEAR((frames - 100) / 60.0f, 10.0f, 0.1f) << "ten seconds of play besides the pause";
     EXPECT_LT(last, 0.5f) << "no thaw before the end";
     EXPECT_FALSE(FrostDrawn());
     // Over the wall's reach: the screen's width from the loss line up, and no press is taken from the drag surface.

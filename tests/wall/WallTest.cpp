@@ -55,7 +55,8 @@ TEST_F(WallTest, QuickEntryFillsFromTheTopAndEveryRowLeavingTheZoneBringsOneCont
     ExpectContiguous();
 }
 
-TEST_F(WallTest, SlowFallRunsTenSecondsEvenWhilePaused) {
+// The slow fall is a reward: ten seconds of play, a pause not counted.
+TEST_F(WallTest, SlowFallRunsTenSecondsOfPlayAndAPauseStopsItsClock) {
     StartStage(1);
     FillWall();
     wall().SlowdownFall();
@@ -63,8 +64,12 @@ TEST_F(WallTest, SlowFallRunsTenSecondsEvenWhilePaused) {
     Frames(10, STEP);
     EXPECT_NEAR(y0 - rows().front()->position().y, 10 * Wall::fallSpeed / 5, 1e-4f);
     Game::GetInstance().isPaused = true;
-    Frames(static_cast<int>(10.0f / STEP), STEP);
+    Frames(static_cast<int>(12.0f / STEP), STEP);
     Game::GetInstance().isPaused = false;
+    EXPECT_TRUE(wall().isSlowdown);
+    Frames(static_cast<int>(9.5f / STEP), STEP);
+    EXPECT_TRUE(wall().isSlowdown);
+    Frames(static_cast<int>(0.5f / STEP) + 2, STEP);
     EXPECT_FALSE(wall().isSlowdown);
 }
 
