@@ -296,11 +296,7 @@ bool FactRecord::FromJson(const std::string& text, std::string& error, std::stri
             FactStats* from = !y.Tried() ? &x : !x.Tried() ? &y : (y.level < x.level ? &y : &x);
             if (x.Tried() && y.Tried() && version == FIRST_FORMAT_VERSION) from->dueMs = std::min(x.dueMs, y.dueMs);
             FactStats& to = from == &x ? y : x;
-            to.level = from->level;
-            to.dueMs = from->dueMs;
-            to.stepDay = from->stepDay;
-            to.recentFirst = from->recentFirst;
-            to.recentFirstCount = from->recentFirstCount;
+            to.ShareLearningOf(*from);
         }
 
     std::vector<DayStats> days;

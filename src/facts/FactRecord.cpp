@@ -28,15 +28,6 @@ void Count(int& n) {
     if (n < FactRecord::MAX_COUNT) ++n;
 }
 
-// The fields a + b and b + a share.
-void ShareLearning(const FactStats& from, FactStats& to) {
-    to.level = from.level;
-    to.dueMs = from.dueMs;
-    to.stepDay = from.stepDay;
-    to.recentFirst = from.recentFirst;
-    to.recentFirstCount = from.recentFirstCount;
-}
-
 // A date of the player's calendar as YYYY-MM-DD (days since 1970-01-01, the civil calendar).
 std::string DateText(int day) {
     // Howard Hinnant's days-to-civil.
@@ -185,7 +176,7 @@ AttemptOutcome FactRecord::Apply(const Attempt& a) {
         s.dueMs = a.atMs + FactLadder::AFTER_WRONG_MS;
     }
     s.lastSeenMs = std::max(s.lastSeenMs, a.atMs);
-    if (a.fact.a != a.fact.b) ShareLearning(s, facts_[static_cast<std::size_t>(a.fact.Turned().Index())]);
+    if (a.fact.a != a.fact.b) facts_[static_cast<std::size_t>(a.fact.Turned().Index())].ShareLearningOf(s);
     outcome.after = s.level;
 
     if (DayStats* d = DayRow(a.day)) {

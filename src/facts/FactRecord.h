@@ -61,6 +61,14 @@ struct FactStats {
     static constexpr int RECENT_FIRST = 5;
 
     [[nodiscard]] bool Tried() const { return attempts > 0; }
+    // Takes the fields a pair shares from the other order's stats.
+    void ShareLearningOf(const FactStats& other) {
+        level = other.level;
+        dueMs = other.dueMs;
+        stepDay = other.stepDay;
+        recentFirst = other.recentFirst;
+        recentFirstCount = other.recentFirstCount;
+    }
 };
 
 // One day of play, by the player's calendar.

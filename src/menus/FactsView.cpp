@@ -9,14 +9,6 @@ namespace sumfall {
 
 namespace {
 
-constexpr std::int64_t DAY_MS = 24LL * 60 * 60 * 1000;
-
-// The player's day of a moment of the record's clock, as the record counts its days.
-int DayOf(std::int64_t ms, int offsetSeconds) {
-    const std::int64_t local = ms + static_cast<std::int64_t>(offsetSeconds) * 1000;
-    return static_cast<int>(local >= 0 ? local / DAY_MS : (local - DAY_MS + 1) / DAY_MS);
-}
-
 // The median as the record takes it: the mean of the middle two of an even count.
 int Median(std::vector<int> values) {
     if (values.empty()) return 0;
@@ -26,7 +18,8 @@ int Median(std::vector<int> values) {
 }
 
 // The figures of a + b and b + a together (x and y are the same fact for a double).
-FactsView::Cell PairCell(const facts::FactStats& x, const facts::FactStats& y, bool twoOrders, int offset) {
+FactsView::Cell PairCell(const facts::FactRecord& record, const facts::FactStats& x, const facts::FactStats& y,
+                         bool twoOrders) {
     FactsView::Cell c;
     c.attempts = x.attempts + (twoOrders ? y.attempts : 0);
     c.firstTries = x.firstTries + (twoOrders ? y.firstTries : 0);
@@ -36,7 +29,7 @@ FactsView::Cell PairCell(const facts::FactStats& x, const facts::FactStats& y, b
     // The record keeps the times behind each order's median; without them (an old file), the slower median.
     c.medianMs = !times.empty() ? Median(std::move(times)) : std::max(x.medianMs, twoOrders ? y.medianMs : 0);
     const std::int64_t seen = std::max(x.lastSeenMs, twoOrders ? y.lastSeenMs : 0);
-    c.lastSeenDay = c.attempts > 0 ? DayOf(seen, offset) : -1;
+    c.lastSeenDay = c.attempts > 0 ? record.DayOf(seen) : -1;
     // The pair shares its level, and the order answered last holds it: the record copies it from there.
     const facts::FactStats& last = twoOrders && y.lastSeenMs > x.lastSeenMs ? y : x;
     c.level = std::clamp(static_cast<int>(last.level), 0, FactsView::LEVELS - 1);
@@ -50,13 +43,12 @@ FactsView::Cell PairCell(const facts::FactStats& x, const facts::FactStats& y, b
 
 FactsView FactsView::Of(const facts::FactRecord& record) {
     FactsView view;
-    const int offset = record.Clock().UtcOffsetSeconds();
     const auto& all = record.AllStats();
     for (int a = 0; a < 10; ++a)
         for (int b = a; b < 10; ++b) {
             const auto i = static_cast<std::size_t>(a) * 10 + static_cast<std::size_t>(b);
             const auto j = static_cast<std::size_t>(b) * 10 + static_cast<std::size_t>(a);
-            const Cell pair = PairCell(all[i], all[j], a != b, offset);
+            const Cell pair = PairCell(record, all[i], all[j], a != b);
             view.cells[i] = pair;
             view.cells[j] = pair;
             if (pair.level == static_cast<int>(facts::FactLevel::NeedsWork)) view.needsWork.push_back(a * 10 + b);
